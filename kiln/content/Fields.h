@@ -1,0 +1,236 @@
+#pragma once
+/// Field reflection: each class declares its authored fields once, in `Reflect`:
+///
+///     void Reflect(kiln::FieldVisitor& v) override {
+///         Super::Reflect(v);
+///         v.Field("duration", duration);
+///         v.Field("fab", fab);            // Ref<Brick>
+///         v.Field("stacks", stacks);      // std::vector<Ref<Transform>>
+///     }
+///
+/// The same declaration drives loading from content files, template copies (references
+/// inside the copied tree are remapped to the copies), validation and writing.
+///
+/// Supported field types: bool, int32, float, double, std::string, enums declared with
+/// `KILN_ENUM`, Vec2/Vec3/Vec4, Quat, Color, `Ref<T>` to objects, components and assets,
+/// std::vector and std::array of any supported type, records (plain structs with a
+/// `void Reflect(FieldVisitor&)` member, such as a MinMax or an order row) and `Event<...>`
+/// (wired responses).
+
+#include "kiln/core/Event.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Object.h"
+#include "kiln/core/Ref.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace kiln {
+
+class FieldVisitor;
+
+enum class FieldKind {
+    Bool, Int, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Ref, List, Array, Record, Event
+};
+
+/// Names of an enum's values, in value order starting at 0; see `KILN_ENUM`.
+template <class E>
+struct EnumNames;
+
+/// A type-erased description of one field type; one static instance per C++ type.
+struct FieldType {
+    FieldKind kind;
+    const char* typeName;  ///< for error messages ("float", "Ref<Brick>", "list of int")
+
+    // Enum: value names, indexed by value.
+    const std::string_view* enumNames = nullptr;
+    std::size_t enumCount = 0;
+    int (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int) = nullptr;
+
+    // Ref: the target class test and access.
+    bool (*refAccepts)(const Object*) = nullptr;
+    Object* (*refGet)(const void*) = nullptr;
+    void (*refSet)(void*, Object*) = nullptr;
+
+    // List / Array: element access.
+    const FieldType* element = nullptr;
+    std::size_t (*size)(const void*) = nullptr;
+    void (*resize)(void*, std::size_t) = nullptr;  ///< null for arrays
+    void* (*at)(void*, std::size_t) = nullptr;
+
+    // Record: visit its fields.
+    void (*reflect)(void*, FieldVisitor&) = nullptr;
+
+    // Event: its wired responses, and the argument types of its run-time signature.
+    WiredEventBase* (*event)(void*) = nullptr;
+    std::type_index eventArgs = typeid(void);
+
+    // Every kind: plain value copy (refs copied as they are; remapping is the copier's job).
+    void (*assign)(void* dst, const void* src) = nullptr;
+};
+
+/// Walks an object's fields. Back-ends (loader, copier, validator, writer) implement `Visit`.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    template <class T>
+    void Field(std::string_view name, T& value);
+
+    /// One field: its name, its address and what it is.
+    virtual void Visit(std::string_view name, void* value, const FieldType& type) = 0;
+};
+
+// ---------------------------------------------------------------- type descriptions
+
+template <class T, class = void>
+struct FieldTypeOf;
+
+namespace detail {
+template <class T>
+void Assign(void* d, const void* s) {
+    *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
+template <class T>
+constexpr FieldType Plain(FieldKind k, const char* name) {
+    FieldType t{k, name};
+    t.assign = &Assign<T>;
+    return t;
+}
+template <class T, class = void>
+struct IsRecord : std::false_type {};
+template <class T>
+struct IsRecord<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
+    : std::bool_constant<!std::is_base_of_v<Object, T>> {};
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
+}  // namespace detail
+
+#define KILN_PLAIN_FIELD(Type, Kind, Name)                                          \
+    template <>                                                                     \
+    struct FieldTypeOf<Type> {                                                      \
+        static const FieldType& Get() {                                             \
+            static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name);  \
+            return t;                                                               \
+        }                                                                           \
+    };
+KILN_PLAIN_FIELD(bool, Bool, "bool")
+KILN_PLAIN_FIELD(std::int32_t, Int, "int")
+KILN_PLAIN_FIELD(float, Float, "float")
+KILN_PLAIN_FIELD(double, Double, "double")
+KILN_PLAIN_FIELD(std::string, String, "string")
+KILN_PLAIN_FIELD(Vec2, Vec2, "vector2")
+KILN_PLAIN_FIELD(Vec3, Vec3, "vector3")
+KILN_PLAIN_FIELD(Vec4, Vec4, "vector4")
+KILN_PLAIN_FIELD(Quat, Quat, "rotation")
+KILN_PLAIN_FIELD(Color, Color, "colour")
+#undef KILN_PLAIN_FIELD
+
+template <class E>
+struct FieldTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<E>(FieldKind::Enum, EnumNames<E>::typeName);
+            f.enumNames = EnumNames<E>::names;
+            f.enumCount = std::size(EnumNames<E>::names);
+            f.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
+            f.setEnum = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTypeOf<Ref<T>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<Ref<T>>(FieldKind::Ref, "reference");
+            f.refAccepts = [](const Object* o) { return o == nullptr || dynamic_cast<const T*>(o) != nullptr; };
+            f.refGet = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->Get(); };
+            f.refSet = [](void* p, Object* o) { *static_cast<Ref<T>*>(p) = Ref<T>(dynamic_cast<T*>(o)); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTypeOf<std::vector<T>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<std::vector<T>>(FieldKind::List, "list");
+            f.element = &FieldTypeOf<T>::Get();
+            f.size = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
+            f.resize = [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); };
+            f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldTypeOf<std::array<T, N>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<std::array<T, N>>(FieldKind::Array, "array");
+            f.element = &FieldTypeOf<T>::Get();
+            f.size = [](const void*) { return N; };
+            f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::array<T, N>*>(p))[i]; };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+struct FieldTypeOf<T, std::enable_if_t<detail::IsRecord<T>::value>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<T>(FieldKind::Record, "record");
+            f.reflect = [](void* p, FieldVisitor& v) { static_cast<T*>(p)->Reflect(v); };
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class... A>
+struct FieldTypeOf<Event<A...>> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<Event<A...>>(FieldKind::Event, "event");
+            f.event = [](void* p) -> WiredEventBase* { return static_cast<Event<A...>*>(p); };
+            f.eventArgs = typeid(std::tuple<A...>);
+            return f;
+        }();
+        return t;
+    }
+};
+
+template <class T>
+void FieldVisitor::Field(std::string_view name, T& value) {
+    Visit(name, &value, FieldTypeOf<T>::Get());
+}
+
+}  // namespace kiln
+
+/// Declares the names content files use for an enum's values (values must run 0, 1, 2, ...):
+/// `KILN_ENUM(InventoryType, "Input", "Output")` at namespace scope, in namespace kiln's view.
+#define KILN_ENUM(Enum, ...)                                                        \
+    template <>                                                                     \
+    struct kiln::EnumNames<Enum> {                                                  \
+        static constexpr const char* typeName = #Enum;                              \
+        static constexpr std::string_view names[] = {__VA_ARGS__};                  \
+    };

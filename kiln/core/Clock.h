@@ -1,0 +1,46 @@
+#pragma once
+/// Game time. The frame loop advances it once per frame (step 1 of the frame) by the frame's
+/// step times `timeScale`; physics steps advance `FixedTime` in steps of `fixedDeltaTime`.
+/// While a physics step runs, `Time` and `DeltaTime` answer with the physics clock, so code
+/// reads the right step wherever it runs.
+
+#include <cstdint>
+
+namespace kiln {
+
+class Clock {
+public:
+    /// Seconds of scaled game time since the start (the physics clock inside a physics step).
+    double Time() const { return inPhysicsStep ? fixedTime : time; }
+    /// Seconds the current frame advanced game time (the physics step inside a physics step).
+    float DeltaTime() const { return inPhysicsStep ? fixedDeltaTime : deltaTime; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime; }
+    double UnscaledTime() const { return unscaledTime; }
+    double FixedTime() const { return fixedTime; }
+    float FixedDeltaTime() const { return fixedDeltaTime; }
+    float TimeScale() const { return timeScale; }
+    /// Frames begun so far; the first frame is frame 1.
+    std::int64_t FrameCount() const { return frameCount; }
+    bool InPhysicsStep() const { return inPhysicsStep; }
+
+    void SetTimeScale(float s) { timeScale = s < 0 ? 0 : s; }
+    void SetFixedDeltaTime(float s) { fixedDeltaTime = s > 0 ? s : fixedDeltaTime; }
+
+    /// A frame step longer than this is cut to it, so one slow frame can't queue a flood of
+    /// physics steps.
+    static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
+
+private:
+    friend class World;
+    double time = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    std::int64_t frameCount = 0;
+    bool inPhysicsStep = false;
+};
+
+}  // namespace kiln

@@ -1,0 +1,49 @@
+#include "kiln/core/Component.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+
+namespace kiln {
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+World& Component::GetWorld() const { return owner->GetWorld(); }
+const std::string& Component::Name() const { return owner->Name(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    if (!owner || !owner->ActiveInHierarchy() || !awake) return;
+    if (on)
+        GetWorld().Enable(*this);
+    else
+        GetWorld().Disable(*this);
+}
+
+void Component::Update() { noUpdate = true; }
+void Component::LateUpdate() { noLateUpdate = true; }
+void Component::FixedUpdate() { noFixedUpdate = true; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner || !owner->ActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started on {} of '{}': the object is inactive", ClassName(),
+                   owner ? owner->Name() : std::string("(unattached)"));
+        return {};
+    }
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    auto s = handle.State().lock();
+    if (s && s->owner == this) GetWorld().Routines().Stop(s);
+}
+
+void Component::StopAllRoutines() {
+    if (routines.empty()) return;
+    auto copy = routines;  // stopping edits the list
+    for (auto& s : copy) GetWorld().Routines().Stop(s);
+}
+
+}  // namespace kiln

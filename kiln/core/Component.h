@@ -1,0 +1,103 @@
+#pragma once
+/// `Component`: a behaviour attached to a scene object.
+///
+/// Hooks, in the order the frame runs them (see World.h):
+/// - `Awake`: once, when the component exists on an active object (inside the call that made
+///   it, or when its object is first activated);
+/// - `OnEnable` / `OnDisable`: whenever it becomes enabled on an active object, and back;
+/// - `Start`: once, before its first per-frame update; for a component enabled during a
+///   frame's updates, in the next frame;
+/// - `FixedUpdate` (each physics step), `Update` (each frame), `LateUpdate` (after all
+///   updates);
+/// - `OnDestroy`: at the end of the frame it was destroyed in, if it was ever awake;
+/// - `OnApplicationPause(bool)`, `OnApplicationQuit()`: the app's notices;
+/// - `OnTriggerEnter/Stay/Exit`: after a physics step, for trigger pairs it takes part in.
+/// Hooks run only for enabled components on active objects (Awake and OnDestroy aside).
+
+#include "kiln/core/Object.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kiln {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    /// Copies carry authored fields only; the copy starts unattached.
+    Component(const Component& o) : Object(o), enabled(o.enabled) {}
+    Component& operator=(const Component&) = delete;
+
+    std::string_view ClassName() const override { return "Component"; }
+
+    /// The object this component is attached to.
+    SceneObject& Owner() const { return *owner; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    /// The owner's name.
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool on);
+    /// Enabled, on an active object, and not destroyed yet.
+    bool IsActiveAndEnabled() const;
+    /// Destroy was called on it or on its object; it goes at the end of the frame.
+    bool IsDestroyed() const { return destroyed; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts `routine` on this component and runs its first step now. Logs an error and
+    /// returns an empty handle when the object is inactive.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    /// Stops every routine running on this component, mid-wait.
+    void StopAllRoutines();
+    std::size_t RoutineCount() const { return routines.size(); }
+
+    // Trigger notices (physics), public so the physics module can deliver them.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+
+    SceneObject* owner = nullptr;
+    bool enabled = true;
+    bool awake = false;
+    bool started = false;
+    bool destroyed = false;
+    // The base versions of Update, LateUpdate and FixedUpdate set these so the frame stops
+    // calling hooks a class does not have.
+    bool noUpdate = false;
+    bool noLateUpdate = false;
+    bool noFixedUpdate = false;
+    // Positions in the World's dispatch lists; -1 when not listed.
+    std::int64_t startSlot = -1, updateSlot = -1, lateSlot = -1, fixedSlot = -1, allSlot = -1;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+};
+
+}  // namespace kiln

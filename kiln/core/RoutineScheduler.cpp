@@ -1,0 +1,149 @@
+#include "kiln/core/RoutineScheduler.h"
+
+#include "kiln/core/Clock.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/SceneObject.h"
+
+namespace kiln {
+
+// Timed waits are due when the clock reaches them; the tolerance absorbs the rounding of
+// summed frame steps (30 steps of 1/60 s make a 0.5 s wait due in the 30th frame).
+static constexpr double TimeTolerance = 1e-9;
+
+RoutineScheduler::~RoutineScheduler() = default;
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    if (!routine) return {};
+    auto s = std::make_shared<RoutineState>();
+    s->coroutine = routine.Release();
+    s->coroutine.promise().state = s.get();
+    s->owner = &owner;
+    s->world = &owner.GetWorld();
+    s->ownerIndex = owner.routines.size();
+    owner.routines.push_back(s);
+    ++running;
+    RoutineHandle handle(s);
+    Resume(EntryFor(*s));
+    return handle;
+}
+
+RoutineScheduler::Entry RoutineScheduler::EntryFor(RoutineState& s) {
+    Component& owner = *s.owner;
+    return Entry{owner.routines[s.ownerIndex], s.waitSerial};
+}
+
+void RoutineScheduler::Resume(const Entry& e) {
+    RoutineState& s = *e.state;
+    if (s.done || s.waitSerial != e.serial) return;  // stopped, or this wait is over
+    std::shared_ptr<RoutineState> keep = e.state;
+    ++s.waitSerial;
+    s.executing = true;
+    s.coroutine.resume();
+    s.executing = false;
+    if (s.coroutine.done())
+        Finish(keep, !s.stopRequested);
+    else if (s.stopRequested)
+        Finish(keep, false);
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
+    if (!s || s->done) return;
+    if (s->executing) {
+        s->stopRequested = true;  // it stops at its next wait
+        return;
+    }
+    Finish(s, false);
+}
+
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s, bool ended) {
+    if (s->done) return;
+    s->done = true;
+    --running;
+    // Leave the owner's list (swap with the last one).
+    auto& list = s->owner->routines;
+    std::size_t i = s->ownerIndex;
+    if (i < list.size() && list[i] == s) {
+        list[i] = list.back();
+        list[i]->ownerIndex = i;
+        list.pop_back();
+    }
+    auto waiters = std::move(s->waiters);
+    s->waiters.clear();
+    s->coroutine.destroy();
+    s->coroutine = {};
+    if (!ended) return;  // a stopped routine leaves its waiters waiting
+    for (auto& [w, serial] : waiters) Resume(Entry{w, serial});
+}
+
+void RoutineScheduler::WaitNextFrame(RoutineState& s) {
+    nextFrame.emplace_back(EntryFor(s), clock.FrameCount());
+}
+
+void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
+    Timer t{clock.Time() + seconds, timerOrder++, EntryFor(s)};
+    if (inRoutinePhase)
+        timersStartedInPhase.push_back(std::move(t));  // due at the next routine phase at the earliest
+    else
+        timers.push(std::move(t));
+}
+
+void RoutineScheduler::WaitPhysicsStep(RoutineState& s) { physicsWaits.push_back(EntryFor(s)); }
+
+void RoutineScheduler::WaitCondition(RoutineState& s, std::function<bool()> condition) {
+    conditions.push_back(Condition{EntryFor(s), std::move(condition)});
+}
+
+void RoutineScheduler::WaitRoutine(RoutineState& waiter, RoutineState& awaited) {
+    awaited.waiters.emplace_back(EntryFor(waiter).state, waiter.waitSerial);
+}
+
+void RoutineScheduler::RunRoutinePhase() {
+    inRoutinePhase = true;
+    std::int64_t frame = clock.FrameCount();
+
+    // Next-frame waits that began in an earlier frame.
+    if (!nextFrame.empty()) {
+        auto batch = std::move(nextFrame);
+        nextFrame.clear();
+        for (auto& [entry, since] : batch) {
+            if (since < frame)
+                Resume(entry);
+            else
+                nextFrame.emplace_back(std::move(entry), since);
+        }
+    }
+
+    // Timed waits that are due, earliest first.
+    double now = clock.Time() + TimeTolerance;
+    while (!timers.empty() && timers.top().due <= now) {
+        Entry e = timers.top().entry;
+        timers.pop();
+        Resume(e);
+    }
+
+    // Conditions: each waiting one is asked once.
+    if (!conditions.empty()) {
+        auto batch = std::move(conditions);
+        conditions.clear();
+        for (auto& c : batch) {
+            if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) continue;
+            if (c.condition())
+                Resume(c.entry);
+            else
+                conditions.push_back(std::move(c));
+        }
+    }
+
+    inRoutinePhase = false;
+    for (auto& t : timersStartedInPhase) timers.push(std::move(t));
+    timersStartedInPhase.clear();
+}
+
+void RoutineScheduler::RunPhysicsStepPhase() {
+    if (physicsWaits.empty()) return;
+    auto batch = std::move(physicsWaits);
+    physicsWaits.clear();
+    for (auto& e : batch) Resume(e);
+}
+
+}  // namespace kiln

@@ -1,0 +1,74 @@
+#pragma once
+/// The queues that hold waiting routines until they are due; one per World.
+/// See Routine.h for the rules it keeps.
+
+#include "kiln/core/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <queue>
+#include <vector>
+
+namespace kiln {
+
+class Clock;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Clock& clock) : clock(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Starts `routine` on `owner` and runs its first step now.
+    RoutineHandle Start(Component& owner, Routine routine);
+    /// Stops one routine; a routine that is running right now stops at its next wait.
+    void Stop(const std::shared_ptr<RoutineState>& state);
+
+    /// The routine phase of a frame: next-frame waits, then due timed waits, then conditions.
+    void RunRoutinePhase();
+    /// Right after a physics step: routines waiting for one.
+    void RunPhysicsStepPhase();
+
+    // Called by the awaitables.
+    void WaitNextFrame(RoutineState& s);
+    void WaitSeconds(RoutineState& s, double seconds);
+    void WaitPhysicsStep(RoutineState& s);
+    void WaitCondition(RoutineState& s, std::function<bool()> condition);
+    void WaitRoutine(RoutineState& waiter, RoutineState& awaited);
+
+    /// Routines started and not yet ended, for tests and the frame-time overlay.
+    std::size_t RunningCount() const { return running; }
+
+private:
+    struct Entry {
+        std::shared_ptr<RoutineState> state;
+        std::uint64_t serial;
+    };
+    struct Timer {
+        double due;
+        std::uint64_t order;  ///< keeps timers with equal due times in the order they began
+        Entry entry;
+        bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct Condition {
+        Entry entry;
+        std::function<bool()> condition;
+    };
+
+    Entry EntryFor(RoutineState& s);
+    void Resume(const Entry& e);
+    void Finish(const std::shared_ptr<RoutineState>& s, bool ended);
+
+    const Clock& clock;
+    std::size_t running = 0;
+    bool inRoutinePhase = false;
+    std::vector<std::pair<Entry, std::int64_t>> nextFrame;  ///< with the frame the wait began in
+    std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
+    std::vector<Timer> timersStartedInPhase;
+    std::uint64_t timerOrder = 0;
+    std::vector<Entry> physicsWaits;
+    std::vector<Condition> conditions;
+};
+
+}  // namespace kiln

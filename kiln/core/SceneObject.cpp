@@ -1,0 +1,82 @@
+#include "kiln/core/SceneObject.h"
+
+#include "kiln/core/Scene.h"
+#include "kiln/core/Transform.h"
+#include "kiln/core/World.h"
+
+namespace kiln {
+
+SceneObject::SceneObject(World& w, std::string n) : world(w), name(std::move(n)) {
+    auto t = std::make_shared<Transform>();
+    transform = t.get();
+    Attach(std::move(t));
+}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::SetLayer(int l) {
+    if (l < 0 || l > 31) {
+        Log::Error("Layer {} of object '{}' is outside 0..31", l, name);
+        return false;
+    }
+    layer = l;
+    return true;
+}
+
+Scene* SceneObject::GetScene() const {
+    const SceneObject* o = this;
+    while (o->parent) o = o->parent;
+    return o->removed ? nullptr : o->scene;
+}
+
+bool SceneObject::ParentActive() const {
+    if (parent) return parent->activeInHierarchy;
+    return scene && scene->IsLoaded();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf == active) return;
+    activeSelf = active;
+    RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+    bool now = activeSelf && !removed && ParentActive();
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    // Hooks may add components or children: walk by index over what exists now.
+    std::size_t n = components.size();
+    for (std::size_t i = 0; i < n && i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (now) {
+            if (!activeInHierarchy) break;  // an earlier hook deactivated us again
+            world.WakeAndEnable(c);
+        } else {
+            if (c.awake && c.enabled) world.Disable(c);
+            c.StopAllRoutines();
+        }
+    }
+    if (activeInHierarchy != now) return;  // a hook changed it again; that change refreshed below
+    auto kids = children;  // keep them alive and stable while hooks run
+    for (auto& child : kids)
+        if (child->parent == this) child->RefreshActive();
+}
+
+Component& SceneObject::Attach(std::shared_ptr<Component> component) {
+    Component& c = *component;
+    c.owner = this;
+    components.push_back(std::move(component));
+    world.Register(c);
+    if (activeInHierarchy) world.WakeAndEnable(c);
+    return c;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view n) const {
+    for (auto& child : children)
+        if (child->name == n) return child.get();
+    for (auto& child : children)
+        if (SceneObject* found = child->FindChild(n)) return found;
+    return nullptr;
+}
+
+}  // namespace kiln

@@ -1,0 +1,146 @@
+#pragma once
+/// `SceneObject`: a node of a scene: a name, a layer, an active flag, components, and always a
+/// `Transform` (its first component). Objects own their children; a scene owns its roots.
+/// Made by `Scene::CreateObject` / `World::CreateObject` or by content loading and template
+/// copies; removed at the end of the frame in which `Destroy` was called, with everything
+/// below it.
+
+#include "kiln/core/Component.h"
+#include "kiln/core/Log.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kiln {
+
+class Scene;
+class Transform;
+class World;
+
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string_view ClassName() const override { return "SceneObject"; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string n) { name = std::move(n); }
+
+    /// Physics layer, 0..31. Out-of-range values are refused with an error line.
+    int Layer() const { return layer; }
+    bool SetLayer(int layer);
+
+    bool ActiveSelf() const { return activeSelf; }
+    /// Active itself, all its ancestors active, in a loaded scene, not yet removed.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    /// Activating runs creation hooks (first time) and enable hooks below it; deactivating
+    /// runs disable hooks and stops the routines of every component below it.
+    void SetActive(bool active);
+
+    bool IsDestroyed() const { return destroyed; }
+
+    Transform& GetTransform() const { return *transform; }
+    World& GetWorld() const { return world; }
+    /// The scene of this object's root (nullptr once removed).
+    Scene* GetScene() const;
+
+    // ---- components ----
+
+    /// Adds a new T; on an active object its Awake and OnEnable run before this returns.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    /// Adds a component made elsewhere (content loading). Hooks as for AddComponent.
+    Component& Attach(std::shared_ptr<Component> component);
+
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+
+    /// First component that is a T (T itself or derived). Destroyed ones count until removed.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& child : children)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    /// This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // ---- hierarchy (the Transform offers the same with poses) ----
+
+    SceneObject* Parent() const { return parent; }
+    const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children; }
+    /// Depth-first search below this object for a direct or deeper child named `name`.
+    SceneObject* FindChild(std::string_view name) const;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class World;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy) return;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& child : children) child->CollectInChildren(out, includeInactive);
+    }
+
+    /// Re-derives active-in-hierarchy for this subtree and runs the hooks of what changed.
+    void RefreshActive();
+    bool ParentActive() const;
+
+    World& world;
+    std::string name;
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;
+    bool destroyed = false;
+    bool removed = false;
+    Scene* scene = nullptr;  ///< set on roots only; children belong to their root's scene
+    SceneObject* parent = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> children;
+    std::vector<std::shared_ptr<Component>> components;
+    Transform* transform = nullptr;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+
+}  // namespace kiln

@@ -1,0 +1,183 @@
+#include "kiln/core/Transform.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/Scene.h"
+#include "kiln/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace kiln {
+
+void Transform::MarkDirty() {
+    ++poseVersion;
+    if (dirty) return;  // everything below is dirty already
+    dirty = true;
+    for (auto& child : Owner().children) child->GetTransform().MarkDirty();
+}
+
+void Transform::Recompute() const {
+    if (!dirty) return;
+    Mat4 local = TRS(localPosition, localRotation, localScale);
+    if (Transform* p = Parent()) {
+        world = p->LocalToWorld() * local;
+        worldRotation = glm::normalize(p->Rotation() * localRotation);
+        worldScale = p->LossyScale() * localScale;
+    } else {
+        world = local;
+        worldRotation = localRotation;
+        worldScale = localScale;
+    }
+    dirty = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale = s;
+    MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    Recompute();
+    return world;
+}
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Quat Transform::Rotation() const {
+    Recompute();
+    return worldRotation;
+}
+Vec3 Transform::LossyScale() const {
+    Recompute();
+    return worldScale;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quat q) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    Transform* parent = Parent();
+    if (parent) {
+        localPosition = parent->InverseTransformPoint(p);
+        localRotation = glm::normalize(glm::inverse(parent->Rotation()) * q);
+    } else {
+        localPosition = p;
+        localRotation = glm::normalize(q);
+    }
+    MarkDirty();
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0.0f)); }
+Vec3 Transform::InverseTransformVector(Vec3 v) const { return Vec3(WorldToLocal() * Vec4(v, 0.0f)); }
+
+Transform* Transform::Parent() const {
+    SceneObject* p = Owner().parent;
+    return p ? &p->GetTransform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == &ancestor) return true;
+    return false;
+}
+
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+    SceneObject& self = Owner();
+    if (self.removed) return;
+    if (newParent == Parent()) return;
+    if (newParent && newParent->IsChildOf(*this)) {
+        Log::Error("Can't put '{}' under '{}': that object is inside it", self.Name(), newParent->Owner().Name());
+        return;
+    }
+    Vec3 pos{}, scale{};
+    Quat rot{};
+    if (keepWorldPose) {
+        pos = Position();
+        rot = Rotation();
+        scale = LossyScale();
+    }
+    Scene* scene = self.GetScene();
+    auto* from = Siblings(self, scene);
+    auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &self; });
+    std::shared_ptr<SceneObject> keep = *it;
+    from->erase(it);
+
+    if (newParent) {
+        newParent->Owner().children.push_back(keep);
+        self.parent = &newParent->Owner();
+        self.scene = nullptr;
+    } else {
+        self.parent = nullptr;
+        self.scene = scene;
+        scene->roots.push_back(keep);
+    }
+    MarkDirty();
+    if (keepWorldPose) {
+        SetPositionAndRotation(pos, rot);
+        Vec3 parentScale = newParent ? newParent->LossyScale() : Vec3(1);
+        auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
+                       safeDiv(scale.z, parentScale.z)});
+    }
+    self.RefreshActive();
+}
+
+std::vector<std::shared_ptr<SceneObject>>* Transform::Siblings(SceneObject& o, Scene* rootScene) {
+    if (o.parent) return &o.parent->children;
+    return &rootScene->roots;
+}
+
+std::size_t Transform::ChildCount() const { return Owner().children.size(); }
+
+Transform& Transform::GetChild(std::size_t index) const { return Owner().children.at(index)->GetTransform(); }
+
+std::size_t Transform::SiblingIndex() const {
+    SceneObject& self = Owner();
+    auto* list = Siblings(self, self.GetScene());
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == &self) return i;
+    return 0;
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    SceneObject& self = Owner();
+    if (self.removed) return;
+    auto* list = Siblings(self, self.GetScene());
+    std::size_t from = SiblingIndex();
+    index = std::min(index, list->size() - 1);
+    if (from == index) return;
+    auto keep = (*list)[from];
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), keep);
+}
+
+void Transform::SetAsLastSibling() {
+    SceneObject& self = Owner();
+    if (self.removed) return;
+    SetSiblingIndex(Siblings(self, self.GetScene())->size() - 1);
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (auto& child : Owner().children)
+        if (child->Name() == childName) return &child->GetTransform();
+    return nullptr;
+}
+
+}  // namespace kiln

@@ -1,0 +1,94 @@
+#pragma once
+/// `Transform`: where an object is. Local position, rotation and scale relative to the parent;
+/// world pose derived and cached (recomputed on first read after a change above it). Also the
+/// place to re-parent an object and order its siblings.
+
+#include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kiln {
+class Scene;
+}
+
+namespace kiln {
+
+class Transform : public Component {
+public:
+    KILN_OBJECT(Transform, Component)
+public:
+    Transform() = default;
+
+    Vec3 LocalPosition() const { return localPosition; }
+    Quat LocalRotation() const { return localRotation; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    Vec3 LocalEulerAngles() const { return EulerAngles(localRotation); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// World scale as the product of the scales above (exact without rotated, non-uniform parents).
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+    Vec3 EulerAnglesWorld() const { return EulerAngles(Rotation()); }
+
+    Vec3 Forward() const { return Rotation() * Axis::Forward; }
+    Vec3 Right() const { return Rotation() * Axis::Right; }
+    Vec3 Up() const { return Rotation() * Axis::Up; }
+
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    /// Local point to world point (position, rotation and scale).
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    /// Rotation only.
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+    /// Rotation and scale, no translation.
+    Vec3 TransformVector(Vec3 local) const;
+    Vec3 InverseTransformVector(Vec3 world) const;
+
+    // ---- hierarchy ----
+    Transform* Parent() const;
+    /// Moves this object under `parent` (nullptr: a root of its scene), as the last child.
+    /// With `keepWorldPose` the world pose stays and the local one is recomputed.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    std::size_t ChildCount() const;
+    Transform& GetChild(std::size_t index) const;
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform* Find(std::string_view childName) const;
+
+    /// Grows whenever the world pose may have changed (own change or one above); systems that
+    /// mirror poses (physics) compare it with the value they saw last.
+    std::uint64_t PoseVersion() const { return poseVersion; }
+
+private:
+    /// The list that holds `o`: its parent's children or its scene's roots.
+    static std::vector<std::shared_ptr<SceneObject>>* Siblings(SceneObject& o, Scene* rootScene);
+    void MarkDirty();
+    void Recompute() const;
+
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation = QuatIdentity;
+    Vec3 localScale{1, 1, 1};
+
+    mutable bool dirty = true;
+    mutable Mat4 world{1.0f};
+    mutable Quat worldRotation = QuatIdentity;
+    mutable Vec3 worldScale{1, 1, 1};
+    std::uint64_t poseVersion = 0;
+};
+
+}  // namespace kiln

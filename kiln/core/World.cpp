@@ -1,0 +1,385 @@
+#include "kiln/core/World.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/Transform.h"
+
+#include <algorithm>
+
+namespace kiln {
+namespace {
+World* current = nullptr;
+enum Hook { UpdateHook, LateHook, FixedHook };
+}  // namespace
+
+World::World(std::uint64_t seed) : routines(clock), random(seed) {
+    surviving = std::make_unique<Scene>(*this, "KeptAcrossLoads");
+    surviving->loaded = true;
+    templates = std::make_unique<Scene>(*this, "Templates");
+    current = this;
+}
+
+World::~World() {
+    // Objects go without hooks: the game is over. Routines are torn down first so no
+    // coroutine frame outlives the components it points at.
+    for (Component* c : all)
+        if (c) c->StopAllRoutines();
+    scenes.clear();
+    unloading.clear();
+    loading.reset();
+    surviving.reset();
+    templates.reset();
+    destroyedObjects.clear();
+    destroyedComponents.clear();
+    for (auto it = serviceOrder.rbegin(); it != serviceOrder.rend(); ++it) services.erase(*it);
+    if (current == this) current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+// ---------------------------------------------------------------- scenes
+
+Scene& World::CreateScene(std::string name) {
+    scenes.push_back(std::make_unique<Scene>(*this, std::move(name)));
+    scenes.back()->loaded = true;
+    return *scenes.back();
+}
+
+Scene& World::ActiveScene() {
+    if (scenes.empty()) return CreateScene("Scene");
+    return *scenes.back();
+}
+
+SceneObject& World::CreateObject(std::string name) { return ActiveScene().CreateObject(std::move(name)); }
+
+void World::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent) root = root->parent;
+    Scene* from = root->scene;
+    if (!from || from == surviving.get() || root->removed) return;
+    auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](auto& p) { return p.get() == root; });
+    if (it == from->roots.end()) return;
+    surviving->roots.push_back(*it);
+    from->roots.erase(it);
+    root->scene = surviving.get();
+    root->RefreshActive();  // a root of a scene still loading wakes now
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->sceneName = name;
+    std::unique_ptr<SceneBuilder> builder = builderFactory ? builderFactory(name) : nullptr;
+    if (!builder) {
+        Log::Error("Can't load scene '{}': there is no such scene", name);
+        op->failed = op->isDone = true;
+        return op;
+    }
+    if (loading) {
+        Log::Warning("Scene load of '{}' replaces the unfinished load of '{}'", name, loading->Name());
+        loadingOperation->failed = loadingOperation->isDone = true;
+        for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
+    }
+    loading = std::make_unique<Scene>(*this, name);
+    loadingBuilder = std::move(builder);
+    loadingOperation = op;
+    return op;
+}
+
+bool World::LoadScene(std::string name) {
+    auto op = LoadSceneAsync(std::move(name));
+    if (op->failed) return false;
+    float p = 0;
+    while (p >= 0 && p < 1) p = loadingBuilder->BuildSome(*loading);
+    if (p < 0) {
+        op->failed = op->isDone = true;
+        for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
+        loading.reset();
+        loadingBuilder.reset();
+        return false;
+    }
+    FinishLoad();
+    return true;
+}
+
+void World::FinishLoad() {
+    // The open scenes go; their objects leave at the end of this frame (or now, when the
+    // load completes at the end of a frame), survivors aside.
+    for (auto& scene : scenes) {
+        for (auto& root : scene->roots) Destroy(*root);
+        unloading.push_back(std::move(scene));
+    }
+    scenes.clear();
+    if (!inFrame || inEndOfFrame) RemoveDestroyed();
+    Scene& s = *loading;
+    scenes.push_back(std::move(loading));
+    loadingBuilder.reset();
+    s.loaded = true;
+    for (auto& root : std::vector(s.roots)) root->RefreshActive();
+    loadingOperation->progress = 1;
+    loadingOperation->isDone = true;
+    loadingOperation.reset();
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyed || object.removed) return;
+    object.destroyed = true;
+    destroyedObjects.push_back(std::static_pointer_cast<SceneObject>(object.shared_from_this()));
+}
+
+void World::Destroy(Component& c) {
+    if (c.destroyed) return;
+    if (&c == static_cast<Component*>(&c.Owner().GetTransform())) {
+        Log::Error("Can't destroy the Transform of '{}': destroy the object instead", c.Owner().Name());
+        return;
+    }
+    c.destroyed = true;
+    destroyedComponents.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+}
+
+void Destroy(SceneObject* object) {
+    if (object) object->GetWorld().Destroy(*object);
+}
+void Destroy(Component* component) {
+    if (component) component->GetWorld().Destroy(*component);
+}
+
+void World::Register(Component& c) { ListAdd(all, c.allSlot, c); }
+
+void World::WakeAndEnable(Component& c) {
+    if (!c.awake) {
+        c.awake = true;
+        c.Awake();
+    }
+    if (c.enabled && c.owner->activeInHierarchy) Enable(c);
+}
+
+void World::Enable(Component& c) {
+    c.OnEnable();
+    if (!c.enabled || !c.owner->activeInHierarchy) return;  // the hook switched it off again
+    if (!c.started) {
+        if (c.startSlot < 0) ListAdd(starts, c.startSlot, c);
+        return;
+    }
+    if (!c.noUpdate && c.updateSlot < 0) ListAdd(updates, c.updateSlot, c);
+    if (!c.noLateUpdate && c.lateSlot < 0) ListAdd(lates, c.lateSlot, c);
+    if (!c.noFixedUpdate && c.fixedSlot < 0) ListAdd(fixeds, c.fixedSlot, c);
+}
+
+void World::Disable(Component& c) {
+    Unlist(c);
+    c.OnDisable();
+}
+
+void World::Unlist(Component& c) {
+    if (c.startSlot >= 0) ListRemove(starts, c.startSlot), ++holes;
+    if (c.updateSlot >= 0) ListRemove(updates, c.updateSlot), ++holes;
+    if (c.lateSlot >= 0) ListRemove(lates, c.lateSlot), ++holes;
+    if (c.fixedSlot >= 0) ListRemove(fixeds, c.fixedSlot), ++holes;
+}
+
+void World::ListAdd(std::vector<Component*>& list, std::int64_t& slot, Component& c) {
+    slot = static_cast<std::int64_t>(list.size());
+    list.push_back(&c);
+}
+
+void World::ListRemove(std::vector<Component*>& list, std::int64_t& slot) {
+    list[static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::AddSystem(WorldSystem& s) {
+    if (std::find(systems.begin(), systems.end(), &s) == systems.end()) systems.push_back(&s);
+}
+void World::RemoveSystem(WorldSystem& s) { std::erase(systems, &s); }
+
+void World::RunFrame(float step) {
+    inFrame = true;
+    // 1. clock
+    float unscaled = std::min(std::max(step, 0.0f), Clock::MaximumDeltaTime);
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = unscaled;
+    clock.unscaledTime += unscaled;
+    clock.deltaTime = unscaled * clock.timeScale;
+    clock.time += clock.deltaTime;
+    // 2. input
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnInput();
+    // 3. first-frame hooks
+    RunStarts();
+    // 4. physics steps that are due
+    while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + 1e-9) {
+        clock.fixedTime += clock.fixedDeltaTime;
+        clock.inPhysicsStep = true;
+        RunUpdates(fixeds, FixedHook);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhysicsStep(clock.fixedDeltaTime);
+        routines.RunPhysicsStepPhase();
+        clock.inPhysicsStep = false;
+    }
+    // 5. per-frame hooks
+    RunUpdates(updates, UpdateHook);
+    // 6. routines
+    routines.RunRoutinePhase();
+    // 7. late per-frame hooks
+    RunUpdates(lates, LateHook);
+    // 8. render
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
+    // 9. end of frame
+    EndOfFrame();
+    inFrame = false;
+}
+
+void World::RunStarts() {
+    // Components enabled while these hooks run start next frame.
+    std::size_t n = starts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = starts[i];
+        if (!c) continue;
+        starts[i] = nullptr;
+        c->startSlot = -1;
+        c->started = true;
+        c->Start();
+        if (c->enabled && c->owner->activeInHierarchy && c->updateSlot < 0) {
+            if (!c->noUpdate) ListAdd(updates, c->updateSlot, *c);
+            if (!c->noLateUpdate) ListAdd(lates, c->lateSlot, *c);
+            if (!c->noFixedUpdate) ListAdd(fixeds, c->fixedSlot, *c);
+        }
+    }
+    starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i]) starts[i]->startSlot = static_cast<std::int64_t>(i);
+}
+
+void World::RunUpdates(std::vector<Component*>& list, int which) {
+    // Components listed during this pass are called from the next one on.
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        switch (which) {
+            case UpdateHook:
+                c->Update();
+                if (c->noUpdate && list[i] == c) ListRemove(list, c->updateSlot), ++holes;
+                break;
+            case LateHook:
+                c->LateUpdate();
+                if (c->noLateUpdate && list[i] == c) ListRemove(list, c->lateSlot), ++holes;
+                break;
+            case FixedHook:
+                c->FixedUpdate();
+                if (c->noFixedUpdate && list[i] == c) ListRemove(list, c->fixedSlot), ++holes;
+                break;
+        }
+    }
+}
+
+void World::EndOfFrame() {
+    inEndOfFrame = true;
+    RemoveDestroyed();
+    if (loading) {
+        float p = loadingBuilder->BuildSome(*loading);
+        if (p < 0) {
+            loadingOperation->failed = loadingOperation->isDone = true;
+            loadFailed = true;
+            for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
+            loading.reset();
+            loadingBuilder.reset();
+            loadingOperation.reset();
+        } else if (p >= 1) {
+            FinishLoad();
+        } else {
+            loadingOperation->progress = p;
+        }
+    }
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+    std::erase_if(unloading, [](auto& s) { return s->roots.empty(); });
+    CompactLists();
+    inEndOfFrame = false;
+}
+
+void World::RemoveDestroyed() {
+    // Destruction hooks may destroy more: keep going until nothing is left.
+    while (!destroyedObjects.empty() || !destroyedComponents.empty()) {
+        auto objects = std::move(destroyedObjects);
+        destroyedObjects.clear();
+        for (auto& o : objects)
+            if (!o->removed) RemoveObject(*o);
+        auto comps = std::move(destroyedComponents);
+        destroyedComponents.clear();
+        for (auto& c : comps)
+            if (c->owner && !c->owner->removed) RemoveComponent(*c, false);
+    }
+}
+
+void World::RemoveObject(SceneObject& object) {
+    std::shared_ptr<SceneObject> keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    // Collect the subtree first: hooks below may re-parent things.
+    std::vector<SceneObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (auto& child : subtree[i]->children) subtree.push_back(child.get());
+    for (SceneObject* o : subtree) {
+        bool wasActive = o->activeInHierarchy;
+        o->removed = true;
+        o->activeInHierarchy = false;
+        for (auto& c : std::vector(o->components)) {
+            if (wasActive && c->awake && c->enabled) Disable(*c);
+            c->StopAllRoutines();
+        }
+    }
+    for (SceneObject* o : subtree)
+        for (auto& c : std::vector(o->components)) RemoveComponent(*c, true);
+    // Unhook from the parent or the scene; the subtree is freed with the last reference.
+    if (SceneObject* p = object.parent) {
+        std::erase_if(p->children, [&](auto& ptr) { return ptr.get() == &object; });
+        object.parent = nullptr;
+    } else if (object.scene) {
+        std::erase_if(object.scene->roots, [&](auto& ptr) { return ptr.get() == &object; });
+    }
+    object.scene = nullptr;
+}
+
+void World::RemoveComponent(Component& c, bool objectGoing) {
+    auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
+    if (!objectGoing) {
+        if (c.awake && c.enabled && c.owner->activeInHierarchy) Disable(c);
+        c.StopAllRoutines();
+    }
+    if (c.awake) c.OnDestroy();
+    Unlist(c);
+    if (c.allSlot >= 0) ListRemove(all, c.allSlot), ++holes;
+    if (!objectGoing) std::erase_if(c.owner->components, [&](auto& ptr) { return ptr.get() == &c; });
+}
+
+void World::CompactLists() {
+    std::size_t total = all.size() + starts.size() + updates.size() + lates.size() + fixeds.size();
+    if (holes < 64 + total / 8) return;
+    auto compact = [](std::vector<Component*>& list, std::int64_t Component::* slot) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->*slot = static_cast<std::int64_t>(w);
+            ++w;
+        }
+        list.resize(w);
+    };
+    compact(all, &Component::allSlot);
+    compact(starts, &Component::startSlot);
+    compact(updates, &Component::updateSlot);
+    compact(lates, &Component::lateSlot);
+    compact(fixeds, &Component::fixedSlot);
+    holes = 0;
+}
+
+void World::NotifyPause(bool paused) {
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (Component* c = all[i]; c && c->awake && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::NotifyQuit() {
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (Component* c = all[i]; c && c->awake && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace kiln
