@@ -1,0 +1,71 @@
+#pragma once
+/// The keyed save file: a JSON object of named values, read once when opened and written whole.
+///
+/// Values convert through nlohmann::json, so a game record needs only its `to_json` / `from_json`.
+/// A damaged file is never overwritten: a file that is not a JSON object, or a value whose shape
+/// doesn't fit the type asked for, is first renamed aside ("savegame.json.broken-1", "-2", ...) with
+/// a warning, and the defaults stand in for what was lost. Single-threaded like the rest of kiln.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kiln {
+
+/// One open save file. The caller owns it; nothing reaches storage until `Write`.
+class SaveFile {
+public:
+    /// Reads `file` if it exists. A missing file opens empty; a damaged one is kept aside (see top).
+    static SaveFile Open(std::filesystem::path file);
+
+    /// The value under `key`, or `defaultValue` when there is none. A stored value of the wrong
+    /// shape keeps the file aside, is dropped from the contents and gives `defaultValue`.
+    template <class T>
+    T Load(std::string_view key, T defaultValue);
+
+    /// Stores `value` under `key` in memory, replacing what was there.
+    template <class T>
+    void Save(std::string_view key, const T& value) {
+        contents[std::string(key)] = value;
+    }
+
+    bool Has(std::string_view key) const { return contents.contains(std::string(key)); }
+
+    /// Replaces the file with all contents, atomically: a temporary file in the same folder is
+    /// flushed to disk and renamed over the old one. On failure logs an error naming the file and
+    /// the cause, leaves the old file as it was and returns false.
+    bool Write();
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    explicit SaveFile(std::filesystem::path file) : path(std::move(file)) {}
+
+    /// Renames the file on disk to the next free "<name>.broken-N" and logs what was wrong with it
+    /// (`problem`), the new name and what is used instead (`fallback`).
+    void KeepAside(std::string_view problem, std::string_view fallback);
+    void DropDamagedValue(std::string_view key, std::string_view problem);
+
+    std::filesystem::path path;
+    nlohmann::json contents = nlohmann::json::object();
+    /// Where the damaged file went, once it has been kept aside.
+    std::optional<std::filesystem::path> keptAsideAs;
+    /// Set when a damaged file couldn't be moved aside: `Write` then refuses to replace it.
+    bool mustNotReplace = false;
+};
+
+template <class T>
+T SaveFile::Load(std::string_view key, T defaultValue) {
+    auto it = contents.find(std::string(key));
+    if (it == contents.end()) return defaultValue;
+    try {
+        return it->template get<T>();
+    } catch (const nlohmann::json::exception& e) {
+        DropDamagedValue(key, e.what());
+        return defaultValue;
+    }
+}
+
+}  // namespace kiln
