@@ -1,1 +1,81 @@
-int main() { return 0; }
+// brickworks: parses the command line, loads the content and runs the game's frames, in a
+// window or headless.
+
+#include "app/AppClasses.h"
+#include "app/HeadlessLoop.h"
+#include "app/Options.h"
+#include "kiln/content/ContentStore.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// --content-dir, else $BRICKWORKS_CONTENT, else the checkout's content/ that this build came from.
+std::filesystem::path ContentFolder(const brickworks::Options& o) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    if (const char* env = std::getenv("BRICKWORKS_CONTENT"); env && *env) return env;
+    return BRICKWORKS_DEFAULT_CONTENT_DIR;
+}
+
+int Validate(kiln::ContentStore& content) {
+    auto errors = content.ValidateAll(true);
+    if (errors.empty()) {
+        std::printf("content in %s is valid\n", content.ContentDir().c_str());
+        return 0;
+    }
+    // Each error was logged as it was found; end with the count.
+    std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), errors.front().file.c_str());
+    return 1;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    brickworks::Options options;
+    if (auto code = brickworks::ParseOptions(argc, argv, options)) return *code;
+    if (!options.logFile.empty() && !kiln::Log::OpenFile(options.logFile)) return 1;
+
+    std::filesystem::path contentDir = ContentFolder(options);
+    if (!std::filesystem::is_directory(contentDir)) {
+        kiln::Log::Error("Content folder '{}' does not exist (set it with --content-dir)", contentDir.string());
+        return 1;
+    }
+
+    kiln::World world(options.seed);
+    kiln::ClassRegistry registry;
+    brickworks::RegisterAppClasses(registry);
+    kiln::ContentStore content(world, registry, contentDir);
+    if (options.validate) return Validate(content);
+
+    brickworks::AppSettings settings{options.saveDir};
+    brickworks::ApplySettings(world, settings);
+
+    std::string scene = options.scene.empty() ? std::string(brickworks::FirstScene) : options.scene;
+    kiln::Log::Info("Loading scene '{}' from {}", scene, contentDir.string());
+    if (!world.LoadScene(scene) || content.HasErrors()) {
+        kiln::Log::Error("Start-up stopped: scene '{}' could not be loaded", scene);
+        return 1;
+    }
+
+    bool headless = options.headless;
+    if (!headless && !HasDisplay()) {
+        kiln::Log::Info("No display found: running headless (pass --headless to say so)");
+        headless = true;
+    }
+    if (!headless && !brickworks::WindowAvailable()) {
+        kiln::Log::Info("This build has no window yet: running headless");
+        headless = true;
+    }
+    brickworks::HeadlessLimits limits{options.frames, options.seconds};
+    return brickworks::RunHeadless(world, limits);
+}

@@ -9,7 +9,10 @@
 ///     }
 ///
 /// The same declaration drives loading from content files, template copies (references
-/// inside the copied tree are remapped to the copies), validation and writing.
+/// inside the copied tree are remapped to the copies) and validation. `Reflect` names members
+/// of the object (not things it points to) and lists the same fields for every object of the
+/// class, whatever their values: copies pair the fields of source and copy by position. Field
+/// names are string literals. See docs/CONTENT.md for how each kind is written in JSON.
 ///
 /// Supported field types: bool, int32, float, double, std::string, enums declared with
 /// `KILN_ENUM`, Vec2/Vec3/Vec4, Quat, Color, `Ref<T>` to objects, components and assets,
@@ -17,6 +20,7 @@
 /// `void Reflect(FieldVisitor&)` member, such as a MinMax or an order row) and `Event<...>`
 /// (wired responses).
 
+#include "kiln/content/WiredHandler.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
@@ -38,7 +42,22 @@ namespace kiln {
 class FieldVisitor;
 
 enum class FieldKind {
-    Bool, Int, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Ref, List, Array, Record, Event
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Ref,
+    List,
+    Array,
+    Record,
+    Event
 };
 
 /// Names of an enum's values, in value order starting at 0; see `KILN_ENUM`.
@@ -48,7 +67,7 @@ struct EnumNames;
 /// A type-erased description of one field type; one static instance per C++ type.
 struct FieldType {
     FieldKind kind;
-    const char* typeName;  ///< for error messages ("float", "Ref<Brick>", "list of int")
+    const char* typeName;  ///< for error messages ("float", "reference to Brick", "list of int")
 
     // Enum: value names, indexed by value.
     const std::string_view* enumNames = nullptr;
@@ -57,6 +76,7 @@ struct FieldType {
     void (*setEnum)(void*, int) = nullptr;
 
     // Ref: the target class test and access.
+    const char* refClassName = nullptr;  ///< "Brick"
     bool (*refAccepts)(const Object*) = nullptr;
     Object* (*refGet)(const void*) = nullptr;
     void (*refSet)(void*, Object*) = nullptr;
@@ -70,9 +90,14 @@ struct FieldType {
     // Record: visit its fields.
     void (*reflect)(void*, FieldVisitor&) = nullptr;
 
-    // Event: its wired responses, and the argument types of its run-time signature.
+    // Event: its wired responses, and the argument types of its run-time signature (as
+    // `std::tuple` of the decayed types, to compare with a handler's parameters).
     WiredEventBase* (*event)(void*) = nullptr;
     std::type_index eventArgs = typeid(void);
+    const char* eventArgsText = nullptr;  ///< "(int, float)"
+    void (*clearWired)(void*) = nullptr;
+    /// Adds one wired response bound to its handler (the loader has checked that they fit).
+    void (*wire)(void*, const WiredBinding&) = nullptr;
 
     // Every kind: plain value copy (refs copied as they are; remapping is the copier's job).
     void (*assign)(void* dst, const void* src) = nullptr;
@@ -116,13 +141,13 @@ template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 }  // namespace detail
 
-#define KILN_PLAIN_FIELD(Type, Kind, Name)                                          \
-    template <>                                                                     \
-    struct FieldTypeOf<Type> {                                                      \
-        static const FieldType& Get() {                                             \
-            static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name);  \
-            return t;                                                               \
-        }                                                                           \
+#define KILN_PLAIN_FIELD(Type, Kind, Name)                                         \
+    template <>                                                                    \
+    struct FieldTypeOf<Type> {                                                     \
+        static const FieldType& Get() {                                            \
+            static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name); \
+            return t;                                                              \
+        }                                                                          \
     };
 KILN_PLAIN_FIELD(bool, Bool, "bool")
 KILN_PLAIN_FIELD(std::int32_t, Int, "int")
@@ -140,7 +165,11 @@ template <class E>
 struct FieldTypeOf<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
-            FieldType f = detail::Plain<E>(FieldKind::Enum, EnumNames<E>::typeName);
+            // Messages name the enum without its namespaces ("InventoryType").
+            const char* name = EnumNames<E>::typeName;
+            for (const char* c = name; *c; ++c)
+                if (*c == ':') name = c + 1;
+            FieldType f = detail::Plain<E>(FieldKind::Enum, name);
             f.enumNames = EnumNames<E>::names;
             f.enumCount = std::size(EnumNames<E>::names);
             f.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); };
@@ -155,8 +184,12 @@ template <class T>
 struct FieldTypeOf<Ref<T>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
-            FieldType f = detail::Plain<Ref<T>>(FieldKind::Ref, "reference");
-            f.refAccepts = [](const Object* o) { return o == nullptr || dynamic_cast<const T*>(o) != nullptr; };
+            static const std::string name = std::string("reference to ") + detail::RefClassName<T>();
+            FieldType f = detail::Plain<Ref<T>>(FieldKind::Ref, name.c_str());
+            f.refClassName = detail::RefClassName<T>();
+            f.refAccepts = [](const Object* o) {
+                return o == nullptr || dynamic_cast<const T*>(o) != nullptr;
+            };
             f.refGet = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->Get(); };
             f.refSet = [](void* p, Object* o) { *static_cast<Ref<T>*>(p) = Ref<T>(dynamic_cast<T*>(o)); };
             return f;
@@ -169,8 +202,10 @@ template <class T>
 struct FieldTypeOf<std::vector<T>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
-            FieldType f = detail::Plain<std::vector<T>>(FieldKind::List, "list");
-            f.element = &FieldTypeOf<T>::Get();
+            const FieldType& element = FieldTypeOf<T>::Get();
+            static const std::string name = std::string("list of ") + element.typeName;
+            FieldType f = detail::Plain<std::vector<T>>(FieldKind::List, name.c_str());
+            f.element = &element;
             f.size = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
             f.resize = [](void* p, std::size_t n) { static_cast<std::vector<T>*>(p)->resize(n); };
             f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(p))[i]; };
@@ -184,8 +219,10 @@ template <class T, std::size_t N>
 struct FieldTypeOf<std::array<T, N>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
-            FieldType f = detail::Plain<std::array<T, N>>(FieldKind::Array, "array");
-            f.element = &FieldTypeOf<T>::Get();
+            const FieldType& element = FieldTypeOf<T>::Get();
+            static const std::string name = "array of " + std::to_string(N) + " " + element.typeName;
+            FieldType f = detail::Plain<std::array<T, N>>(FieldKind::Array, name.c_str());
+            f.element = &element;
             f.size = [](const void*) { return N; };
             f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::array<T, N>*>(p))[i]; };
             return f;
@@ -212,7 +249,11 @@ struct FieldTypeOf<Event<A...>> {
         static const FieldType t = [] {
             FieldType f = detail::Plain<Event<A...>>(FieldKind::Event, "event");
             f.event = [](void* p) -> WiredEventBase* { return static_cast<Event<A...>*>(p); };
-            f.eventArgs = typeid(std::tuple<A...>);
+            f.eventArgs = typeid(std::tuple<std::decay_t<A>...>);
+            static const std::string args = detail::ParameterText<A...>();
+            f.eventArgsText = args.c_str();
+            f.clearWired = [](void* p) { static_cast<Event<A...>*>(p)->Wired().clear(); };
+            f.wire = [](void* p, const WiredBinding& b) { WireResponse(*static_cast<Event<A...>*>(p), b); };
             return f;
         }();
         return t;
@@ -227,10 +268,11 @@ void FieldVisitor::Field(std::string_view name, T& value) {
 }  // namespace kiln
 
 /// Declares the names content files use for an enum's values (values must run 0, 1, 2, ...):
-/// `KILN_ENUM(InventoryType, "Input", "Output")` at namespace scope, in namespace kiln's view.
-#define KILN_ENUM(Enum, ...)                                                        \
-    template <>                                                                     \
-    struct kiln::EnumNames<Enum> {                                                  \
-        static constexpr const char* typeName = #Enum;                              \
-        static constexpr std::string_view names[] = {__VA_ARGS__};                  \
+/// `KILN_ENUM(Game::InventoryType, "Input", "Output")`, written outside every namespace and
+/// naming the enum with its namespaces (messages show the last part, "InventoryType").
+#define KILN_ENUM(Enum, ...)                                       \
+    template <>                                                    \
+    struct kiln::EnumNames<Enum> {                                 \
+        static constexpr const char* typeName = #Enum;             \
+        static constexpr std::string_view names[] = {__VA_ARGS__}; \
     };

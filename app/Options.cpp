@@ -1,0 +1,31 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace brickworks {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Brickworks: a casual brick-factory game.\n"
+                 "With a display it opens a window; with --headless (or no display) it runs the same\n"
+                 "frames at a fixed step of 1/60 s as fast as the CPU allows."};
+    app.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step of 1/60 s");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->capture_default_str();
+    app.add_option("--content-dir", o.contentDir, "Folder of the authored content (default: the checkout's content/)");
+    app.add_option("--save-dir", o.saveDir,
+                   "Folder of savegame.json (default: the user data folder, ~/.local/share/Kelvo/Brickworks)");
+    app.add_flag("--validate", o.validate,
+                 "Check every content file without running the game; exit 1 listing every error when one is broken");
+    app.add_option("--log-file", o.logFile, "Also append the log to this file");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
+    app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace brickworks

@@ -1,0 +1,149 @@
+#include "kiln/content/ContentStore.h"
+
+#include "kiln/content/detail/ContentFiles.h"
+#include "kiln/content/detail/FieldReader.h"
+#include "kiln/content/detail/SceneFileBuilder.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace kiln {
+namespace {
+
+/// References asked for by code: always in a file.
+class ExternalRefs final : public detail::RefSource {
+public:
+    ExternalRefs(detail::ContentFiles& files, detail::ErrorSink& errors) : files(files), errors(errors) {}
+    detail::RefLookup Find(const std::string& ref, const std::string& path) override {
+        return files.FindExternal(ref, path, errors);
+    }
+
+private:
+    detail::ContentFiles& files;
+    detail::ErrorSink& errors;
+};
+
+}  // namespace
+
+ContentStore::ContentStore(World& world, const ClassRegistry& registry, std::filesystem::path contentDir)
+    : world(world), files(std::make_shared<detail::ContentFiles>(world, registry, std::move(contentDir))) {
+    std::weak_ptr<detail::ContentFiles> weak = files;
+    world.SetSceneBuilderFactory([weak](std::string_view name) -> std::unique_ptr<SceneBuilder> {
+        auto f = weak.lock();
+        if (!f) return nullptr;
+        std::string key = ScenePath(name);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(f->Dir() / key, ec)) {
+            Log::Error("Scene '{}' has no file {} in {}", name, key, f->Dir().string());
+            return nullptr;
+        }
+        return std::make_unique<detail::SceneFileBuilder>(weak, key);
+    });
+}
+
+ContentStore::~ContentStore() {
+    world.SetSceneBuilderFactory(nullptr);
+}
+
+const std::filesystem::path& ContentStore::ContentDir() const {
+    return files->Dir();
+}
+
+const std::vector<ContentError>& ContentStore::Errors() const {
+    return files->allErrors;
+}
+
+void ContentStore::SetObjectsPerSlice(std::size_t n) {
+    files->objectsPerSlice = std::max<std::size_t>(n, 1);
+}
+
+std::string ContentStore::ScenePath(std::string_view name) {
+    return "scenes/" + std::string(name) + ".json";
+}
+
+Object* ContentStore::Find(std::string_view ref, bool (*accepts)(const Object*), const char* className) {
+    bool hasId = false;
+    std::string why;
+    auto key = files->Key(detail::SplitRef(ref, hasId).first, why);
+    std::vector<ContentError> scratch;
+    detail::ErrorSink sink(key ? *key : std::string(ref), scratch, files->allErrors);
+    ExternalRefs refs(*files, sink);
+    detail::FieldReader reader(sink, files->Registry(), refs);
+    Object* out = nullptr;
+    reader.ReadReference(detail::Json(std::string(ref)), "", accepts, className, out);
+    return out;
+}
+
+SceneObject* ContentStore::Template(std::string_view ref) {
+    return Template<SceneObject>(ref);
+}
+
+bool ContentStore::Preload(std::string_view file) {
+    std::string why;
+    auto key = files->Key(file, why);
+    std::vector<ContentError> scratch;
+    detail::ErrorSink sink(key ? *key : std::string(file), scratch, files->allErrors);
+    if (!key) {
+        sink.Add("", "can't load it: " + why);
+        return false;
+    }
+    detail::ContentFile& entry = files->Entry(*key);
+    if (!files->Parse(entry)) {
+        if (entry.state == detail::FileState::Missing) sink.Add("", "no such file in the content folder");
+        return false;
+    }
+    if (entry.kind == detail::FileKind::Scene) {
+        sink.Add("", "a scene file is built when the scene loads: it can't be preloaded");
+        return false;
+    }
+    files->Load(entry);
+    return entry.state == detail::FileState::Loaded;
+}
+
+std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) {
+    std::vector<ContentError> out;
+    const std::filesystem::path& dir = files->Dir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::vector<ContentError> scratch;
+        detail::ErrorSink(dir.string(), scratch, files->allErrors)
+            .Add("", "the content folder doesn't exist");
+        return scratch;
+    }
+    std::vector<std::string> keys;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            keys.push_back(it->path().lexically_relative(dir).generic_string());
+    std::sort(keys.begin(), keys.end());
+
+    // Each error is listed once: the errors found while a file is checked (its own and those
+    // of files it pulled in), or the errors a file already had when it was loaded earlier.
+    std::set<std::string> listed;
+    for (const std::string& key : keys) {
+        std::size_t before = files->allErrors.size(), listedBefore = out.size();
+        detail::ContentFile& entry = files->Entry(key);
+        if (files->Parse(entry)) {
+            if (entry.kind == detail::FileKind::Scene)
+                files->ValidateScene(entry);
+            else
+                files->Load(entry);
+        }
+        for (std::size_t i = before; i < files->allErrors.size(); ++i) {
+            out.push_back(files->allErrors[i]);
+            listed.insert(files->allErrors[i].file);
+        }
+        if (!listed.contains(key) && !entry.errors.empty()) {
+            out.insert(out.end(), entry.errors.begin(), entry.errors.end());
+            listed.insert(key);
+        }
+        if (stopAtFirstBrokenFile && out.size() > listedBefore) break;
+    }
+    return out;
+}
+
+}  // namespace kiln

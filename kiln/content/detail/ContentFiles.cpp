@@ -1,0 +1,283 @@
+#include "kiln/content/detail/ContentFiles.h"
+
+#include "kiln/content/detail/FieldReader.h"
+#include "kiln/content/detail/ObjectFileBuilder.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+namespace kiln::detail {
+namespace {
+
+/// References of a data asset file: other files only, or the asset itself.
+class AssetRefs final : public RefSource {
+public:
+    AssetRefs(ContentFiles& files, ContentFile& file, ErrorSink& errors)
+        : files(files), file(file), errors(errors) {}
+
+    RefLookup Find(const std::string& ref, const std::string& path) override {
+        bool hasId = false;
+        auto [filePart, id] = SplitRef(ref, hasId);
+        if (filePart.empty()) {
+            errors.Add(path, fmt::format("{} names an id, but data asset files have no ids: name a file, "
+                                         "\"file.json\" or \"file.json#id\"",
+                                         Quoted(ref)));
+            return {};
+        }
+        std::string why;
+        auto key = files.Key(filePart, why);
+        if (key && *key == file.key && !hasId) return {file.asset.get(), true};
+        return files.FindExternal(ref, path, errors);
+    }
+
+private:
+    ContentFiles& files;
+    ContentFile& file;
+    ErrorSink& errors;
+};
+
+}  // namespace
+
+std::pair<std::string_view, std::string_view> SplitRef(std::string_view ref, bool& hasId) {
+    auto hash = ref.find('#');
+    hasId = hash != std::string_view::npos;
+    if (!hasId) return {ref, {}};
+    return {ref.substr(0, hash), ref.substr(hash + 1)};
+}
+
+ContentFiles::ContentFiles(World& world, const ClassRegistry& registry, std::filesystem::path dir)
+    : world(world), registry(registry), dir(std::move(dir)) {}
+
+std::optional<std::string> ContentFiles::Key(std::string_view text, std::string& why) const {
+    std::filesystem::path p(text);
+    if (text.empty()) {
+        why = "an empty file name";
+        return std::nullopt;
+    }
+    if (p.is_absolute()) {
+        why = "an absolute path: paths are relative to the content folder";
+        return std::nullopt;
+    }
+    p = p.lexically_normal();
+    if (p.empty() || *p.begin() == "..") {
+        why = "a path outside the content folder";
+        return std::nullopt;
+    }
+    if (p.extension() != ".json") {
+        why = "not a .json file";
+        return std::nullopt;
+    }
+    return p.generic_string();
+}
+
+ContentFile& ContentFiles::Entry(const std::string& key) {
+    auto it = files.find(key);
+    if (it == files.end()) {
+        it = files.emplace(key, ContentFile{}).first;
+        it->second.key = key;
+    }
+    return it->second;
+}
+
+bool ContentFiles::Parse(ContentFile& file) {
+    if (file.state == FileState::NotRead) {
+        std::ifstream in(dir / file.key, std::ios::binary);
+        if (!in || std::filesystem::is_directory(dir / file.key)) {
+            file.state = FileState::Missing;
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ErrorSink sink = SinkFor(file);
+        JsonParse parsed = ParseJson(text.str());
+        if (!parsed.ok) {
+            sink.Add(parsed.path, parsed.message);
+            file.state = FileState::Malformed;
+            return false;
+        }
+        const Json& d = parsed.document;
+        int kinds = 0;
+        if (d.is_object()) {
+            if (d.contains("scene")) file.kind = FileKind::Scene, ++kinds;
+            if (d.contains("template")) file.kind = FileKind::Template, ++kinds;
+            if (d.contains("asset")) file.kind = FileKind::Asset, ++kinds;
+        }
+        if (kinds != 1) {
+            sink.Add(
+                "", fmt::format("expected an object with one of \"scene\", \"template\" or \"asset\", got {}",
+                                d.is_object() && kinds > 1 ? "several of them" : Describe(d)));
+            file.kind = FileKind::Unknown;
+            file.state = FileState::Malformed;
+            return false;
+        }
+        file.document = std::make_shared<const Json>(std::move(parsed.document));
+        file.state = FileState::Parsed;
+    }
+    return file.state != FileState::Missing && file.state != FileState::Malformed;
+}
+
+void ContentFiles::Load(ContentFile& file) {
+    if (!Parse(file) || file.state != FileState::Parsed) return;
+    if (file.kind == FileKind::Template) LoadTemplate(file);
+    if (file.kind == FileKind::Asset) LoadAsset(file);
+}
+
+void ContentFiles::LoadTemplate(ContentFile& file) {
+    file.state = FileState::Loading;
+    loading.push_back(file.key);
+    ErrorSink sink = SinkFor(file);
+    std::shared_ptr<const Json> doc = file.document;
+    ObjectFileBuilder builder(*this, file, *doc, world.TemplateScene(), sink);
+    if (builder.Prepare()) {
+        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Create(i);
+        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Fill(i);
+    }
+    loading.pop_back();
+    if (builder.Failed() || sink.Count() > 0) {
+        builder.DestroyAll();
+        file.state = FileState::Failed;
+        return;
+    }
+    file.root = Ref<SceneObject>(builder.Root());
+    file.ids = builder.Ids();
+    file.document.reset();
+    file.state = FileState::Loaded;
+}
+
+void ContentFiles::LoadAsset(ContentFile& file) {
+    file.state = FileState::Loading;
+    loading.push_back(file.key);
+    ErrorSink sink = SinkFor(file);
+    std::shared_ptr<const Json> doc = file.document;
+    const Json& d = *doc;
+    bool ok = true;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (it.key() != "asset" && it.key() != "fields") {
+            sink.Add(PointerStep(it.key()),
+                     fmt::format("unknown key {} of a data asset file (expected \"asset\", "
+                                 "\"fields\")",
+                                 Quoted(it.key())));
+            ok = false;
+        }
+    const Json& cls = d["asset"];
+    std::shared_ptr<Asset> asset;
+    if (!cls.is_string()) {
+        sink.Add("/asset", fmt::format("expected the asset's class name, got {}", Describe(cls)));
+    } else {
+        const std::string& name = cls.get_ref<const std::string&>();
+        if (!registry.Has(name) || registry.Kind(name) == ClassKind::Base) {
+            sink.Add("/asset", fmt::format("unknown asset class {}", Quoted(name)));
+        } else if (registry.Kind(name) != ClassKind::Asset) {
+            sink.Add("/asset", fmt::format("{} is a component class, expected an asset class", Quoted(name)));
+        } else {
+            asset = std::dynamic_pointer_cast<Asset>(registry.Create(name));
+        }
+    }
+    auto fields = d.find("fields");
+    if (asset) {
+        asset->SetName(std::filesystem::path(file.key).stem().string());
+        file.asset = asset;  // so the asset can name itself
+        if (fields != d.end()) {
+            if (!fields->is_object()) {
+                sink.Add("/fields",
+                         fmt::format("expected an object of field values, got {}", Describe(*fields)));
+                ok = false;
+            } else {
+                AssetRefs refs(*this, file, sink);
+                FieldReader reader(sink, registry, refs);
+                ok = reader.ReadFields(*fields, *asset, "/fields") && ok;
+            }
+        }
+    }
+    loading.pop_back();
+    if (!asset || !ok || sink.Count() > 0) {
+        file.asset.reset();
+        file.state = FileState::Failed;
+        return;
+    }
+    file.document.reset();
+    file.state = FileState::Loaded;
+    asset->OnLoaded();
+}
+
+bool ContentFiles::ValidateScene(ContentFile& file) {
+    if (!Parse(file) || file.kind != FileKind::Scene) return false;
+    std::vector<ContentError> own;
+    ErrorSink sink(file.key, own, allErrors);
+    std::shared_ptr<const Json> doc = file.document;
+    ObjectFileBuilder builder(*this, file, *doc, world.TemplateScene(), sink);
+    if (builder.Prepare()) {
+        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Create(i);
+        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Fill(i);
+    }
+    bool ok = !builder.Failed() && sink.Count() == 0;
+    builder.DestroyAll();
+    return ok;
+}
+
+std::string ContentFiles::CycleText(const std::string& key) const {
+    std::string text;
+    bool in = false;
+    for (const std::string& k : loading) {
+        in = in || k == key;
+        if (in) text += k + " -> ";
+    }
+    return text + key;
+}
+
+RefLookup ContentFiles::FindExternal(const std::string& ref, const std::string& path, ErrorSink& sink) {
+    bool hasId = false;
+    auto [filePart, id] = SplitRef(ref, hasId);
+    std::string why;
+    auto key = Key(filePart, why);
+    if (!key) {
+        sink.Add(path, fmt::format("can't read reference {}: {}", Quoted(ref), why));
+        return {};
+    }
+    ContentFile& target = Entry(*key);
+    if (!Parse(target)) {
+        if (target.state == FileState::Missing)
+            sink.Add(path, fmt::format("{} names a file that isn't in the content folder", Quoted(ref)));
+        return {};  // a malformed file has its own error
+    }
+    if (target.kind == FileKind::Scene) {
+        sink.Add(path,
+                 fmt::format("{} is in a scene file: scenes are built when they load, so only templates "
+                             "and data assets can be referenced from other files",
+                             Quoted(ref)));
+        return {};
+    }
+    if (target.state == FileState::Loading) {
+        sink.Add(path, fmt::format("reference cycle: {}", CycleText(*key)));
+        return {};
+    }
+    Load(target);
+    if (target.state != FileState::Loaded) return {};
+    if (target.kind == FileKind::Asset) {
+        if (hasId) {
+            sink.Add(path,
+                     fmt::format("{} names an id, but data asset files have no ids: name the file alone",
+                                 Quoted(ref)));
+            return {};
+        }
+        return {target.asset.get(), true};
+    }
+    if (!hasId) {
+        if (SceneObject* root = target.root.Get()) return {root, true};
+        sink.Add(path, fmt::format("{} names a template whose root has been destroyed", Quoted(ref)));
+        return {};
+    }
+    auto it = target.ids.find(std::string(id));
+    if (it == target.ids.end()) {
+        sink.Add(path, fmt::format("no object or component with id {} in {}", Quoted(id), *key));
+        return {};
+    }
+    if (Object* o = it->second.Get()) return {o, true};
+    sink.Add(path, fmt::format("{} names a template object that has been destroyed", Quoted(ref)));
+    return {};
+}
+
+}  // namespace kiln::detail

@@ -1,0 +1,95 @@
+#pragma once
+/// The content files of one store: each file read and parsed once, templates built into the
+/// World's template scene and data assets made once, on first use; references across files
+/// resolved here, with the chain of files being loaded kept to catch reference cycles.
+
+#include "kiln/content/ClassRegistry.h"
+#include "kiln/content/ContentError.h"
+#include "kiln/content/detail/ErrorSink.h"
+#include "kiln/content/detail/Json.h"
+#include "kiln/core/Ref.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kiln {
+class SceneObject;
+class World;
+}  // namespace kiln
+
+namespace kiln::detail {
+
+enum class FileKind { Unknown, Scene, Template, Asset };
+enum class FileState { NotRead, Missing, Malformed, Parsed, Loading, Loaded, Failed };
+
+struct ContentFile {
+    std::string key;  ///< path below the content folder, "templates/producer.json"
+    FileKind kind = FileKind::Unknown;
+    FileState state = FileState::NotRead;
+    std::shared_ptr<const Json> document;  ///< kept for scenes (built on each load); dropped once built
+    std::vector<ContentError> errors;  ///< the file's own errors (for scenes: reading only)
+    Ref<SceneObject> root;  ///< templates
+    std::unordered_map<std::string, Ref<Object>> ids;  ///< templates: every id, "copy/id" for nested copies
+    std::shared_ptr<Asset> asset;  ///< assets
+};
+
+class ContentFiles {
+public:
+    ContentFiles(World& world, const ClassRegistry& registry, std::filesystem::path dir);
+
+    World& GetWorld() const { return world; }
+    const ClassRegistry& Registry() const { return registry; }
+    const std::filesystem::path& Dir() const { return dir; }
+
+    /// The key of a path written in content ("./bricks/../bricks/a.json" gives "bricks/a.json"),
+    /// or nullopt with the reason in `why` (absolute, outside the folder, not .json).
+    std::optional<std::string> Key(std::string_view path, std::string& why) const;
+
+    ContentFile& Entry(const std::string& key);
+
+    /// Reads and parses the file once. False when it is missing or malformed or of no known
+    /// kind (the latter two leave their error in the entry).
+    bool Parse(ContentFile& file);
+
+    /// Builds a parsed template or asset file once; the entry's state tells how it went.
+    void Load(ContentFile& file);
+
+    /// Builds a scene file into the template scene and removes it again, for validation.
+    /// Returns whether it built cleanly; errors go to the store's list.
+    bool ValidateScene(ContentFile& file);
+
+    /// Resolves "file.json#id" or "file.json" in another file, loading it. Errors (missing
+    /// file or id, a scene file, a reference cycle) are added to `sink` at `path`; a file that
+    /// failed on its own fails the lookup without another error.
+    RefLookup FindExternal(const std::string& ref, const std::string& path, ErrorSink& sink);
+
+    /// Where a file's own errors go.
+    ErrorSink SinkFor(ContentFile& file) { return ErrorSink(file.key, file.errors, allErrors); }
+
+    /// Every error found so far, in the order found.
+    std::vector<ContentError> allErrors;
+    /// Objects built per frame when a scene loads over several frames.
+    std::size_t objectsPerSlice = 8;
+
+private:
+    void LoadTemplate(ContentFile& file);
+    void LoadAsset(ContentFile& file);
+    std::string CycleText(const std::string& key) const;
+
+    World& world;
+    const ClassRegistry& registry;
+    std::filesystem::path dir;
+    std::map<std::string, ContentFile, std::less<>> files;
+    std::vector<std::string> loading;  ///< files being built, outermost first
+};
+
+/// Splits "file.json#id" into its file and id parts ("" when there is no '#').
+std::pair<std::string_view, std::string_view> SplitRef(std::string_view ref, bool& hasId);
+
+}  // namespace kiln::detail
