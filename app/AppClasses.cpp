@@ -1,13 +1,11 @@
 #include "app/AppClasses.h"
 
+#include "game/boot/Boot.h"
 #include "kiln/content/ClassRegistry.h"
-#include "kiln/core/World.h"
 
 namespace brickworks {
 
-void RegisterAppClasses(kiln::ClassRegistry&) {}
-
-void ApplySettings(kiln::World&, const AppSettings&) {}
+void RegisterAppClasses(kiln::ClassRegistry& registry) { game::RegisterAll(registry); }
 
 bool WindowAvailable() { return false; }
 

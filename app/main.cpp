@@ -4,6 +4,7 @@
 #include "app/AppClasses.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "game/boot/Boot.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
     kiln::ContentStore content(world, registry, contentDir);
     if (options.validate) return Validate(content);
 
-    brickworks::AppSettings settings{options.saveDir};
-    brickworks::ApplySettings(world, settings);
+    // The app-load steps (the central bus, the save folder) come before the first scene.
+    game::BootOptions boot;
+    boot.saveDir = options.saveDir;
+    game::OnAppLoad(world, content, boot);
 
-    std::string scene = options.scene.empty() ? std::string(brickworks::FirstScene) : options.scene;
+    std::string scene = options.scene.empty() ? std::string(game::FirstScene) : options.scene;
     kiln::Log::Info("Loading scene '{}' from {}", scene, contentDir.string());
     if (!world.LoadScene(scene) || content.HasErrors()) {
         kiln::Log::Error("Start-up stopped: scene '{}' could not be loaded", scene);

@@ -22,9 +22,23 @@ void Component::SetEnabled(bool on) {
         GetWorld().Disable(*this);
 }
 
-void Component::Update() { noUpdate = true; }
-void Component::LateUpdate() { noLateUpdate = true; }
-void Component::FixedUpdate() { noFixedUpdate = true; }
+// The base versions run only for classes that lack the hook: remember that, and leave the
+// frame's list for good (the frame reads the lists by index, so a hole is safe mid-pass).
+void Component::Update() {
+    noUpdate = true;
+    World& w = GetWorld();
+    if (updateSlot >= 0) World::ListRemove(w.updates, updateSlot), ++w.holes;
+}
+void Component::LateUpdate() {
+    noLateUpdate = true;
+    World& w = GetWorld();
+    if (lateSlot >= 0) World::ListRemove(w.lates, lateSlot), ++w.holes;
+}
+void Component::FixedUpdate() {
+    noFixedUpdate = true;
+    World& w = GetWorld();
+    if (fixedSlot >= 0) World::ListRemove(w.fixeds, fixedSlot), ++w.holes;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner || !owner->ActiveInHierarchy()) {

@@ -13,6 +13,10 @@
 /// - `OnApplicationPause(bool)`, `OnApplicationQuit()`: the app's notices;
 /// - `OnTriggerEnter/Stay/Exit`: after a physics step, for trigger pairs it takes part in.
 /// Hooks run only for enabled components on active objects (Awake and OnDestroy aside).
+/// OnEnable and OnDisable come in pairs: a component switched off inside its Awake gets
+/// neither.
+/// An override of Update, LateUpdate or FixedUpdate must not call Component's own version:
+/// the base versions tell the frame that a class has no such hook, so it stops calling it.
 
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
@@ -40,6 +44,8 @@ public:
 
     /// The object this component is attached to.
     SceneObject& Owner() const { return *owner; }
+    /// False only for a component made but not yet attached (content loading, template copies).
+    bool IsAttached() const { return owner != nullptr; }
     Transform& GetTransform() const;
     World& GetWorld() const;
     /// The owner's name.
@@ -90,6 +96,7 @@ private:
     bool awake = false;
     bool started = false;
     bool destroyed = false;
+    bool live = false;  ///< OnEnable ran and OnDisable has not since: it takes part in the frame
     // The base versions of Update, LateUpdate and FixedUpdate set these so the frame stops
     // calling hooks a class does not have.
     bool noUpdate = false;

@@ -2,6 +2,8 @@
 
 #include "kiln/core/World.h"
 
+#include <algorithm>
+
 namespace kiln {
 
 void Pcg32::Seed(std::uint64_t seed) {
@@ -54,7 +56,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(Below(pcg, span)));
 }
 
-float Random::Range(float min, float max) { return min + Value() * (max - min); }
+float Random::Range(float min, float max) {
+    // The two-sided blend lands exactly on `min` and `max` at the ends of Value; the clamp
+    // keeps rounding in between from stepping past either end.
+    float v = Value();
+    float r = (1.0f - v) * min + v * max;
+    return std::clamp(r, std::min(min, max), std::max(min, max));
+}
 
 Random& Random::Shared() {
     if (World* w = World::Current()) return w->SharedRandom();

@@ -36,6 +36,9 @@ Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std:
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle waiter) {
     RoutineState& w = *waiter.promise().state;
     started = w.world->Routines().Start(*w.owner, std::move(child));
+    // Stopped while the child's first step ran (it stopped every routine on the component,
+    // say): stay at this wait, where the scheduler ends this routine.
+    if (w.stopRequested) return true;
     auto s = started.State().lock();
     if (!s || s->done) return false;  // it ended within its first step: go on at once
     w.world->Routines().WaitRoutine(w, *s);

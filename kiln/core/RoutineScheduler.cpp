@@ -3,6 +3,7 @@
 #include "kiln/core/Clock.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
 
 namespace kiln {
 
@@ -36,6 +37,7 @@ void RoutineScheduler::Resume(const Entry& e) {
     RoutineState& s = *e.state;
     if (s.done || s.waitSerial != e.serial) return;  // stopped, or this wait is over
     std::shared_ptr<RoutineState> keep = e.state;
+    World::HookScope hook(*s.world);
     ++s.waitSerial;
     s.executing = true;
     s.coroutine.resume();
@@ -80,7 +82,16 @@ void RoutineScheduler::WaitNextFrame(RoutineState& s) {
 }
 
 void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
-    Timer t{clock.Time() + seconds, timerOrder++, EntryFor(s)};
+    std::uint32_t slot;
+    if (freeTimerEntries.empty()) {
+        slot = static_cast<std::uint32_t>(timerEntries.size());
+        timerEntries.push_back(EntryFor(s));
+    } else {
+        slot = freeTimerEntries.back();
+        freeTimerEntries.pop_back();
+        timerEntries[slot] = EntryFor(s);
+    }
+    Timer t{clock.Time() + seconds, timerOrder++, slot};
     if (inRoutinePhase)
         timersStartedInPhase.push_back(std::move(t));  // due at the next routine phase at the earliest
     else
@@ -90,7 +101,7 @@ void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
 void RoutineScheduler::WaitPhysicsStep(RoutineState& s) { physicsWaits.push_back(EntryFor(s)); }
 
 void RoutineScheduler::WaitCondition(RoutineState& s, std::function<bool()> condition) {
-    conditions.push_back(Condition{EntryFor(s), std::move(condition)});
+    conditions.push_back(Condition{EntryFor(s), std::move(condition), clock.FrameCount()});
 }
 
 void RoutineScheduler::WaitRoutine(RoutineState& waiter, RoutineState& awaited) {
@@ -116,8 +127,10 @@ void RoutineScheduler::RunRoutinePhase() {
     // Timed waits that are due, earliest first.
     double now = clock.Time() + TimeTolerance;
     while (!timers.empty() && timers.top().due <= now) {
-        Entry e = timers.top().entry;
+        std::uint32_t slot = timers.top().entry;
         timers.pop();
+        Entry e = std::move(timerEntries[slot]);
+        freeTimerEntries.push_back(slot);
         Resume(e);
     }
 
@@ -127,7 +140,7 @@ void RoutineScheduler::RunRoutinePhase() {
         conditions.clear();
         for (auto& c : batch) {
             if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) continue;
-            if (c.condition())
+            if (c.since < frame && c.condition())
                 Resume(c.entry);
             else
                 conditions.push_back(std::move(c));
@@ -135,7 +148,7 @@ void RoutineScheduler::RunRoutinePhase() {
     }
 
     inRoutinePhase = false;
-    for (auto& t : timersStartedInPhase) timers.push(std::move(t));
+    for (const Timer& t : timersStartedInPhase) timers.push(t);
     timersStartedInPhase.clear();
 }
 

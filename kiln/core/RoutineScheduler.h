@@ -26,6 +26,7 @@ public:
     void Stop(const std::shared_ptr<RoutineState>& state);
 
     /// The routine phase of a frame: next-frame waits, then due timed waits, then conditions.
+    /// Waits that begin during the phase are due in a later frame at the earliest.
     void RunRoutinePhase();
     /// Right after a physics step: routines waiting for one.
     void RunPhysicsStepPhase();
@@ -45,15 +46,18 @@ private:
         std::shared_ptr<RoutineState> state;
         std::uint64_t serial;
     };
+    // The heap holds small, trivially copied keys; the routine each one wakes sits in a side
+    // table, so sifting moves 24 bytes and no reference counts.
     struct Timer {
         double due;
         std::uint64_t order;  ///< keeps timers with equal due times in the order they began
-        Entry entry;
+        std::uint32_t entry;  ///< index in timerEntries
         bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
     struct Condition {
         Entry entry;
         std::function<bool()> condition;
+        std::int64_t since;  ///< the frame the wait began in: asked from the next frame on
     };
 
     Entry EntryFor(RoutineState& s);
@@ -66,6 +70,8 @@ private:
     std::vector<std::pair<Entry, std::int64_t>> nextFrame;  ///< with the frame the wait began in
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
     std::vector<Timer> timersStartedInPhase;
+    std::vector<Entry> timerEntries;
+    std::vector<std::uint32_t> freeTimerEntries;
     std::uint64_t timerOrder = 0;
     std::vector<Entry> physicsWaits;
     std::vector<Condition> conditions;

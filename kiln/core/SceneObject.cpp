@@ -8,11 +8,25 @@ namespace kiln {
 
 SceneObject::SceneObject(World& w, std::string n) : world(w), name(std::move(n)) {
     auto t = std::make_shared<Transform>();
+    // A plain Transform has no per-frame hooks: spare the frame from finding that out.
+    t->noUpdate = t->noLateUpdate = t->noFixedUpdate = true;
     transform = t.get();
     Attach(std::move(t));
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // Normally the World unlisted everything when it removed this object. Components added
+    // to it during its removal, or an object freed without ever being removed, are taken out
+    // of the World's lists here so nothing points at freed memory.
+    for (auto& c : components) {
+        if (!c->routines.empty()) c->StopAllRoutines();
+        bool listed = c->allSlot >= 0 || c->startSlot >= 0 || c->updateSlot >= 0 || c->lateSlot >= 0 ||
+                      c->fixedSlot >= 0;
+        if (!listed) continue;  // the usual case (and the only one once the World is gone)
+        world.Unlist(*c);
+        if (c->allSlot >= 0) World::ListRemove(world.all, c->allSlot), ++world.holes;
+    }
+}
 
 bool SceneObject::SetLayer(int l) {
     if (l < 0 || l > 31) {
@@ -52,7 +66,7 @@ void SceneObject::RefreshActive() {
             if (!activeInHierarchy) break;  // an earlier hook deactivated us again
             world.WakeAndEnable(c);
         } else {
-            if (c.awake && c.enabled) world.Disable(c);
+            world.Disable(c);
             c.StopAllRoutines();
         }
     }
@@ -64,11 +78,20 @@ void SceneObject::RefreshActive() {
 
 Component& SceneObject::Attach(std::shared_ptr<Component> component) {
     Component& c = *component;
+    if (c.owner) {
+        Log::Error("Can't attach the {} of '{}' to '{}': it is attached already", c.ClassName(), c.owner->name, name);
+        return c;
+    }
     c.owner = this;
     components.push_back(std::move(component));
     world.Register(c);
     if (activeInHierarchy) world.WakeAndEnable(c);
     return c;
+}
+
+void SceneObject::StopAllRoutines() {
+    auto copy = components;  // a routine's frame may hold the last reference to something
+    for (auto& c : copy) c->StopAllRoutines();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view n) const {

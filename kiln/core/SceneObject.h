@@ -43,6 +43,10 @@ public:
 
     bool IsDestroyed() const { return destroyed; }
 
+    /// Stops every routine running on this object's components, mid-wait (its children's
+    /// routines go on).
+    void StopAllRoutines();
+
     Transform& GetTransform() const { return *transform; }
     World& GetWorld() const { return world; }
     /// The scene of this object's root (nullptr once removed).

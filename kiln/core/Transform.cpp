@@ -3,16 +3,30 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/Scene.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
 
 #include <algorithm>
 
 namespace kiln {
 
+// Each change takes a fresh stamp from the World; a transform's version is the newest stamp
+// on its way to the root. So a change above shows below even while the cached poses there
+// are still dirty from an earlier change (when the invalidation stops early).
 void Transform::MarkDirty() {
-    ++poseVersion;
+    poseVersion = ++Owner().GetWorld().poseClock;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
     if (dirty) return;  // everything below is dirty already
     dirty = true;
-    for (auto& child : Owner().children) child->GetTransform().MarkDirty();
+    for (auto& child : Owner().children) child->GetTransform().Invalidate();
+}
+
+std::uint64_t Transform::PoseVersion() const {
+    std::uint64_t v = poseVersion;
+    for (const Transform* t = Parent(); t; t = t->Parent()) v = std::max(v, t->poseVersion);
+    return v;
 }
 
 void Transform::Recompute() const {
@@ -101,9 +115,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     SceneObject& self = Owner();
     if (self.removed) return;
-    if (newParent == Parent()) return;
+    Scene* scene = self.GetScene();
+    if (newParent == Parent() && (newParent || scene)) return;
     if (newParent && newParent->IsChildOf(*this)) {
         Log::Error("Can't put '{}' under '{}': that object is inside it", self.Name(), newParent->Owner().Name());
+        return;
+    }
+    if (newParent && newParent->Owner().removed) {
+        Log::Error("Can't put '{}' under '{}': that object has been removed", self.Name(), newParent->Owner().Name());
         return;
     }
     Vec3 pos{}, scale{};
@@ -113,20 +132,27 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         rot = Rotation();
         scale = LossyScale();
     }
-    Scene* scene = self.GetScene();
-    auto* from = Siblings(self, scene);
-    auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &self; });
-    std::shared_ptr<SceneObject> keep = *it;
-    from->erase(it);
+    std::shared_ptr<SceneObject> keep;
+    if (auto* from = Siblings(self, scene)) {
+        auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &self; });
+        if (it != from->end()) {
+            keep = *it;
+            from->erase(it);
+        }
+    }
+    // An object made outside any scene is owned by whoever made it until it is placed.
+    if (!keep) keep = std::static_pointer_cast<SceneObject>(self.shared_from_this());
 
     if (newParent) {
         newParent->Owner().children.push_back(keep);
         self.parent = &newParent->Owner();
         self.scene = nullptr;
     } else {
+        // A root stays in its scene; a loose object becomes a root of the active scene.
+        Scene* target = scene ? scene : &self.GetWorld().ActiveScene();
         self.parent = nullptr;
-        self.scene = scene;
-        scene->roots.push_back(keep);
+        self.scene = target;
+        target->roots.push_back(keep);
     }
     MarkDirty();
     if (keepWorldPose) {
@@ -141,7 +167,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 
 std::vector<std::shared_ptr<SceneObject>>* Transform::Siblings(SceneObject& o, Scene* rootScene) {
     if (o.parent) return &o.parent->children;
-    return &rootScene->roots;
+    return rootScene ? &rootScene->roots : nullptr;
 }
 
 std::size_t Transform::ChildCount() const { return Owner().children.size(); }
@@ -151,6 +177,7 @@ Transform& Transform::GetChild(std::size_t index) const { return Owner().childre
 std::size_t Transform::SiblingIndex() const {
     SceneObject& self = Owner();
     auto* list = Siblings(self, self.GetScene());
+    if (!list) return 0;
     for (std::size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == &self) return i;
     return 0;
@@ -160,6 +187,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     SceneObject& self = Owner();
     if (self.removed) return;
     auto* list = Siblings(self, self.GetScene());
+    if (!list || list->empty()) return;
     std::size_t from = SiblingIndex();
     index = std::min(index, list->size() - 1);
     if (from == index) return;
@@ -171,7 +199,8 @@ void Transform::SetSiblingIndex(std::size_t index) {
 void Transform::SetAsLastSibling() {
     SceneObject& self = Owner();
     if (self.removed) return;
-    SetSiblingIndex(Siblings(self, self.GetScene())->size() - 1);
+    auto* list = Siblings(self, self.GetScene());
+    if (list && !list->empty()) SetSiblingIndex(list->size() - 1);
 }
 
 Transform* Transform::Find(std::string_view childName) const {

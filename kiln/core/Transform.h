@@ -70,14 +70,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform* Find(std::string_view childName) const;
 
-    /// Grows whenever the world pose may have changed (own change or one above); systems that
-    /// mirror poses (physics) compare it with the value they saw last.
-    std::uint64_t PoseVersion() const { return poseVersion; }
+    /// Grows whenever the world pose may have changed (own change, re-parenting, or a change
+    /// of anything above); systems that mirror poses (physics) compare it with the value they
+    /// saw last. Costs a walk up to the root.
+    std::uint64_t PoseVersion() const;
 
 private:
-    /// The list that holds `o`: its parent's children or its scene's roots.
+    /// The list that holds `o`: its parent's children or its scene's roots (nullptr for an
+    /// object made outside any scene and not placed yet).
     static std::vector<std::shared_ptr<SceneObject>>* Siblings(SceneObject& o, Scene* rootScene);
+    /// Stamps a change of this transform's own pose and invalidates the cached poses below.
     void MarkDirty();
+    void Invalidate();
     void Recompute() const;
 
     Vec3 localPosition{0, 0, 0};
@@ -88,7 +92,7 @@ private:
     mutable Mat4 world{1.0f};
     mutable Quat worldRotation = QuatIdentity;
     mutable Vec3 worldScale{1, 1, 1};
-    std::uint64_t poseVersion = 0;
+    std::uint64_t poseVersion = 0;  ///< the World's pose stamp of the last own change
 };
 
 }  // namespace kiln

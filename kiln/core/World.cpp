@@ -23,6 +23,15 @@ World::~World() {
     // coroutine frame outlives the components it points at.
     for (Component* c : all)
         if (c) c->StopAllRoutines();
+    // The lists go with the World; objects freed below (or kept alive elsewhere) must not
+    // reach back into them.
+    for (Component* c : all)
+        if (c) c->allSlot = c->startSlot = c->updateSlot = c->lateSlot = c->fixedSlot = -1;
+    all.clear();
+    starts.clear();
+    updates.clear();
+    lates.clear();
+    fixeds.clear();
     scenes.clear();
     unloading.clear();
     loading.reset();
@@ -55,6 +64,10 @@ void World::KeepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
     while (root->parent) root = root->parent;
     Scene* from = root->scene;
+    if (from == templates.get()) {
+        Log::Error("Can't keep '{}' across scene loads: it is a template, not a scene object", root->Name());
+        return;
+    }
     if (!from || from == surviving.get() || root->removed) return;
     auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](auto& p) { return p.get() == root; });
     if (it == from->roots.end()) return;
@@ -88,12 +101,16 @@ bool World::LoadScene(std::string name) {
     auto op = LoadSceneAsync(std::move(name));
     if (op->failed) return false;
     float p = 0;
-    while (p >= 0 && p < 1) p = loadingBuilder->BuildSome(*loading);
+    {
+        HookScope building(*this);
+        while (p >= 0 && p < 1) p = loadingBuilder->BuildSome(*loading);
+    }
     if (p < 0) {
         op->failed = op->isDone = true;
         for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
         loading.reset();
         loadingBuilder.reset();
+        loadingOperation.reset();
         return false;
     }
     FinishLoad();
@@ -101,22 +118,25 @@ bool World::LoadScene(std::string name) {
 }
 
 void World::FinishLoad() {
-    // The open scenes go; their objects leave at the end of this frame (or now, when the
-    // load completes at the end of a frame), survivors aside.
+    // Detach the load first: the waking scene's hooks may start the next one.
+    std::shared_ptr<SceneLoadOperation> op = std::move(loadingOperation);
+    std::unique_ptr<Scene> done = std::move(loading);
+    loadingOperation.reset();
+    loadingBuilder.reset();
+    // The open scenes go; their objects leave at the end of this frame (or now, when nothing
+    // that could still be using them is running), survivors aside.
     for (auto& scene : scenes) {
         for (auto& root : scene->roots) Destroy(*root);
         unloading.push_back(std::move(scene));
     }
     scenes.clear();
-    if (!inFrame || inEndOfFrame) RemoveDestroyed();
-    Scene& s = *loading;
-    scenes.push_back(std::move(loading));
-    loadingBuilder.reset();
+    if (RemovalSafe()) RemoveDestroyed();
+    Scene& s = *done;
+    scenes.push_back(std::move(done));
     s.loaded = true;
+    op->progress = 1;
+    op->isDone = true;
     for (auto& root : std::vector(s.roots)) root->RefreshActive();
-    loadingOperation->progress = 1;
-    loadingOperation->isDone = true;
-    loadingOperation.reset();
 }
 
 // ---------------------------------------------------------------- objects
@@ -129,6 +149,10 @@ void World::Destroy(SceneObject& object) {
 
 void World::Destroy(Component& c) {
     if (c.destroyed) return;
+    if (!c.owner) {
+        Log::Error("Can't destroy a {} that is on no object", c.ClassName());
+        return;
+    }
     if (&c == static_cast<Component*>(&c.Owner().GetTransform())) {
         Log::Error("Can't destroy the Transform of '{}': destroy the object instead", c.Owner().Name());
         return;
@@ -141,12 +165,13 @@ void Destroy(SceneObject* object) {
     if (object) object->GetWorld().Destroy(*object);
 }
 void Destroy(Component* component) {
-    if (component) component->GetWorld().Destroy(*component);
+    if (component && component->IsAttached()) component->GetWorld().Destroy(*component);
 }
 
 void World::Register(Component& c) { ListAdd(all, c.allSlot, c); }
 
 void World::WakeAndEnable(Component& c) {
+    HookScope hook(*this);
     if (!c.awake) {
         c.awake = true;
         c.Awake();
@@ -155,18 +180,30 @@ void World::WakeAndEnable(Component& c) {
 }
 
 void World::Enable(Component& c) {
+    if (c.live) return;  // its OnEnable already ran (a hook re-entered)
+    HookScope hook(*this);
+    c.live = true;
     c.OnEnable();
-    if (!c.enabled || !c.owner->activeInHierarchy) return;  // the hook switched it off again
+    if (!c.live) return;  // the hook switched it off again (and OnDisable ran)
     if (!c.started) {
         if (c.startSlot < 0) ListAdd(starts, c.startSlot, c);
         return;
     }
+    ListHooks(c);
+}
+
+void World::ListHooks(Component& c) {
     if (!c.noUpdate && c.updateSlot < 0) ListAdd(updates, c.updateSlot, c);
     if (!c.noLateUpdate && c.lateSlot < 0) ListAdd(lates, c.lateSlot, c);
     if (!c.noFixedUpdate && c.fixedSlot < 0) ListAdd(fixeds, c.fixedSlot, c);
 }
 
 void World::Disable(Component& c) {
+    // OnDisable pairs with an OnEnable that ran: a component switched off inside Awake
+    // gets neither.
+    if (!c.live) return;
+    HookScope hook(*this);
+    c.live = false;
     Unlist(c);
     c.OnDisable();
 }
@@ -197,6 +234,12 @@ void World::RemoveSystem(WorldSystem& s) { std::erase(systems, &s); }
 
 void World::RunFrame(float step) {
     inFrame = true;
+    // What was destroyed between frames goes before this frame's hooks.
+    if (HasDestroyed()) {
+        inEndOfFrame = true;
+        RemoveDestroyed();
+        inEndOfFrame = false;
+    }
     // 1. clock
     float unscaled = std::min(std::max(step, 0.0f), Clock::MaximumDeltaTime);
     ++clock.frameCount;
@@ -240,37 +283,49 @@ void World::RunStarts() {
         c->startSlot = -1;
         c->started = true;
         c->Start();
-        if (c->enabled && c->owner->activeInHierarchy && c->updateSlot < 0) {
-            if (!c->noUpdate) ListAdd(updates, c->updateSlot, *c);
-            if (!c->noLateUpdate) ListAdd(lates, c->lateSlot, *c);
-            if (!c->noFixedUpdate) ListAdd(fixeds, c->fixedSlot, *c);
-        }
+        if (c->live) ListHooks(*c);
     }
     starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < starts.size(); ++i)
         if (starts[i]) starts[i]->startSlot = static_cast<std::int64_t>(i);
 }
 
-void World::RunUpdates(std::vector<Component*>& list, int which) {
-    // Components listed during this pass are called from the next one on.
-    std::size_t n = list.size();
+namespace {
+
+// Components live apart on the heap, so a pass over many of them is bound by memory
+// latency: ask for the memory of the one a few places ahead while this one runs (its
+// vtable pointer, and the first fields of its own class, which its hook likely touches).
+constexpr std::size_t PrefetchAhead = 16;
+
+inline void Prefetch(const Component* c) {
+#if defined(__GNUC__)
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(Component));
+#else
+    (void)c;
+#endif
+}
+
+// Components listed during the pass are called from the next one on; the list may grow
+// (and move) while hooks run, so it is read by index. A class without the hook drops out of
+// the list from inside its base version (Component.cpp).
+template <class Call>
+void Dispatch(const std::vector<Component*>& list, Call call) {
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
-        switch (which) {
-            case UpdateHook:
-                c->Update();
-                if (c->noUpdate && list[i] == c) ListRemove(list, c->updateSlot), ++holes;
-                break;
-            case LateHook:
-                c->LateUpdate();
-                if (c->noLateUpdate && list[i] == c) ListRemove(list, c->lateSlot), ++holes;
-                break;
-            case FixedHook:
-                c->FixedUpdate();
-                if (c->noFixedUpdate && list[i] == c) ListRemove(list, c->fixedSlot), ++holes;
-                break;
-        }
+        if (i + PrefetchAhead < n)
+            if (const Component* ahead = list[i + PrefetchAhead]) Prefetch(ahead);
+        if (Component* c = list[i]) call(c);
+    }
+}
+
+}  // namespace
+
+void World::RunUpdates(std::vector<Component*>& list, int which) {
+    switch (which) {
+        case UpdateHook: Dispatch(list, [](Component* c) { c->Update(); }); break;
+        case LateHook: Dispatch(list, [](Component* c) { c->LateUpdate(); }); break;
+        case FixedHook: Dispatch(list, [](Component* c) { c->FixedUpdate(); }); break;
     }
 }
 
@@ -278,7 +333,11 @@ void World::EndOfFrame() {
     inEndOfFrame = true;
     RemoveDestroyed();
     if (loading) {
-        float p = loadingBuilder->BuildSome(*loading);
+        float p;
+        {
+            HookScope building(*this);
+            p = loadingBuilder->BuildSome(*loading);
+        }
         if (p < 0) {
             loadingOperation->failed = loadingOperation->isDone = true;
             loadFailed = true;
@@ -292,7 +351,13 @@ void World::EndOfFrame() {
             loadingOperation->progress = p;
         }
     }
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+    // What the waking scene destroyed (a second copy of a single component) goes now.
+    RemoveDestroyed();
+    {
+        HookScope hook(*this);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
+    }
+    RemoveDestroyed();
     std::erase_if(unloading, [](auto& s) { return s->roots.empty(); });
     CompactLists();
     inEndOfFrame = false;
@@ -323,7 +388,7 @@ void World::RemoveObject(SceneObject& object) {
         o->removed = true;
         o->activeInHierarchy = false;
         for (auto& c : std::vector(o->components)) {
-            if (wasActive && c->awake && c->enabled) Disable(*c);
+            if (wasActive) Disable(*c);
             c->StopAllRoutines();
         }
     }
@@ -342,10 +407,14 @@ void World::RemoveObject(SceneObject& object) {
 void World::RemoveComponent(Component& c, bool objectGoing) {
     auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
     if (!objectGoing) {
-        if (c.awake && c.enabled && c.owner->activeInHierarchy) Disable(c);
+        Disable(c);
         c.StopAllRoutines();
     }
-    if (c.awake) c.OnDestroy();
+    if (c.awake) {
+        HookScope hook(*this);
+        c.OnDestroy();
+    }
+    c.StopAllRoutines();  // what OnDestroy started on it must not outlive it
     Unlist(c);
     if (c.allSlot >= 0) ListRemove(all, c.allSlot), ++holes;
     if (!objectGoing) std::erase_if(c.owner->components, [&](auto& ptr) { return ptr.get() == &c; });
@@ -373,12 +442,17 @@ void World::CompactLists() {
 }
 
 void World::NotifyPause(bool paused) {
-    for (std::size_t i = 0; i < all.size(); ++i)
+    HookScope hook(*this);
+    // Components made by the notice itself don't get it.
+    std::size_t n = all.size();
+    for (std::size_t i = 0; i < n; ++i)
         if (Component* c = all[i]; c && c->awake && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::NotifyQuit() {
-    for (std::size_t i = 0; i < all.size(); ++i)
+    HookScope hook(*this);
+    std::size_t n = all.size();
+    for (std::size_t i = 0; i < n; ++i)
         if (Component* c = all[i]; c && c->awake && c->IsActiveAndEnabled()) c->OnApplicationQuit();
 }
 

@@ -13,7 +13,11 @@
 /// 7. `LateUpdate` hooks;
 /// 8. render (`OnRender`, windowed only);
 /// 9. end of frame: objects and components destroyed this frame are removed; a scene load
-///    builds its next slice and, when complete, replaces the open scenes.
+///    builds its next slice and, when complete, replaces the open scenes (what the waking
+///    scene destroys goes right after, so it runs no frame).
+///
+/// Objects destroyed between frames (by test or start-up code) are removed at the top of the
+/// next `RunFrame`, before any of its hooks, so they too run no frame after their destruction.
 ///
 /// Hooks run in creation order. The World that exists is the `Current` one (tests make a
 /// fresh one per test); there is no other global state in the runtime.
@@ -111,7 +115,9 @@ public:
     /// scene's objects wake. Progress and completion are reported through the operation.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
     /// The same, built at once: the new scene is loaded when this returns; the old scenes'
-    /// objects go at the end of the frame. Returns false (logged) when the scene can't be built.
+    /// objects go at the end of the frame (called between frames: at once, before the new
+    /// scene wakes; from inside a hook between frames: before the next frame). Returns false
+    /// (logged) when the scene can't be built.
     bool LoadScene(std::string name);
     /// A scene load that spanned frames failed to build (its error is in the log).
     bool LoadFailed() const { return loadFailed; }
@@ -119,7 +125,8 @@ public:
     /// A new root object in the active scene.
     SceneObject& CreateObject(std::string name);
 
-    /// Marks for removal at the end of the frame: the object with everything below it.
+    /// Marks for removal at the end of the frame (between frames: before the next frame): the
+    /// object with everything below it.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
 
@@ -171,6 +178,19 @@ private:
     friend class SceneObject;
     friend class Transform;
     friend class Scene;
+    friend class RoutineScheduler;
+
+    /// Counts the game hooks and routine steps on the call stack, so removals that free
+    /// objects wait while one of them may still be running.
+    struct HookScope {
+        explicit HookScope(World& w) : world(w) { ++world.hookDepth; }
+        ~HookScope() { --world.hookDepth; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+        World& world;
+    };
+    /// Removing destroyed objects now frees nothing that running code still uses.
+    bool RemovalSafe() const { return hookDepth == 0 && (!inFrame || inEndOfFrame); }
 
     // Bookkeeping called by objects and components as their state changes.
     void Register(Component& c);
@@ -179,10 +199,12 @@ private:
     void Enable(Component& c);         ///< the component enabled on an active object
     void Unlist(Component& c);
 
+    void ListHooks(Component& c);  ///< into the per-frame lists of the hooks it has
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, int which);
     void EndOfFrame();
     void RemoveDestroyed();
+    bool HasDestroyed() const { return !destroyedObjects.empty() || !destroyedComponents.empty(); }
     void RemoveObject(SceneObject& object);
     void RemoveComponent(Component& c, bool objectGoing);
     void FinishLoad();
@@ -212,6 +234,9 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
     std::vector<std::type_index> serviceOrder;  ///< destroyed in reverse order of making
+
+    std::uint64_t poseClock = 0;  ///< stamps transform changes (see Transform::PoseVersion)
+    int hookDepth = 0;
 
     int targetFrameRate = -1;
     int vibrations = 0;

@@ -1,6 +1,8 @@
 #pragma once
 /// Which keys are held down. The window feeds it from its key events; headless runs and tests
-/// set keys directly. One per World (`world.Service<Keyboard>()`).
+/// set keys directly. One per World (`world.Service<Keyboard>()`). A key pressed between two
+/// input steps (by the window's poll or by a test before the frame) counts as having gone down
+/// in the frame whose input step comes next.
 
 #include "kiln/core/World.h"
 
@@ -22,22 +24,26 @@ public:
     explicit Keyboard(World&) {}
 
     bool IsHeld(Key k) const { return held.test(static_cast<std::size_t>(k)); }
-    /// Went down during the current frame.
+    /// Went down since the previous frame's input step (true for the whole current frame).
     bool WentDown(Key k) const { return down.test(static_cast<std::size_t>(k)); }
     void SetHeld(Key k, bool isHeld) {
         auto i = static_cast<std::size_t>(k);
-        if (isHeld && !held.test(i)) down.set(i);
+        if (isHeld && !held.test(i)) pendingDown.set(i);
         held.set(i, isHeld);
     }
-    /// Called by the input system at the start of each frame's input step.
-    void BeginFrame() { down.reset(); }
+    /// Called by the input step of each frame, after the devices were polled: the keys that
+    /// went down since the last call become this frame's `WentDown` keys.
+    void BeginFrame() {
+        down = pendingDown;
+        pendingDown.reset();
+    }
 
     /// Key by its content name ("A", "F3", "Space"); None when unknown.
     static Key FromName(std::string_view name);
     static std::string_view Name(Key k);
 
 private:
-    std::bitset<static_cast<std::size_t>(Key::Count)> held, down;
+    std::bitset<static_cast<std::size_t>(Key::Count)> held, down, pendingDown;
 };
 
 }  // namespace kiln

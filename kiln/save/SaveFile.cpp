@@ -1,5 +1,7 @@
 #include "kiln/save/SaveFile.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -163,6 +165,16 @@ bool SaveFile::Write() {
     } catch (const nlohmann::json::exception& e) {
         Log::Error("Can't write save file '{}': its contents can't be encoded ({})", name, e.what());
         return false;
+    }
+
+    // A save folder given on the command line may not exist yet.
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            Log::Error("Can't write save file '{}': {} (creating its folder)", name, ec.message());
+            return false;
+        }
     }
 
     std::string temporary = name + ".tmp-XXXXXX";

@@ -96,6 +96,14 @@ TEST_F(SaveFileTest, ValuesSurviveWriteAndReopen) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(SaveFileTest, WriteMakesAMissingSaveFolder) {
+    fs::path nested = folder / "not" / "there" / "savegame.json";
+    SaveFile save = SaveFile::Open(nested);
+    save.Save("SaveData100", LevelRecord{2});
+    ASSERT_TRUE(save.Write());
+    EXPECT_EQ(SaveFile::Open(nested).Load("SaveData100", LevelRecord{}).level, 2);
+}
+
 TEST_F(SaveFileTest, MissingFileOrKeyGivesDefaultsQuietly) {
     SaveFile save = SaveFile::Open(file);
     EXPECT_EQ(save.Load("SaveData100", LevelRecord{}).level, 1);

@@ -1,0 +1,37 @@
+#include "game/boot/Boot.h"
+
+#include "game/boot/RuntimeClasses.h"
+#include "game/spine/SaveLocation.h"
+#include "game/spine/SpineClasses.h"
+#include "game/ui/PanelClasses.h"
+#include "kelvo/base/core/CoreClasses.h"
+#include "kelvo/base/events/CentralBus.h"
+#include "kelvo/base/ui/UiClasses.h"
+#include "kelvo/base/values/ValueClasses.h"
+#include "kiln/content/ClassRegistry.h"
+#include "kiln/content/ContentStore.h"
+#include "kiln/core/World.h"
+
+namespace game {
+
+void RegisterAll(kiln::ClassRegistry& registry) {
+    RegisterRuntimeClasses(registry);
+    Kelvo::Base::RegisterCoreClasses(registry);
+    Kelvo::Base::RegisterValueClasses(registry);
+    Kelvo::Base::RegisterUiClasses(registry);
+    RegisterSpineClasses(registry);
+    RegisterPanelClasses(registry);
+}
+
+void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {
+    Kelvo::Events::CentralBus::InitOnLoad(world);
+    if (!options.saveDir.empty()) SaveLocation::Of(world).SetFolder(options.saveDir);
+    store.SetObjectsPerSlice(options.objectsPerLoadFrame);
+}
+
+bool Boot(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {
+    OnAppLoad(world, store, options);
+    return world.LoadScene(FirstScene);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+/// How the app starts the game. The app owns the World, a `kiln::ClassRegistry` filled by
+/// `RegisterAll` and a `kiln::ContentStore` on the content folder (which builds scenes for the
+/// World); then `Boot` runs the app-load steps and loads the first scene (or the app runs
+/// `OnAppLoad` and loads a scene of its choice), and the app runs frames. It passes the
+/// platform's pause and resume notices on (`World::NotifyPause`); ending the run, it sends the
+/// quit notice (`World::NotifyQuit`), which saves the level number.
+
+#include <cstddef>
+#include <filesystem>
+
+namespace kiln {
+class ClassRegistry;
+class ContentStore;
+class World;
+}  // namespace kiln
+
+namespace game {
+
+/// The scene the app loads first: it loads "Main" with a progress bar.
+inline constexpr const char* FirstScene = "Loading";
+
+/// Every class of the base library and of the game that content files may name.
+void RegisterAll(kiln::ClassRegistry& registry);
+
+struct BootOptions {
+    /// Where "savegame.json" lives (`--save-dir`); empty: the user data folder.
+    std::filesystem::path saveDir;
+    /// Scene objects built per frame while a scene loads in the background, so that the
+    /// loading bar follows the load over several frames.
+    std::size_t objectsPerLoadFrame = 2;
+};
+
+/// The app-load steps, before any scene is loaded: makes the central event bus, sets the save
+/// folder and the load pace of `store` (which builds the World's scenes).
+void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options);
+
+/// `OnAppLoad`, then loads `FirstScene` at once. False (the reason is in the log) when that
+/// scene can't be built.
+bool Boot(kiln::World& world, kiln::ContentStore& store, const BootOptions& options);
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/spine/LevelMode.h"
+
+#include "game/spine/SaveGameManager.h"
+#include "game/ui/IngamePanel.h"
+#include "kelvo/base/ui/UiManager.h"
+#include "kiln/content/Instantiate.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+
+void LevelMode::OnEnter() {
+    GameMode::OnEnter();
+    SetupLevel();
+}
+
+void LevelMode::SetupLevel() {
+    SaveGameManager* save = SaveGameManager::Instance();
+    LevelGenerator* generator = levelGenerator.Get();
+    if (!save || !generator) {
+        kiln::Log::Error(
+            "LevelMode on '{}': no level is built: {}", Name(),
+            !generator ? "levelGenerator names no LevelGenerator" : "there is no SaveGameManager");
+        return;
+    }
+    int number = save->Level();
+    ::Level* fab = generator->GetLevelFab(number);
+    if (!fab) return;
+    ::Level& built = kiln::Instantiate(*fab, &GetTransform(), kiln::Vec3(0, 0, 0), kiln::QuatIdentity);
+    level = kiln::Ref<::Level>(&built);
+    kiln::Log::Info("LevelMode: level {} built from template {} '{}' of LevelGenerator '{}'", number,
+                    generator->LevelIndex(number), fab->Name(), generator->Name());
+    if (Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance()) ui->ShowPanel<IngamePanel>();
+}
+
+void LevelMode::Restart() {
+    if (::Level* old = level.Get()) GetWorld().Destroy(old->Owner());
+    SetupLevel();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+/// The saved record under "SaveData100": `{"level": N}`.
+struct SaveData100 {
+    std::int32_t level = 1;  ///< counted from 1
+};
+
+void to_json(nlohmann::json& j, const SaveData100& data);
+/// A record without "level" keeps level 1; a "level" that is not a 32-bit integer is a damaged
+/// record (the save file keeps the file aside and the default stands in).
+void from_json(const nlohmann::json& j, SaveData100& data);

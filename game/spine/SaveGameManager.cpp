@@ -1,0 +1,48 @@
+#include "game/spine/SaveGameManager.h"
+
+#include "game/spine/SaveLocation.h"
+#include "kelvo/base/core/KelvoAnalyticsDummy.h"
+#include "kiln/core/Log.h"
+
+void SaveGameManager::OnAwake() {
+    std::filesystem::path path = SaveLocation::Of(GetWorld()).SaveFile();
+    file.emplace(kiln::SaveFile::Open(path));
+    bool saved = file->Has(saveData100Tag);
+    saveData = Load(saveData100Tag, SaveData100{});
+    analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
+    if (saved)
+        kiln::Log::Info("SaveGameManager: level {} loaded from '{}'", saveData.level, path.string());
+    else
+        kiln::Log::Info("SaveGameManager: no saved level in '{}', starting at level {}", path.string(),
+                        saveData.level);
+}
+
+// A duplicate manager is destroyed before it sets up: it has no analytics to report to.
+void SaveGameManager::OnLevelStarted() {
+    if (analytics) analytics->OnLevelStarted(saveData.level);
+}
+
+void SaveGameManager::OnLevelDone() {
+    if (!analytics) return;
+    analytics->OnLevelCompleted(saveData.level);
+    ++saveData.level;
+}
+
+void SaveGameManager::OnLevelFailed() {
+    if (analytics) analytics->OnLevelFailed(saveData.level);
+}
+
+void SaveGameManager::SaveAndSync() {
+    if (!file) return;
+    Save(saveData100Tag, saveData);
+    if (file->Write())
+        kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
+}
+
+void SaveGameManager::OnApplicationPause(bool paused) {
+    if (paused) SaveAndSync();
+}
+
+void SaveGameManager::OnApplicationQuit() {
+    SaveAndSync();
+}

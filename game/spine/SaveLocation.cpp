@@ -1,0 +1,8 @@
+#include "game/spine/SaveLocation.h"
+
+#include "kiln/platform/UserDataFolder.h"
+
+const std::filesystem::path& SaveLocation::Folder() {
+    if (!folder) folder = kiln::UserDataFolder();
+    return *folder;
+}

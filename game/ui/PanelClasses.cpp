@@ -1,0 +1,14 @@
+#include "game/ui/PanelClasses.h"
+
+#include "game/ui/GameDonePanel.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/MainPanel.h"
+#include "kiln/content/ClassRegistry.h"
+
+void RegisterPanelClasses(kiln::ClassRegistry& registry) {
+    registry.Register<MainPanel>();
+    registry.Register<IngamePanel>();
+    registry.Register<GameOverPanel>();
+    registry.Register<GameDonePanel>();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kiln {
+class ClassRegistry;
+}
+
+/// Makes the game's four panels known to content files.
+void RegisterPanelClasses(kiln::ClassRegistry& registry);

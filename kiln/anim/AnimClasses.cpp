@@ -1,0 +1,12 @@
+#include "kiln/anim/AnimClasses.h"
+
+#include "kiln/anim/Animator.h"
+#include "kiln/content/ClassRegistry.h"
+
+namespace kiln {
+
+void RegisterAnimClasses(ClassRegistry& registry) {
+    registry.Register<Animator>();
+}
+
+}  // namespace kiln

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kiln {
+class ClassRegistry;
+
+/// Makes the animation classes known to content files ("Animator").
+void RegisterAnimClasses(ClassRegistry& registry);
+}  // namespace kiln

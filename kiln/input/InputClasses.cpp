@@ -1,0 +1,10 @@
+#include "kiln/input/InputClasses.h"
+
+#include "kiln/content/ClassRegistry.h"
+#include "kiln/input/FingerEvents.h"
+
+namespace kiln {
+
+void RegisterInputClasses(ClassRegistry& registry) { registry.Register<FingerEvents>(); }
+
+}  // namespace kiln

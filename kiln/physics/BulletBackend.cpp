@@ -1,0 +1,480 @@
+// The only file of the game that includes Bullet. See PhysicsBackend.h for what it offers.
+//
+// Bullet pitfalls handled here:
+// - Box shapes get a zero collision margin: with Bullet's default margin their corners are
+//   rounded and rotated box casts come out a few millimetres short.
+// - Proxies are never "active" for Bullet (DISABLE_SIMULATION), so its per-pass AABB update
+//   skips them; the physics world moves them and their AABBs itself. A pass over 5,000 resting
+//   bricks then costs nothing per brick.
+// - Two detection passes share one pair cache: the bodies' pass (inside the simulation step)
+//   works only pairs with a simulated body, the trigger pass only collider pairs. The dispatcher
+//   decides that in `needsCollision`; pairs it skips keep their contacts for the other pass.
+
+#include "kiln/physics/PhysicsBackend.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kiln::detail {
+namespace {
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+PhysicsEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr; }
+
+std::unique_ptr<btConvexShape> MakeShape(const CollisionShape& s) {
+    if (s.kind == ShapeKind::Box) {
+        auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+        box->setMargin(0);
+        return box;
+    }
+    if (s.length <= 1e-6f) return std::make_unique<btSphereShape>(s.radius);
+    switch (s.axis) {
+        case 0: return std::make_unique<btCapsuleShapeX>(s.radius, s.length);
+        case 2: return std::make_unique<btCapsuleShapeZ>(s.radius, s.length);
+        default: return std::make_unique<btCapsuleShape>(s.radius, s.length);
+    }
+}
+
+int FlagsFor(ProxyMotion motion, bool trigger) {
+    int flags = motion == ProxyMotion::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                              : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (trigger || motion == ProxyMotion::FollowsBody) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    return flags;
+}
+
+struct FilterCallback : btOverlapFilterCallback {
+    explicit FilterCallback(const PairFilter& f) : filter(f) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        PhysicsEntry* a = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        PhysicsEntry* b = EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return a && b && filter.ShouldPair(*a, *b);
+    }
+    const PairFilter& filter;
+};
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    enum class Pass { Bodies, Triggers };
+    using btCollisionDispatcher::btCollisionDispatcher;
+    Pass pass = Pass::Triggers;
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        PhysicsEntry* ea = EntryOf(a);
+        PhysicsEntry* eb = EntryOf(b);
+        if (!ea || !eb) return false;
+        bool bodies = ea->kind == PhysicsEntry::Kind::Body || eb->kind == PhysicsEntry::Kind::Body;
+        if (pass == Pass::Triggers) return !bodies;
+        return bodies && (a->isActive() || b->isActive());
+    }
+};
+
+struct Proxy {
+    std::unique_ptr<btConvexShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
+struct Body {
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btConvexShape>> shapes;
+    std::unique_ptr<btSphereShape> placeholder;  ///< a body without solids still falls
+    bool hasParts = false;
+};
+
+}  // namespace
+
+struct PhysicsBackend::Impl {
+    explicit Impl(const PairFilter& f)
+        : filterCallback(f), dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &solver, &configuration) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filterCallback);
+        world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_numIterations = 10;
+    }
+    ~Impl() {
+        for (auto& p : proxies)
+            if (p.object) world.removeCollisionObject(p.object.get());
+        for (auto& b : bodies)
+            if (b.body) world.removeRigidBody(b.body.get());
+    }
+
+    btCollisionObject& Object(Id id) { return *proxies[static_cast<std::size_t>(id)].object; }
+    Body& GetBody(Id id) { return bodies[static_cast<std::size_t>(id)]; }
+
+    void Insert(btCollisionObject& o) {
+        // Group and mask are ignored: the filter callback answers every pair.
+        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        o.setActivationState(DISABLE_SIMULATION);
+        world.updateSingleAabb(&o);
+    }
+
+    FilterCallback filterCallback;
+    btDefaultCollisionConfiguration configuration;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::vector<Proxy> proxies;
+    std::vector<Id> freeProxies;
+    std::vector<Body> bodies;
+    std::vector<Id> freeBodies;
+    btVector3 gravity{0, -9.81f, 0};
+    std::vector<const btCollisionObject*> sweptObjects;
+};
+
+PhysicsBackend::PhysicsBackend(const PairFilter& filter) : impl(std::make_unique<Impl>(filter)) {}
+PhysicsBackend::~PhysicsBackend() = default;
+
+// ---------------------------------------------------------------- proxies
+
+PhysicsBackend::Id PhysicsBackend::AddProxy(PhysicsEntry& entry, const CollisionShape& shape, Vec3 position,
+                                            Quat rotation, ProxyMotion motion, bool trigger) {
+    Id id;
+    if (!impl->freeProxies.empty()) {
+        id = impl->freeProxies.back();
+        impl->freeProxies.pop_back();
+    } else {
+        id = static_cast<Id>(impl->proxies.size());
+        impl->proxies.emplace_back();
+    }
+    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
+    p.shape = MakeShape(shape);
+    p.object = std::make_unique<btCollisionObject>();
+    p.object->setCollisionShape(p.shape.get());
+    p.object->setUserPointer(&entry);
+    p.object->setWorldTransform(Pose(position, rotation));
+    p.object->setCollisionFlags(FlagsFor(motion, trigger));
+    impl->Insert(*p.object);
+    return id;
+}
+
+void PhysicsBackend::RemoveProxy(Id id) {
+    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
+    impl->world.removeCollisionObject(p.object.get());
+    p.object.reset();
+    p.shape.reset();
+    impl->freeProxies.push_back(id);
+}
+
+void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
+    btCollisionObject& o = impl->Object(id);
+    o.setWorldTransform(Pose(position, rotation));
+    impl->world.updateSingleAabb(&o);
+}
+
+void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, ProxyMotion motion, bool trigger) {
+    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
+    impl->world.removeCollisionObject(p.object.get());
+    p.shape = MakeShape(shape);
+    p.object->setCollisionShape(p.shape.get());
+    p.object->setCollisionFlags(FlagsFor(motion, trigger));
+    impl->Insert(*p.object);
+}
+
+void PhysicsBackend::ReaddProxy(Id id, ProxyMotion motion, bool trigger) {
+    btCollisionObject& o = impl->Object(id);
+    impl->world.removeCollisionObject(&o);
+    o.setCollisionFlags(FlagsFor(motion, trigger));
+    impl->Insert(o);
+}
+
+Bounds PhysicsBackend::ProxyBounds(Id id) const {
+    const btCollisionObject& o = *impl->proxies[static_cast<std::size_t>(id)].object;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    return Bounds::FromMinMax(FromBt(lo), FromBt(hi));
+}
+
+// ---------------------------------------------------------------- bodies
+
+PhysicsBackend::Id PhysicsBackend::AddBody(PhysicsEntry& entry, Vec3 position, Quat rotation) {
+    Id id;
+    if (!impl->freeBodies.empty()) {
+        id = impl->freeBodies.back();
+        impl->freeBodies.pop_back();
+    } else {
+        id = static_cast<Id>(impl->bodies.size());
+        impl->bodies.emplace_back();
+    }
+    Body& b = impl->GetBody(id);
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    b.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.placeholder.get(), btVector3(1, 1, 1));
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&entry);
+    b.body->setWorldTransform(Pose(position, rotation));
+    b.body->setDamping(0, 0.05f);
+    impl->world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    return id;
+}
+
+void PhysicsBackend::RemoveBody(Id id) {
+    Body& b = impl->GetBody(id);
+    impl->world.removeRigidBody(b.body.get());
+    b = Body{};
+    impl->freeBodies.push_back(id);
+}
+
+void PhysicsBackend::SetBody(Id id, std::span<const BodyPart> parts, float mass, bool useGravity, bool freezeRotation) {
+    Body& b = impl->GetBody(id);
+    impl->world.removeRigidBody(b.body.get());
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    std::vector<std::unique_ptr<btConvexShape>> shapes;
+    for (const BodyPart& part : parts) {
+        shapes.push_back(MakeShape(part.shape));
+        compound->addChildShape(Pose(part.position, part.rotation), shapes.back().get());
+    }
+    b.hasParts = !parts.empty();
+    btVector3 inertia(1, 1, 1);
+    if (b.hasParts) {
+        compound->calculateLocalInertia(mass, inertia);
+        b.body->setCollisionShape(compound.get());
+    } else {
+        b.placeholder->calculateLocalInertia(mass, inertia);
+        b.body->setCollisionShape(b.placeholder.get());
+    }
+    b.compound = std::move(compound);
+    b.shapes = std::move(shapes);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+    b.body->setAngularFactor(freezeRotation ? 0.0f : 1.0f);
+    if (useGravity) {
+        b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    impl->world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // addRigidBody gives every body the world's gravity; one that ignores it gets none.
+    b.body->setGravity(useGravity ? impl->gravity : btVector3(0, 0, 0));
+    b.body->activate(true);
+}
+
+void PhysicsBackend::TeleportBody(Id id, Vec3 position, Quat rotation) {
+    btRigidBody& body = *impl->GetBody(id).body;
+    body.setWorldTransform(Pose(position, rotation));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.activate(true);
+    impl->world.updateSingleAabb(&body);
+}
+
+void PhysicsBackend::SetBodyVelocity(Id id, Vec3 velocity, Vec3 angularVelocity) {
+    btRigidBody& body = *impl->GetBody(id).body;
+    body.setLinearVelocity(ToBt(velocity));
+    body.setAngularVelocity(ToBt(angularVelocity) * body.getAngularFactor());
+    body.activate(true);
+}
+
+void PhysicsBackend::PushBody(Id id, Vec3 force, Vec3 velocityChange) {
+    btRigidBody& body = *impl->GetBody(id).body;
+    body.setLinearVelocity(body.getLinearVelocity() + ToBt(velocityChange));
+    body.applyCentralForce(ToBt(force));
+    body.activate(true);
+}
+
+void PhysicsBackend::WakeBody(Id id) { impl->GetBody(id).body->activate(true); }
+
+BodyState PhysicsBackend::GetBodyState(Id id) const {
+    const btRigidBody& body = *impl->bodies[static_cast<std::size_t>(id)].body;
+    BodyState s;
+    s.position = FromBt(body.getWorldTransform().getOrigin());
+    s.rotation = FromBt(body.getWorldTransform().getRotation());
+    s.velocity = FromBt(body.getLinearVelocity());
+    s.angularVelocity = FromBt(body.getAngularVelocity());
+    s.awake = body.isActive();
+    return s;
+}
+
+void PhysicsBackend::SetGravity(Vec3 g) {
+    impl->gravity = ToBt(g);
+    impl->world.setGravity(impl->gravity);  // bodies that ignore gravity keep none (their flag)
+}
+
+void PhysicsBackend::StepBodies(float step) {
+    impl->dispatcher.pass = Dispatcher::Pass::Bodies;
+    impl->world.stepSimulation(step, 0, step);
+    impl->dispatcher.pass = Dispatcher::Pass::Triggers;
+}
+
+// ---------------------------------------------------------------- triggers
+
+void PhysicsBackend::FindTouchingPairs(std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>>& out) {
+    impl->dispatcher.pass = Dispatcher::Pass::Triggers;
+    impl->world.performDiscreteCollisionDetection();
+    int n = impl->dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = impl->dispatcher.getManifoldByIndexInternal(i);
+        PhysicsEntry* a = EntryOf(m->getBody0());
+        PhysicsEntry* b = EntryOf(m->getBody1());
+        if (!a || !b || a->kind != PhysicsEntry::Kind::Collider || b->kind != PhysicsEntry::Kind::Collider) continue;
+        // Kept contact points may lie up to Bullet's breaking threshold apart: only overlap
+        // or touch counts.
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            if (m->getContactPoint(p).getDistance() <= 0) {
+                out.emplace_back(a, b);
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    SweepCollector(const EntryFilter& f, std::vector<SweepHit>& o, std::vector<const btCollisionObject*>& objects)
+        : filter(f), out(o), objects(objects) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return e && filter.Accept(*e);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        SweepHit hit;
+        hit.entry = EntryOf(r.m_hitCollisionObject);
+        hit.fraction = r.m_hitFraction;
+        hit.point = FromBt(r.m_hitPointLocal);
+        hit.normal = FromBt(n);
+        out.push_back(hit);
+        objects.push_back(r.m_hitCollisionObject);
+        return m_closestHitFraction;  // stays 1: every collider along the sweep is reported
+    }
+    const EntryFilter& filter;
+    std::vector<SweepHit>& out;
+    std::vector<const btCollisionObject*>& objects;
+};
+
+/// The deepest contact normal between a query shape and one object, facing the query.
+struct NormalProbe : btCollisionWorld::ContactResultCallback {
+    explicit NormalProbe(const btCollisionObject& q) : query(q) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (found && cp.getDistance() >= deepest) return 0;
+        deepest = cp.getDistance();
+        bool queryIsA = w0->getCollisionObject() == &query;
+        normal = queryIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        pointOnOther = queryIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+        found = true;
+        return 0;
+    }
+    const btCollisionObject& query;
+    btVector3 normal{0, 0, 0};
+    btVector3 pointOnOther{0, 0, 0};
+    btScalar deepest = 0;
+    bool found = false;
+};
+
+struct ContactCollector : btCollisionWorld::ContactResultCallback {
+    ContactCollector(const btCollisionObject& q, const EntryFilter& f, std::vector<OverlapHit>& o, std::size_t first)
+        : query(q), filter(f), out(o), first(first) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return e && filter.Accept(*e);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        bool queryIsA = w0->getCollisionObject() == &query;
+        PhysicsEntry* other = EntryOf(queryIsA ? w1->getCollisionObject() : w0->getCollisionObject());
+        if (!other) return 0;
+        // The normal on B points from B towards A.
+        btVector3 n = queryIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        float depth = -cp.getDistance();
+        for (std::size_t i = first; i < out.size(); ++i) {
+            if (out[i].entry == other) {
+                if (depth > out[i].depth) out[i] = {other, FromBt(n), depth};
+                return 0;
+            }
+        }
+        out.push_back({other, FromBt(n), depth});
+        return 0;
+    }
+    const btCollisionObject& query;
+    const EntryFilter& filter;
+    std::vector<OverlapHit>& out;
+    std::size_t first;
+};
+
+/// Closest points against a box are a little off their true normal (GJK's tolerance); when
+/// the point lies inside one face of the box, that face's normal is the exact answer.
+btVector3 FaceNormal(const btCollisionObject& other, const btVector3& point, const btVector3& normal) {
+    auto* box = dynamic_cast<const btBoxShape*>(other.getCollisionShape());
+    if (!box) return normal;
+    const btTransform& t = other.getWorldTransform();
+    btVector3 local = t.invXform(point);
+    btVector3 half = box->getHalfExtentsWithMargin();
+    int onFace = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        float slack = 1e-4f * (1 + half[axis]);
+        if (std::abs(std::abs(local[axis]) - half[axis]) <= slack) {
+            if (onFace >= 0) return normal;  // an edge or a corner
+            onFace = axis;
+        } else if (std::abs(local[axis]) > half[axis]) {
+            return normal;
+        }
+    }
+    if (onFace < 0) return normal;
+    btVector3 axis(0, 0, 0);
+    axis[onFace] = local[onFace] > 0 ? 1.0f : -1.0f;
+    btVector3 face = t.getBasis() * axis;
+    return face.dot(normal) > 0.9f ? face : normal;
+}
+
+}  // namespace
+
+void PhysicsBackend::Sweep(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 unitDirection,
+                           float length, const EntryFilter& filter, std::vector<SweepHit>& out) {
+    std::unique_ptr<btConvexShape> cast = MakeShape(shape);
+    btTransform from = Pose(position, rotation);
+    btTransform to = Pose(position + unitDirection * length, rotation);
+    std::size_t first = out.size();
+    impl->sweptObjects.clear();
+    SweepCollector collector(filter, out, impl->sweptObjects);
+    impl->world.convexSweepTest(cast.get(), from, to, collector, 0);
+    // With zero margins the cast's own normal is unreliable where an edge or a corner meets a
+    // face, and it is a little off for capsules: take the normal between the closest points
+    // with the shape backed off the hit, a few millimetres out, where those points are sharp.
+    btCollisionObject query;
+    query.setCollisionShape(cast.get());
+    for (std::size_t i = first; i < out.size(); ++i) {
+        SweepHit& hit = out[i];
+        Vec3 at = position + unitDirection * (hit.fraction * length - 1e-3f) + hit.normal * 5e-3f;
+        query.setWorldTransform(Pose(at, rotation));
+        NormalProbe probe(query);
+        probe.m_closestDistanceThreshold = 2e-2f;
+        impl->world.contactPairTest(&query, const_cast<btCollisionObject*>(impl->sweptObjects[i - first]), probe);
+        if (probe.found && probe.normal.length2() > 0)
+            hit.normal = FromBt(FaceNormal(*impl->sweptObjects[i - first], probe.pointOnOther, probe.normal.normalized()));
+    }
+}
+
+void PhysicsBackend::Overlap(const CollisionShape& shape, Vec3 position, Quat rotation, const EntryFilter& filter,
+                             std::vector<OverlapHit>& out) {
+    std::unique_ptr<btConvexShape> cast = MakeShape(shape);
+    btCollisionObject query;
+    query.setCollisionShape(cast.get());
+    query.setWorldTransform(Pose(position, rotation));
+    ContactCollector collector(query, filter, out, out.size());
+    impl->world.contactTest(&query, collector);
+}
+
+bool PhysicsBackend::WorldBounds(Bounds& out) const {
+    if (impl->world.getNumCollisionObjects() == 0) return false;
+    btVector3 lo, hi;
+    impl->broadphase.getBroadphaseAabb(lo, hi);
+    if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return false;
+    out = Bounds::FromMinMax(FromBt(lo), FromBt(hi));
+    return true;
+}
+
+}  // namespace kiln::detail

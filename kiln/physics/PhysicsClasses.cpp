@@ -1,0 +1,18 @@
+#include "kiln/physics/PhysicsClasses.h"
+
+#include "kiln/content/ClassRegistry.h"
+#include "kiln/physics/BoxCollider.h"
+#include "kiln/physics/CapsuleCollider.h"
+#include "kiln/physics/PhysicsSettings.h"
+#include "kiln/physics/RigidBody.h"
+
+namespace kiln {
+
+void RegisterPhysicsClasses(ClassRegistry& registry) {
+    registry.Register<BoxCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<RigidBody>();
+    registry.Register<PhysicsSettings>();
+}
+
+}  // namespace kiln

@@ -1,0 +1,80 @@
+#include "kiln/platform/WindowLoop.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/World.h"
+#include "kiln/input/Input.h"
+#include "kiln/platform/Screen.h"
+#include "kiln/platform/Window.h"
+#include "kiln/render/GlBackend.h"
+#include "kiln/render/RenderSystem.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace kiln {
+
+bool HasDisplay() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+int RunWindowed(World& world, const WindowOptions& options) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(world, {options.width, options.height, options.fullscreen, options.title}, error);
+    if (!window) {
+        Log::Error("No window: {}", error);
+        return static_cast<int>(WindowExit::NoWindow);
+    }
+    GlBackendOptions glOptions;
+    glOptions.contentFolder = options.contentFolder;
+    std::unique_ptr<GlBackend> backend = GlBackend::Create(glOptions, error);
+    if (!backend) {
+        Log::Error("No renderer: {}", error);
+        return static_cast<int>(WindowExit::NoRenderer);
+    }
+    Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(), window->VideoDriver(),
+              backend->Description());
+
+    Input& input = world.Service<Input>();
+    RenderSystem& render = world.Service<RenderSystem>();
+    input.SetSource(window.get());
+    render.SetBackend(backend.get());
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int exitCode = static_cast<int>(WindowExit::Ok);
+    for (int frame = 1; !world.QuitRequested(); ++frame) {
+        auto start = Clock::now();
+        float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
+        last = start;
+        world.RunFrame(step);
+        bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshot.empty()) {
+            const Screen& screen = world.Service<Screen>();
+            ImagePixels picture = backend->ReadPixels(screen.Width(), screen.Height());
+            if (WritePng(options.screenshot, picture, error)) {
+                Log::Info("Screenshot of frame {} written to '{}'", frame, options.screenshot.string());
+            } else {
+                Log::Error("Screenshot: {}", error);
+                exitCode = static_cast<int>(WindowExit::ScreenshotFailed);
+            }
+        }
+        window->Swap();
+        auto worked = Clock::now() - start;
+        render.SetFrameMilliseconds(std::chrono::duration<double, std::milli>(worked).count());
+        if (lastFrame) break;
+        if (!options.fixedStep) {
+            int fps = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        }
+    }
+
+    world.NotifyQuit();
+    render.SetBackend(nullptr);
+    input.SetSource(nullptr);
+    return exitCode;
+}
+
+}  // namespace kiln

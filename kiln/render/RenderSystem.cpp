@@ -1,0 +1,207 @@
+#include "kiln/render/RenderSystem.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
+#include "kiln/platform/Screen.h"
+#include "kiln/render/Camera.h"
+#include "kiln/render/Light.h"
+#include "kiln/render/MeshRenderer.h"
+#include "kiln/render/Outline.h"
+#include "kiln/render/SpriteRenderer.h"
+#include "kiln/render/TextRenderer.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace kiln {
+namespace {
+
+/// Meshes whose shape (not only their extent) depends on the size are built per size.
+bool BuiltPerSize(MeshKind k) { return k == MeshKind::Brick || k == MeshKind::Capsule; }
+
+MeshKey KeyOf(const MeshRenderer& m) {
+    MeshKey key{m.mesh, {0, 0, 0}};
+    // Sizes closer than a thousandth of a unit share a mesh, so float noise can't split batches.
+    if (BuiltPerSize(m.mesh)) key.size = glm::round(m.size * 1000.0f) / 1000.0f;
+    return key;
+}
+
+Mat4 ModelOf(const MeshRenderer& m) {
+    Mat4 model = m.GetTransform().LocalToWorld() * glm::translate(Mat4(1.0f), m.center);
+    if (!BuiltPerSize(m.mesh)) model = model * glm::scale(Mat4(1.0f), m.size);
+    return model;
+}
+
+struct BatchId {
+    MeshKey mesh;
+    bool unlit;
+    int layer, order;
+    friend bool operator==(const BatchId&, const BatchId&) = default;
+};
+struct BatchIdHash {
+    std::size_t operator()(const BatchId& b) const {
+        std::size_t h = static_cast<std::size_t>(b.mesh.kind) * 0x9e3779b97f4a7c15ull;
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        for (int i = 0; i < 3; ++i) mix(std::hash<float>()(b.mesh.size[i]));
+        mix(b.unlit);
+        mix(static_cast<std::size_t>(b.layer) * 131 + static_cast<std::size_t>(b.order));
+        return h;
+    }
+};
+
+float ViewDepth(const Mat4& view, const Mat4& model) { return (view * model[3]).z; }
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& w) : world(w) { world.AddSystem(*this); }
+
+RenderSystem::~RenderSystem() { world.RemoveSystem(*this); }
+
+int RenderSystem::SortingLayerIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < sortingLayers.size(); ++i)
+        if (sortingLayers[i] == name) return static_cast<int>(i);
+    return 0;
+}
+
+CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
+    CameraPass pass;
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.position = camera.GetTransform().Position();
+    pass.pixelRect = camera.PixelRect();
+    pass.clear = camera.clearFlags;
+    pass.background = camera.backgroundColor;
+
+    if (const Light* light = world.FindFirst<Light>()) {
+        pass.lighting.direction = light->GetTransform().Forward();
+        pass.lighting.color = light->color;
+        pass.lighting.intensity = light->intensity;
+        pass.lighting.ambient = light->ambientColor;
+    } else {
+        pass.lighting.direction = glm::normalize(pass.lighting.direction);
+    }
+
+    std::unordered_map<BatchId, std::size_t, BatchIdHash> opaqueIndex, transparentIndex;
+    struct QuadSort {
+        int layer, order;
+        float depth;
+        std::uint64_t id;
+        WorldQuadItem item;
+    };
+    std::vector<QuadSort> quads;
+
+    for (Renderer* r : world.FindAll<Renderer>()) {
+        if (!camera.SeesLayer(r->Owner().Layer())) continue;
+        int layer = SortingLayerIndex(r->sortingLayerName);
+        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
+            const Material* mat = m->DrawnMaterial();
+            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}};
+            bool transparent = mat && mat->blend == BlendMode::Transparent;
+            BatchId id{KeyOf(*m), mat && mat->unlit, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
+            auto& index = transparent ? transparentIndex : opaqueIndex;
+            auto& batches = transparent ? pass.transparent : pass.opaque;
+            auto [it, made] = index.try_emplace(id, batches.size());
+            if (made) {
+                MeshBatch b;
+                b.mesh = id.mesh;
+                b.blend = transparent ? BlendMode::Transparent : BlendMode::Opaque;
+                b.unlit = id.unlit;
+                b.sortingLayer = id.layer;
+                b.sortingOrder = id.order;
+                batches.push_back(std::move(b));
+            }
+            batches[it->second].instances.push_back(inst);
+        } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+            const Sprite* sprite = s->sprite.Get();
+            if (!sprite) continue;
+            WorldQuadItem q;
+            q.kind = WorldQuadItem::Kind::Sprite;
+            q.world = s->GetTransform().LocalToWorld();
+            q.color = s->color;
+            q.sprite = sprite;
+            q.flipX = s->flipX;
+            q.flipY = s->flipY;
+            quads.push_back({layer, s->sortingOrder, ViewDepth(pass.view, q.world), s->InstanceId(), std::move(q)});
+        } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
+            if (t->text.empty()) continue;
+            WorldQuadItem q;
+            q.kind = WorldQuadItem::Kind::Text;
+            q.world = t->GetTransform().LocalToWorld();
+            q.color = t->color;
+            q.text = t->text;
+            q.fontSize = t->fontSize;
+            q.anchor = t->anchor;
+            quads.push_back({layer, t->sortingOrder, ViewDepth(pass.view, q.world), t->InstanceId(), std::move(q)});
+        }
+    }
+
+    // See-through things draw farthest first, within a batch and between batches.
+    const Mat4& view = pass.view;
+    for (MeshBatch& b : pass.transparent)
+        std::stable_sort(b.instances.begin(), b.instances.end(), [&](const MeshInstance& x, const MeshInstance& y) {
+            return ViewDepth(view, x.model) > ViewDepth(view, y.model);
+        });
+    auto farthest = [&](const MeshBatch& b) { return b.instances.empty() ? 0.0f : ViewDepth(view, b.instances.front().model); };
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](const MeshBatch& x, const MeshBatch& y) {
+        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        return farthest(x) > farthest(y);
+    });
+    std::stable_sort(quads.begin(), quads.end(), [](const QuadSort& x, const QuadSort& y) {
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        if (x.depth != y.depth) return x.depth > y.depth;
+        return x.id < y.id;
+    });
+    pass.quads.reserve(quads.size());
+    for (QuadSort& q : quads) pass.quads.push_back(std::move(q.item));
+
+    if (const DebugLines* lines = world.FindService<DebugLines>()) pass.lines = lines->Lines();
+
+    for (const Outline* o : world.FindAll<Outline>()) {
+        OutlineDraw draw{o->color, o->width, {}};
+        for (const Ref<Renderer>& ref : o->renderers) {
+            auto* m = dynamic_cast<MeshRenderer*>(ref.Get());
+            // Only meshes have a rim to draw; sprites and texts in the set are skipped.
+            if (!m || !m->IsActiveAndEnabled() || !camera.SeesLayer(m->Owner().Layer())) continue;
+            MeshKey key = KeyOf(*m);
+            auto b = std::find_if(draw.batches.begin(), draw.batches.end(), [&](const MeshBatch& x) { return x.mesh == key; });
+            if (b == draw.batches.end()) {
+                MeshBatch fresh;
+                fresh.mesh = key;
+                draw.batches.push_back(std::move(fresh));
+                b = draw.batches.end() - 1;
+            }
+            b->instances.push_back({ModelOf(*m), o->color});
+        }
+        if (!draw.batches.empty()) pass.outlines.push_back(std::move(draw));
+    }
+    return pass;
+}
+
+FrameDrawList RenderSystem::BuildFrame() const {
+    FrameDrawList list;
+    const Screen& screen = world.Service<Screen>();
+    list.width = screen.Width();
+    list.height = screen.Height();
+    for (const Camera* cam : Camera::AllInDrawOrder(world)) list.cameras.push_back(BuildCameraPass(*cam));
+    for (const OverlayBuilder& b : overlayBuilders) b(list);
+    if (statsVisible) {
+        list.overlayLines.push_back(fmt::format("frame {:.2f} ms", frameMilliseconds));
+        list.overlayLines.push_back(fmt::format("draw calls {}", lastDrawCalls));
+    }
+    return list;
+}
+
+void RenderSystem::OnRender() {
+    if (!backend) return;
+    FrameDrawList list = BuildFrame();
+    backend->DrawFrame(list);
+    lastDrawCalls = backend->LastDrawCalls();
+}
+
+}  // namespace kiln

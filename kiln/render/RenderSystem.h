@@ -1,0 +1,66 @@
+#pragma once
+/// `RenderSystem`: the frame's render step (step 8). One per World (`world.Service<RenderSystem>()`).
+/// With a back-end set (the window sets its OpenGL one; tests may set a `NullRenderBackend`) it
+/// builds the frame's draw list from the cameras, renderers, lights, outlines and debug lines,
+/// lets the overlay builders add theirs (the UI system adds the canvases), and hands the list
+/// to the back-end. Without a back-end the step does nothing, so headless runs pay nothing.
+///
+/// Batching: mesh instances are grouped by mesh (kind, and size for bricks and capsules) and by
+/// the material's look apart from its colour (`Material::BatchKey`), colours going per
+/// instance; transparent groups also by sorting layer and order.
+
+#include "kiln/core/World.h"
+#include "kiln/render/DrawList.h"
+#include "kiln/render/RenderBackend.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiln {
+
+class Camera;
+
+class RenderSystem : public WorldService, public WorldSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    /// Sorting layers in drawing order; a renderer naming another layer draws in the first one.
+    std::vector<std::string> sortingLayers{"Default"};
+
+    void SetBackend(RenderBackend* backend) { this->backend = backend; }
+    RenderBackend* Backend() const { return backend; }
+
+    using OverlayBuilder = std::function<void(FrameDrawList&)>;
+    /// Adds to every frame's draw list after the scene (the UI system's canvases).
+    void AddOverlayBuilder(OverlayBuilder builder) { overlayBuilders.push_back(std::move(builder)); }
+
+    /// The F3 statistics: frame time and draw calls, drawn top-left.
+    void SetStatsVisible(bool on) { statsVisible = on; }
+    bool StatsVisible() const { return statsVisible; }
+    /// The window's measure of the time a frame took, in milliseconds, for the statistics.
+    void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
+
+    /// Builds the draw list for the current state of the World, without drawing it.
+    FrameDrawList BuildFrame() const;
+    /// The scene part of one camera's pass.
+    CameraPass BuildCameraPass(const Camera& camera) const;
+    int SortingLayerIndex(std::string_view name) const;
+
+    /// Draw calls of the last frame drawn (0 before any).
+    int LastDrawCalls() const { return lastDrawCalls; }
+
+    void OnRender() override;
+
+private:
+    World& world;
+    RenderBackend* backend = nullptr;
+    std::vector<OverlayBuilder> overlayBuilders;
+    bool statsVisible = false;
+    double frameMilliseconds = 0;
+    int lastDrawCalls = 0;
+};
+
+}  // namespace kiln

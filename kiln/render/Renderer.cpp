@@ -1,0 +1,29 @@
+#include "kiln/render/Renderer.h"
+
+namespace kiln {
+
+void Renderer::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("material", sharedMaterial);
+    v.Field("sortingLayerName", sortingLayerName);
+    v.Field("sortingOrder", sortingOrder);
+}
+
+void Renderer::SetSharedMaterial(Ref<Material> material) {
+    sharedMaterial = std::move(material);
+    ownMaterial.reset();
+}
+
+Material& Renderer::GetMaterial() {
+    if (!ownMaterial) {
+        if (Material* shared = sharedMaterial.Get()) {
+            ownMaterial = shared->Copy();
+        } else {
+            ownMaterial = std::make_shared<Material>();
+            ownMaterial->SetName("Default (Instance)");
+        }
+    }
+    return *ownMaterial;
+}
+
+}  // namespace kiln

@@ -1,0 +1,50 @@
+#pragma once
+/// `Renderer`: base of every component that draws its object in the world (meshes, sprites,
+/// text). It names a shared material, or draws with a private copy of it once `GetMaterial` was
+/// asked for (the copy lives as long as the renderer). Sorting layer and order decide the
+/// drawing order of see-through things: a higher layer, then a higher order, draws later.
+
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
+#include "kiln/render/Material.h"
+
+#include <memory>
+#include <string>
+
+namespace kiln {
+
+class Renderer : public Component {
+    KILN_ABSTRACT(Renderer, Component)
+public:
+    std::string sortingLayerName = "Default";  ///< one of `RenderSettings::sortingLayers`
+    std::int32_t sortingOrder = 0;             ///< order within the sorting layer
+
+    void Reflect(FieldVisitor& v) override;
+
+    /// The shared material (none draws with the back-end's plain white).
+    Material* SharedMaterial() const { return sharedMaterial.Get(); }
+    /// Draws with `material` from now on, shared with whoever else names it; a private copy
+    /// made earlier is dropped.
+    void SetSharedMaterial(Ref<Material> material);
+    /// This renderer's own material: made on first call as a copy of the shared material (or of
+    /// a plain white one), and drawn from then on. Changing it changes this renderer only.
+    Material& GetMaterial();
+    /// Whether a private copy is what is drawn.
+    bool HasOwnMaterial() const { return ownMaterial != nullptr; }
+    /// What is drawn: the private copy, else the shared material, else nullptr (plain white).
+    const Material* DrawnMaterial() const { return ownMaterial ? ownMaterial.get() : sharedMaterial.Get(); }
+
+protected:
+    Renderer() = default;
+    /// Copies draw with the same shared material; a private copy is not carried over (the new
+    /// renderer makes its own when asked).
+    Renderer(const Renderer& o)
+        : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), sharedMaterial(o.sharedMaterial) {}
+
+private:
+    Ref<Material> sharedMaterial;
+    std::shared_ptr<Material> ownMaterial;
+};
+
+}  // namespace kiln

@@ -1,0 +1,184 @@
+#include "PhysicsFixture.h"
+
+#include <utility>
+
+namespace kiln::test {
+namespace {
+
+using ColliderSync = PhysicsFixture;
+
+bool FoundAt(PhysicsWorld& physics, Vec3 p, const Collider& c) {
+    for (const Ref<Collider>& r : physics.OverlapBox(p, Vec3(0.05f), QuatIdentity))
+        if (r.Get() == &c) return true;
+    return false;
+}
+
+TEST_F(ColliderSync, FollowsItsObjectAndItsParents) {
+    SceneObject& parent = Object("Parent");
+    SceneObject& child = Object("Child", {1, 0, 0}, &parent);
+    BoxCollider& box = Box(child);
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {1, 0, 0});
+
+    parent.GetTransform().SetPosition({10, 0, 0});
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {11, 0, 0});
+
+    // A quarter turn about up takes +x to −z.
+    parent.GetTransform().SetRotation(Euler(0, 90, 0));
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {10, 0, -1});
+    EXPECT_TRUE(FoundAt(physics, {10, 0, -1}, box));
+    EXPECT_FALSE(FoundAt(physics, {11, 0, 0}, box));
+}
+
+TEST_F(ColliderSync, QueriesOutsideTheStepSeeMovesAtOnce) {
+    SceneObject& o = Object("Crate");
+    BoxCollider& box = Box(o);
+    o.GetTransform().SetPosition({3, 0, 0});
+    EXPECT_TRUE(FoundAt(physics, {3, 0, 0}, box));
+}
+
+TEST_F(ColliderSync, ReparentedColliderFollowsItsNewParent) {
+    SceneObject& a = Object("A", {0, 0, 0});
+    SceneObject& b = Object("B", {20, 0, 0});
+    SceneObject& brick = Object("Brick", {1, 0, 0}, &a);
+    BoxCollider& box = Box(brick);
+    StepPhysics();
+    brick.GetTransform().SetParent(&b.GetTransform(), false);  // local (1, 0, 0) under B
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {21, 0, 0});
+    b.GetTransform().SetPosition({30, 0, 0});
+    a.GetTransform().SetPosition({-5, 0, 0});
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {31, 0, 0});
+}
+
+TEST_F(ColliderSync, ScaleStretchesShapeAndCentre) {
+    SceneObject& parent = Object("Parent");
+    SceneObject& o = Object("Brick", {0, 0, 0}, &parent);
+    BoxCollider& box = Box(o, Vec3(2));
+    box.SetCenter({0, 1, 0});
+    o.GetTransform().SetLocalScale({1, 3, 1});
+    StepPhysics();
+    ExpectNear(box.GetBounds().extents, {1, 3, 1});
+    ExpectNear(box.GetBounds().center, {0, 3, 0});
+
+    parent.GetTransform().SetLocalScale(Vec3(2));
+    StepPhysics();
+    ExpectNear(box.GetBounds().extents, {2, 6, 2});
+    ExpectNear(box.GetBounds().center, {0, 6, 0});
+
+    // Scaled to nothing, it stays a tiny box rather than leaving physics.
+    o.GetTransform().SetLocalScale(Vec3(0));
+    StepPhysics();
+    EXPECT_TRUE(box.InPhysics());
+    EXPECT_LT(box.GetBounds().extents.x, 1e-3f);
+}
+
+TEST_F(ColliderSync, CapsuleScalesRadiusByTheWiderCrossAxis) {
+    SceneObject& o = Object("Capsule");
+    auto& capsule = o.AddComponent<CapsuleCollider>();  // radius 0.5, height 2, along y
+    StepPhysics();
+    ExpectNear(capsule.GetBounds().extents, {0.5f, 1, 0.5f});
+    o.GetTransform().SetLocalScale({2, 1, 1});  // radius 1 swallows the height: a sphere
+    StepPhysics();
+    ExpectNear(capsule.GetBounds().extents, {1, 1, 1});
+    o.GetTransform().SetLocalScale({1, 3, 1});
+    StepPhysics();
+    ExpectNear(capsule.GetBounds().extents, {0.5f, 3, 0.5f});
+    capsule.SetDirection(CapsuleDirection::X);
+    StepPhysics();
+    ExpectNear(capsule.GetBounds().extents, Vec3(1.5f));  // radius 0.5 × 3 swallows the height
+}
+
+TEST_F(ColliderSync, FieldChangesFollow) {
+    SceneObject& o = Object("Crate");
+    BoxCollider& box = Box(o);
+    box.SetSize({4, 1, 1});
+    box.SetCenter({2, 0, 0});
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {2, 0, 0});
+    ExpectNear(box.GetBounds().extents, {2, 0.5f, 0.5f});
+}
+
+TEST_F(ColliderSync, InPhysicsOnlyWhileEnabledOnAnActiveObject) {
+    SceneObject& o = Object("Crate");
+    BoxCollider& box = Box(o);
+    EXPECT_TRUE(box.InPhysics());
+    o.SetActive(false);
+    EXPECT_FALSE(box.InPhysics());
+    EXPECT_FALSE(FoundAt(physics, {0, 0, 0}, box));
+    o.SetActive(true);
+    EXPECT_TRUE(FoundAt(physics, {0, 0, 0}, box));
+    box.SetEnabled(false);
+    EXPECT_FALSE(FoundAt(physics, {0, 0, 0}, box));
+    box.SetEnabled(true);
+    EXPECT_TRUE(FoundAt(physics, {0, 0, 0}, box));
+    EXPECT_EQ(physics.ColliderCount(), 1u);
+
+    // Made under an inactive parent, it waits for the parent.
+    SceneObject& hidden = Object("Hidden", {5, 0, 0});
+    hidden.SetActive(false);
+    SceneObject& inside = Object("Inside", {0, 0, 0}, &hidden);
+    BoxCollider& late = Box(inside);
+    EXPECT_FALSE(late.InPhysics());
+    hidden.SetActive(true);
+    EXPECT_TRUE(FoundAt(physics, {5, 0, 0}, late));
+}
+
+TEST_F(ColliderSync, DestroyedColliderStaysUntilTheEndOfTheFrame) {
+    SceneObject& crate = Object("Crate");
+    Box(crate);
+    struct Destroyer : Component {
+        SceneObject* target = nullptr;
+        void Update() override {
+            if (target) GetWorld().Destroy(*std::exchange(target, nullptr));
+        }
+    };
+    struct Probe : Component {
+        PhysicsWorld* physics = nullptr;
+        std::size_t seen = 99;
+        void LateUpdate() override { seen = physics->OverlapBox(Vec3(0), Vec3(0.1f), QuatIdentity).size(); }
+    };
+    SceneObject& watcher = Object("Watcher", {50, 0, 0});
+    auto& destroyer = watcher.AddComponent<Destroyer>();
+    auto& probe = watcher.AddComponent<Probe>();
+    probe.physics = &physics;
+    destroyer.target = &crate;
+    RunFrames(1);
+    EXPECT_EQ(probe.seen, 1u) << "still there after it was destroyed in this frame's updates";
+    EXPECT_EQ(physics.OverlapBox(Vec3(0), Vec3(0.1f), QuatIdentity).size(), 0u);
+    EXPECT_EQ(physics.ColliderCount(), 0u);
+}
+
+TEST_F(ColliderSync, FollowsLayerChanges) {
+    SceneObject& o = Object("Brick");
+    Box(o);
+    EXPECT_EQ(physics.OverlapBox(Vec3(0), Vec3(0.1f), QuatIdentity, LayerBit(12)).size(), 0u);
+    o.SetLayer(12);
+    EXPECT_EQ(physics.OverlapBox(Vec3(0), Vec3(0.1f), QuatIdentity, LayerBit(12)).size(), 1u);
+}
+
+TEST_F(ColliderSync, AttachedBodyIsOnTheObjectOrNearestAncestor) {
+    SceneObject& root = Object("Root");
+    RigidBody& far = Kinematic(root);
+    SceneObject& mid = Object("Mid", {0, 0, 0}, &root);
+    SceneObject& leaf = Object("Leaf", {0, 0, 0}, &mid);
+    BoxCollider& box = Box(leaf);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), &far);
+    RigidBody& near = Kinematic(mid);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), &near);
+    near.SetEnabled(false);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), &far);
+    world.Destroy(far);
+    RunFrames(1);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+}
+
+}  // namespace
+}  // namespace kiln::test
