@@ -7,6 +7,4 @@ namespace brickworks {
 
 void RegisterAppClasses(kiln::ClassRegistry& registry) { game::RegisterAll(registry); }
 
-bool WindowAvailable() { return false; }
-
 }  // namespace brickworks

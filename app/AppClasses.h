@@ -13,7 +13,5 @@ namespace brickworks {
 
 /// Registers every content class of every module.
 void RegisterAppClasses(kiln::ClassRegistry& registry);
-/// Whether this build can open a window.
-bool WindowAvailable();
 
 }  // namespace brickworks

@@ -8,6 +8,7 @@
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "kiln/platform/WindowLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +32,6 @@ int Validate(kiln::ContentStore& content) {
     // Each error was logged as it was found; end with the count.
     std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), errors.front().file.c_str());
     return 1;
-}
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wl && *wl);
 }
 
 }  // namespace
@@ -70,15 +65,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A screenshot needs a renderer, not a screen: with no display, SDL's offscreen driver
+    // renders through EGL on the software rasteriser.
+    if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
     bool headless = options.headless;
-    if (!headless && !HasDisplay()) {
-        kiln::Log::Info("No display found: running headless (pass --headless to say so)");
+    if (!headless && !kiln::HasDisplay()) {
+        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
+                        "--screenshot FILE renders offscreen)");
         headless = true;
     }
-    if (!headless && !brickworks::WindowAvailable()) {
-        kiln::Log::Info("This build has no window yet: running headless");
-        headless = true;
+    if (headless) {
+        if (!options.screenshot.empty()) kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
+        brickworks::HeadlessLimits limits{options.frames, options.seconds};
+        return brickworks::RunHeadless(world, limits);
     }
-    brickworks::HeadlessLimits limits{options.frames, options.seconds};
-    return brickworks::RunHeadless(world, limits);
+
+    kiln::WindowOptions window;
+    window.contentFolder = contentDir;
+    if (options.frames) window.frames = static_cast<int>(*options.frames);
+    if (options.seconds) window.frames = static_cast<int>(*options.seconds * 60.0 + 0.5);
+    window.screenshot = options.screenshot;
+    // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
+    window.fixedStep = !options.screenshot.empty();
+    return kiln::RunWindowed(world, window);
 }

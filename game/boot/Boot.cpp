@@ -1,13 +1,19 @@
 #include "game/boot/Boot.h"
 
 #include "game/boot/RuntimeClasses.h"
+#include "game/bricks/BrickClasses.h"
+#include "game/machines/MachineClasses.h"
+#include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
 #include "game/ui/PanelClasses.h"
+#include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
 #include "kelvo/base/events/CentralBus.h"
+#include "kelvo/base/followers/FollowerClasses.h"
 #include "kelvo/base/ui/UiClasses.h"
 #include "kelvo/base/values/ValueClasses.h"
+#include "kelvo/runner/RunnerClasses.h"
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/World.h"
@@ -21,6 +27,12 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterUiClasses(registry);
     RegisterSpineClasses(registry);
     RegisterPanelClasses(registry);
+    RegisterBrickClasses(registry);
+    RegisterMachineClasses(registry);
+    Kelvo::Base::RegisterFollowerClasses(registry);
+    Kelvo::Runner::RegisterRunnerClasses(registry);
+    RegisterPlayerClasses(registry);
+    RegisterPlayerOverlayClasses(registry);
 }
 
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {

@@ -6,10 +6,8 @@ class ClassRegistry;
 
 namespace game {
 
-/// Makes the runtime's drawing and UI data classes that the game's content names (cameras,
-/// lights, renderers, materials, sprites, canvas, layouts, texts, images, buttons) known to
-/// content files. Registering a class twice does nothing, so a runtime module may register
-/// them as well.
+/// Makes every runtime class that the game's content names known to content files: drawing,
+/// UI, input, physics, motion and animation.
 void RegisterRuntimeClasses(kiln::ClassRegistry& registry);
 
 }  // namespace game

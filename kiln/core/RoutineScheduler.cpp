@@ -82,16 +82,7 @@ void RoutineScheduler::WaitNextFrame(RoutineState& s) {
 }
 
 void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
-    std::uint32_t slot;
-    if (freeTimerEntries.empty()) {
-        slot = static_cast<std::uint32_t>(timerEntries.size());
-        timerEntries.push_back(EntryFor(s));
-    } else {
-        slot = freeTimerEntries.back();
-        freeTimerEntries.pop_back();
-        timerEntries[slot] = EntryFor(s);
-    }
-    Timer t{clock.Time() + seconds, timerOrder++, slot};
+    Timer t{clock.Time() + seconds, timerOrder++, EntryFor(s)};
     if (inRoutinePhase)
         timersStartedInPhase.push_back(std::move(t));  // due at the next routine phase at the earliest
     else
@@ -127,10 +118,9 @@ void RoutineScheduler::RunRoutinePhase() {
     // Timed waits that are due, earliest first.
     double now = clock.Time() + TimeTolerance;
     while (!timers.empty() && timers.top().due <= now) {
-        std::uint32_t slot = timers.top().entry;
+        // top() is const: take the entry out before popping so no reference count moves.
+        Entry e = std::move(const_cast<Timer&>(timers.top()).entry);
         timers.pop();
-        Entry e = std::move(timerEntries[slot]);
-        freeTimerEntries.push_back(slot);
         Resume(e);
     }
 
@@ -148,7 +138,7 @@ void RoutineScheduler::RunRoutinePhase() {
     }
 
     inRoutinePhase = false;
-    for (const Timer& t : timersStartedInPhase) timers.push(t);
+    for (auto& t : timersStartedInPhase) timers.push(std::move(t));
     timersStartedInPhase.clear();
 }
 

@@ -46,12 +46,10 @@ private:
         std::shared_ptr<RoutineState> state;
         std::uint64_t serial;
     };
-    // The heap holds small, trivially copied keys; the routine each one wakes sits in a side
-    // table, so sifting moves 24 bytes and no reference counts.
     struct Timer {
         double due;
         std::uint64_t order;  ///< keeps timers with equal due times in the order they began
-        std::uint32_t entry;  ///< index in timerEntries
+        Entry entry;
         bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
     struct Condition {
@@ -70,8 +68,6 @@ private:
     std::vector<std::pair<Entry, std::int64_t>> nextFrame;  ///< with the frame the wait began in
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
     std::vector<Timer> timersStartedInPhase;
-    std::vector<Entry> timerEntries;
-    std::vector<std::uint32_t> freeTimerEntries;
     std::uint64_t timerOrder = 0;
     std::vector<Entry> physicsWaits;
     std::vector<Condition> conditions;

@@ -225,6 +225,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             readd = true;
         }
 
+        if (reshape && r.fieldsOk) r.shape = c.ScaledShape(r.scale);
         bool wanted = r.fieldsOk && r.poseOk && (!r.body || r.body->detect);
         if (!wanted) {
             if (r.proxy != PhysicsBackend::None) {
@@ -234,7 +235,6 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             }
             return;
         }
-        if (reshape) r.shape = c.ScaledShape(r.scale);
         if (r.proxy == PhysicsBackend::None) {
             r.proxy = backend.AddProxy(r, r.shape, r.position, r.rotation, r.motion, r.trigger);
             moved = true;

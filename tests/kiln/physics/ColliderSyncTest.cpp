@@ -152,6 +152,24 @@ TEST_F(ColliderSync, DestroyedColliderStaysUntilTheEndOfTheFrame) {
     EXPECT_EQ(physics.ColliderCount(), 0u);
 }
 
+TEST_F(ColliderSync, ChangesMadeWhileOutOfPhysicsAreThereWhenItComesBack) {
+    SceneObject& o = Object("Crate");
+    BoxCollider& box = Box(o);
+    RigidBody& body = Kinematic(o);
+    StepPhysics();
+    body.SetDetectCollisions(false);
+    StepPhysics();
+    EXPECT_FALSE(box.InPhysics());
+    box.SetSize({3, 1, 1});
+    o.GetTransform().SetPosition({4, 0, 0});
+    o.GetTransform().SetLocalScale({1, 2, 1});
+    StepPhysics();
+    body.SetDetectCollisions(true);
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {4, 0, 0});
+    ExpectNear(box.GetBounds().extents, {1.5f, 1, 0.5f});
+}
+
 TEST_F(ColliderSync, FollowsLayerChanges) {
     SceneObject& o = Object("Brick");
     Box(o);

@@ -10,6 +10,7 @@
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/render/Sprite.h"
 #include "kiln/ui/Button.h"
 #include "kiln/ui/Canvas.h"
 #include "kiln/ui/Image.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,7 +71,10 @@ protected:
     void SetUp() override {
         // CI has no display; the offscreen driver renders on EGL with no X server.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        shot = std::filesystem::path(::testing::TempDir()) / "kiln-window-render.png";
+        // Tests run in parallel under ctest: each writes its own file.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        shot = std::filesystem::path(::testing::TempDir()) /
+               ("kiln-window-render-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + ".png");
         std::filesystem::remove(shot);
 
         red->color = {1, 0, 0, 1};
@@ -104,6 +109,17 @@ protected:
         buttonRect.Owner().AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
         Button& button = buttonRect.Owner().AddComponent<Button>();
         button.onClick.AddListener(Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { ++clicks; }));
+        // A picture from the content folder: 4 × 4 pixels, red on the left, blue on the right;
+        // the sprite takes the right half, centred 100 × 280 pixels from the bottom-left.
+        contentFolder = shot.parent_path() / (shot.stem().string() + "-content");
+        ImagePixels picture{4, 4, {}};
+        for (int i = 0; i < 16; ++i) picture.rgba.insert(picture.rgba.end(), {std::uint8_t(i % 4 < 2 ? 255 : 0), 0, std::uint8_t(i % 4 < 2 ? 0 : 255), 255});
+        std::string error;
+        EXPECT_TRUE(WritePng(contentFolder / "ui/halves.png", picture, error)) << error;
+        icon->image = "ui/halves.png";
+        icon->rect = {2, 0, 2, 4};
+        Ui(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {-340, -400}).Owner().AddComponent<Image>().sprite = icon;
+
         // The button's centre, 440 × 600 from the bottom-left, is 440 × 360 in window points.
         clicker = &world.CreateObject("Clicker").AddComponent<WindowEvents>();
         clicker->x = 440;
@@ -129,11 +145,17 @@ protected:
         l.SetAnchoredPosition(position);
         return l;
     }
+    void TearDown() override {
+        std::filesystem::remove(shot);
+        std::filesystem::remove_all(contentFolder);
+    }
+
     ImagePixels RunAndRead(int frames) {
         WindowOptions options;
         options.frames = frames;
         options.screenshot = shot;
         options.fixedStep = true;
+        options.contentFolder = contentFolder;
         EXPECT_EQ(RunWindowed(world, options), static_cast<int>(WindowExit::Ok));
         std::string error;
         auto img = ReadImageFile(shot, error);
@@ -144,6 +166,8 @@ protected:
     const Vec3 brickPosition{2, 0.2f, 1};
     std::shared_ptr<Material> red = std::make_shared<Material>();
     std::shared_ptr<Material> grass = std::make_shared<Material>();
+    std::shared_ptr<Sprite> icon = std::make_shared<Sprite>();
+    std::filesystem::path contentFolder;
     World world;
     Camera* camera = nullptr;
     Text* title = nullptr;
@@ -192,6 +216,12 @@ TEST_F(WindowRenderTest, SceneAndUiLandWhereTheirMathSays) {
     EXPECT_EQ(Channel(img, 60, 25, 1), 255);
     EXPECT_LT(Channel(img, 60, 25, 2), 10);
     EXPECT_LT(Channel(img, 400, 25, 0), 150);
+
+    // Only the sprite's half of its picture is drawn, stretched over the image.
+    EXPECT_LT(Channel(img, 100, 280, 0), 10);
+    EXPECT_GT(Channel(img, 100, 280, 2), 245);
+    EXPECT_GT(Channel(img, 115, 262, 2), 245);
+    EXPECT_LT(Channel(img, 115, 262, 0), 10);
 
     // The click pushed through SDL reached the button; focus loss paused and its return resumed
     // once each; F3 showed the statistics; the run ended with the quit notice.

@@ -1,0 +1,56 @@
+#include "game/bricks/Brick.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+
+#include <cmath>
+
+void Brick::Awake() {
+    if (kiln::BoxCollider* box = collider.Get()) {
+        localBounds = kiln::Bounds{box->Center(), box->Size() * 0.5f};
+    } else {
+        kiln::Log::Error("Brick on '{}': field 'collider' names no box collider; the brick has no bounds", Name());
+    }
+    kiln::MeshRenderer* renderer = meshRenderer.Get();
+    if (!renderer) {
+        kiln::Log::Error("Brick on '{}': field 'meshRenderer' names no mesh renderer; the brick has no material",
+                         Name());
+        return;
+    }
+    if (const kiln::Material* shared = renderer->SharedMaterial()) color = shared->color;
+    kiln::Material& own = renderer->GetMaterial();
+    ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
+    material = kiln::Ref<kiln::Material>(&own);
+}
+
+kiln::Vec3 Brick::BrickSize() const {
+    if (size.x != 0) return size;
+    const kiln::BoxCollider* box = collider.Get();
+    if (!box) return size;
+    kiln::Vec3 s = box->Size();
+    // nearbyint rounds halves to even in the default rounding mode.
+    size = kiln::Vec3(std::nearbyint(s.x * 2.0f), s.y / 0.4f, std::nearbyint(s.z * 2.0f));
+    return size;
+}
+
+void Brick::SetMaterial(kiln::Material* drawn) {
+    if (kiln::MeshRenderer* renderer = meshRenderer.Get()) renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(drawn));
+}
+
+void Brick::SetColor(kiln::Material* newMaterial) {
+    if (!newMaterial) {
+        kiln::Log::Warning("Brick on '{}': SetColor was given no material; the brick keeps its colour", Name());
+        return;
+    }
+    if (kiln::MeshRenderer* renderer = meshRenderer.Get()) renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(newMaterial));
+    material = kiln::Ref<kiln::Material>(newMaterial);
+    color = newMaterial->color;
+}
+
+void Brick::SetColor(kiln::Color newColor) {
+    color = newColor;
+    kiln::MeshRenderer* renderer = meshRenderer.Get();
+    if (!renderer) return;
+    kiln::Material& own = renderer->GetMaterial();
+    own.color = newColor;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/inventory/InventoryItem.h"
+
+#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
+#include "kiln/physics/BoxCollider.h"
+#include "kiln/render/Material.h"
+#include "kiln/render/MeshRenderer.h"
+#include "kiln/render/Sprite.h"
+
+#include <memory>
+
+/// `Brick`: the one item the game's stacks hold. A component on a small object with a box
+/// collider (its bounds and its size in brick units) and a mesh renderer (its look). Every
+/// live brick is a copy of a brick template; when it is made it takes a private copy of its
+/// rendered material, so recolouring one brick never recolours another. Owned by the scene;
+/// destroyed by whoever consumes it (a machine, a customer, a construct).
+///
+/// Brick units: x and z count half world units of the collider's size, rounded to the nearest
+/// whole number (ties to even); y counts layers of 0.4 units, not rounded.
+class Brick : public InventoryItem {
+    KILN_OBJECT(Brick, InventoryItem)
+public:
+    bool special = false;                         ///< the template is a special brick
+    kiln::Ref<kiln::BoxCollider> collider;        ///< its centre and size are the brick's bounds
+    kiln::Ref<kiln::MeshRenderer> meshRenderer;   ///< its material carries the brick's colour
+    kiln::Ref<kiln::Sprite> icon;                 ///< shown on request boards and signs
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("special", special);
+        v.Field("collider", collider);
+        v.Field("meshRenderer", meshRenderer);
+        v.Field("icon", icon);
+    }
+
+    bool IsSpecial() const { return special; }
+    kiln::Sprite* Icon() const { return icon.Get(); }
+    /// The logical colour every colour match uses.
+    kiln::Color Color() const { return color; }
+    /// The brick's current material (its private copy, or the one `SetColor(material)` gave).
+    kiln::Material* Material() const { return material.Get(); }
+    /// Size in brick units, worked out from the collider on first use and kept (a size whose
+    /// x is 0 is worked out again on every call).
+    kiln::Vec3 BrickSize() const;
+
+    /// Nothing: a brick does nothing when a stack takes it.
+    void AddedToInventory() override {}
+    kiln::Bounds GetInventoryBounds() const override { return localBounds; }
+    /// Centre and half size of the collider, in the brick's own space.
+    kiln::Bounds GetBounds() const { return localBounds; }
+
+    /// Draws with `material` (shared) without changing `Color` or `Material`, so colour
+    /// matching is unaffected (the blueprint's ghost look).
+    void SetMaterial(kiln::Material* material);
+    /// Draws with `material` (shared with every brick given it) and takes its colour.
+    void SetColor(kiln::Material* material);
+    /// Takes `color` and tints this brick's own material copy with it (made first when the
+    /// brick draws with a shared material).
+    void SetColor(kiln::Color color);
+
+protected:
+    /// Reads the bounds and colour and takes the private material copy.
+    void Awake() override;
+
+private:
+    kiln::Bounds localBounds;
+    mutable kiln::Vec3 size{0, 0, 0};
+    kiln::Color color{1, 1, 1, 1};
+    kiln::Ref<kiln::Material> material;
+    /// Keeps the private copy alive after the renderer was given another material.
+    std::shared_ptr<kiln::Material> ownMaterial;
+};

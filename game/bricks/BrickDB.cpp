@@ -1,0 +1,20 @@
+#include "game/bricks/BrickDB.h"
+
+#include "game/bricks/BrickMatch.h"
+#include "kelvo/base/random/ListExtensions.h"
+
+bool BrickDB::TryGetBrickFabBySize(kiln::Vec3 size, Brick*& brick) const {
+    for (const kiln::Ref<Brick>& entry : bricks) {
+        Brick* candidate = entry.Get();
+        if (candidate && SameBrickSize(candidate->BrickSize(), size)) {
+            brick = candidate;
+            return true;
+        }
+    }
+    brick = nullptr;
+    return false;
+}
+
+Brick* BrickDB::GetRandomBrickFab() const { return Kelvo::Base::ListExtensions::GetRandom(bricks).Get(); }
+
+kiln::Material* BrickDB::GetRandomColor() const { return Kelvo::Base::ListExtensions::GetRandom(colors).Get(); }

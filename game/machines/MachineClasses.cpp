@@ -1,0 +1,13 @@
+#include "game/machines/MachineClasses.h"
+
+#include "game/machines/Machine.h"
+#include "game/machines/MachineInventory.h"
+#include "game/machines/Producer.h"
+
+#include "kiln/content/ClassRegistry.h"
+
+void RegisterMachineClasses(kiln::ClassRegistry& registry) {
+    registry.Register<MachineInventory>();
+    registry.Register<Machine>();
+    registry.Register<Producer>();
+}

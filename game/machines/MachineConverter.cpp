@@ -1,0 +1,71 @@
+#include "game/machines/MachineConverter.h"
+
+#include "game/spine/Main.h"
+#include "kelvo/base/trajectory/BallisticTrajectory.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/World.h"
+
+#include <algorithm>
+
+bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
+    fab = nullptr;
+    if (!brickDB) {
+        Main* main = Main::Instance();
+        ::Variables* variables = main ? main->Variables() : nullptr;
+        if (variables) brickDB = variables->brickDB.As<BrickDB>();
+        if (!brickDB) {
+            kiln::Log::Error("{} on '{}': no brick catalogue: Main's Variables has no BrickDB in field 'brickDB'",
+                             ClassName(), Name());
+            return false;
+        }
+    }
+    return brickDB->TryGetBrickFabBySize(size, fab);
+}
+
+void MachineConverter::Update() {
+    const double now = GetWorld().GetClock().Time();
+    if (now < lastWorkStartedTime + workDuration) return;
+    MachineInventory* input = inputInventory.Get();
+    if (!input) {
+        if (!inputProblemLogged) {
+            inputProblemLogged = true;
+            kiln::Log::Error("{} on '{}': field 'inputInventory' names no MachineInventory; the machine never works",
+                             ClassName(), Name());
+        }
+        return;
+    }
+    Brick* brick = nullptr;
+    if (!input->TryRemoveTopItem(brick)) return;
+    brick->GetTransform().SetParent(&GetTransform(), true);
+    StartRoutine(DoWorkCo(kiln::Ref<Brick>(brick)));
+    lastWorkStartedTime = now;
+}
+
+kiln::Routine MachineConverter::ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
+                                          kiln::Ref<kiln::Transform> heightFrom) {
+    Brick* flying = brick.Get();
+    if (!flying) co_return;
+    const bool followHeight = static_cast<bool>(heightFrom);
+    kiln::Vec3 start = flying->GetTransform().Position();
+    float apex = std::max(target.y, start.y) + FlightApexLift;
+    kiln::Vec3 velocity;
+    float gravity = 0;
+    if (!Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, FlightSpeed, target, apex, velocity,
+                                                                       gravity)) {
+        flying->GetTransform().SetPosition(target);
+        co_return;
+    }
+    for (;;) {
+        kiln::Transform& t = flying->GetTransform();
+        kiln::Transform* heightSource = heightFrom.Get();
+        float targetHeight = followHeight && heightSource ? heightSource->Position().y : target.y;
+        if (velocity.y <= 0 && t.Position().y <= targetHeight) co_return;
+        float step = flying->GetWorld().GetClock().DeltaTime();
+        velocity.y -= gravity * step;
+        t.SetPosition(t.Position() + velocity * step);
+        co_await kiln::NextFrame();
+        flying = brick.Get();
+        if (!flying) co_return;
+    }
+}

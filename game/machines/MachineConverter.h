@@ -1,0 +1,64 @@
+#pragma once
+/// `MachineConverter`: base of the converting machines (chop, flat, special). Each frame its
+/// work loop takes the top settled brick of the input stack, at most one per `workDuration`
+/// seconds, moves it under the machine and starts the concrete machine's work routine on it;
+/// works may overlap. Output templates are looked up by size in the brick catalogue, fetched
+/// once from `Main` → `Variables` → `brickDB`. The flights of bricks into and out of the
+/// machines share one arc flight (`ArcFlight`).
+
+#include "game/bricks/Brick.h"
+#include "game/bricks/BrickDB.h"
+#include "game/machines/MachineInventory.h"
+
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/Routine.h"
+#include "kiln/core/Transform.h"
+
+class MachineConverter : public kiln::Component {
+    KILN_ABSTRACT(MachineConverter, kiln::Component)
+public:
+    float workDuration = 1.0f;                   ///< seconds of game time between the starts of two works
+    kiln::Ref<MachineInventory> inputInventory;  ///< where bricks wait to be worked
+    kiln::Ref<MachineInventory> outputInventory; ///< where made bricks go
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("workDuration", workDuration);
+        v.Field("inputInventory", inputInventory);
+        v.Field("outputInventory", outputInventory);
+    }
+
+    /// The first catalogue template of `size`; false and none when there is none (or no
+    /// catalogue can be found, which is logged).
+    bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab);
+
+    /// Game time at which the last work started (0 before any).
+    double LastWorkStartedTime() const { return lastWorkStartedTime; }
+
+    /// Lateral speed of the arc flight, units per second; its apex lies this far above the
+    /// higher end.
+    static constexpr float FlightSpeed = 10.0f;
+    static constexpr float FlightApexLift = 0.4f;
+
+protected:
+    /// The work routine for one brick just taken from the input stack (already a child of the
+    /// machine); runs on the machine.
+    virtual kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) = 0;
+
+    /// The work loop (a machine with its own Update calls this one).
+    void Update() override;
+
+    /// The arc flight of a brick to `target`: set up on its first step from where the brick
+    /// is, then one step per frame until the brick is falling and no higher than the target
+    /// height — the current world height of `heightFrom`, or `target.y` without one. The
+    /// brick stays where the flight ends. A target straight above or below the brick has no
+    /// arc: the brick is put on the target at once.
+    static kiln::Routine ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target, kiln::Ref<kiln::Transform> heightFrom);
+
+private:
+    double lastWorkStartedTime = 0;
+    kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
+    bool inputProblemLogged = false;
+};

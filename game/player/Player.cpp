@@ -1,0 +1,95 @@
+#include "game/player/Player.h"
+
+#include "game/machines/MachineInventory.h"
+#include "kelvo/base/extensions/ComponentExtensions.h"
+#include "kelvo/base/physics/Layers.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+#include "kiln/physics/Collider.h"
+
+const int Player::RunSpeedAF = kiln::Animator::StringToHash("RunSpeed");
+
+namespace {
+
+/// The first active and enabled T on `start` or its ancestors that `wanted` approves of.
+template <class T, class Pred>
+T* FindUp(kiln::SceneObject& start, Pred wanted) {
+    for (kiln::SceneObject* o = &start; o; o = o->Parent())
+        for (T* t : o->GetComponents<T>())
+            if (t->IsActiveAndEnabled() && wanted(*t)) return t;
+    return nullptr;
+}
+
+/// The stack the player gives to when it stands by `detected`, in order of preference. The
+/// customer spot's counter and the construct join this list as they come into the game.
+Inventory<Brick>* FindReceiver(kiln::SceneObject& detected) {
+    if (auto* machine = FindUp<MachineInventory>(detected, [](MachineInventory& m) { return m.IsInput(); }))
+        return machine;
+    return nullptr;
+}
+
+}  // namespace
+
+void Player::Awake() {
+    character = kiln::Ref<PlayerCharacter>(Owner().GetComponent<PlayerCharacter>());
+    moveStateChangedTime = GetWorld().GetClock().Time();
+    currentMoveState = MoveState::Idle;
+    if (!character)
+        kiln::Log::Error("Player on '{}': no PlayerCharacter on the same object; the player cannot move", Name());
+}
+
+void Player::JoystickInputHandler(kiln::Vec3 inputValue) {
+    if (PlayerCharacter* c = character.Get()) c->SetMovementDirection(kiln::Vec3(inputValue.x, 0, inputValue.z));
+}
+
+void Player::Update() {
+    PlayerCharacter* c = character.Get();
+    const float speed = c ? c->CurrentSpeed() : 0.0f;
+    const double now = GetWorld().GetClock().Time();
+
+    const MoveState state = speed > WalkThreshold ? MoveState::Walk : MoveState::Idle;
+    if (state != currentMoveState) {
+        currentMoveState = state;
+        moveStateChangedTime = now;
+    }
+
+    if (kiln::TriggerSensor* sensor = machineInventorySensor.Get()) {
+        if (!sensor->Enabled() && state == MoveState::Idle && now >= moveStateChangedTime + SensorDelay) {
+            sensor->SetEnabled(true);
+        } else if (sensor->Enabled() && state == MoveState::Walk) {
+            sensor->SetEnabled(false);
+            sensor->Clear();
+            if (PlayerInventory* inv = inventory.Get()) inv->EndTransfer();
+        }
+    }
+
+    if (kiln::Animator* a = animator.Get()) a->SetFloat(RunSpeedAF, speed);
+}
+
+void Player::FixedUpdate() {
+    if (Kelvo::Base::PositionAndRotationValue* pose = playerPos.Get()) {
+        kiln::Transform& t = GetTransform();
+        pose->SetValue(Kelvo::Base::PositionAndRotation(t.Position(), t.Rotation()));
+    }
+}
+
+void Player::StackDetectedHandler(kiln::SceneObject* detected, kiln::TriggerSensor* /*sensor*/) {
+    if (!detected) return;
+    if (Inventory<Brick>* receiver = FindReceiver(*detected))
+        if (PlayerInventory* inv = inventory.Get()) inv->StartTransferTo(receiver);
+}
+
+void Player::OnTriggerEnter(kiln::Collider& other) {
+    kiln::SceneObject& object = other.Owner();
+    if (object.Layer() != Kelvo::Base::Layers::Brick) return;
+    Brick* brick = nullptr;
+    if (!Kelvo::Base::ComponentExtensions::TryGetComponentInParent(object, brick)) return;
+    MachineInventory* stack = nullptr;
+    if (!Kelvo::Base::ComponentExtensions::TryGetComponentInParent(object, stack)) return;
+    if (!stack->IsOutput()) return;
+    PlayerInventory* inv = inventory.Get();
+    if (!inv) return;
+    stack->RemoveItem(brick);
+    inv->AddItem(*brick);
+}

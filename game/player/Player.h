@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/player/PlayerCharacter.h"
+#include "game/player/PlayerInventory.h"
+
+#include "kelvo/base/values/PositionAndRotationValue.h"
+#include "kiln/anim/Animator.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
+#include "kiln/motion/TriggerSensor.h"
+
+/// `Player`: the component on the player's character (the object with its rigid body and its
+/// pick-up trigger).
+/// - The joystick vector (`JoystickInputHandler`, wired to a listener of the joystick asset)
+///   becomes the character's movement direction.
+/// - Each frame: the character walks while its speed exceeds `WalkThreshold`, else stands. The
+///   stack sensor is switched on once it has stood for `SensorDelay` seconds, and off — its
+///   list cleared and the inventory's receiver ended — on the first frame of walking. The
+///   animator's "RunSpeed" follows the speed.
+/// - Each physics step: the character's world pose goes to `playerPos`.
+/// - A brick whose collider starts touching the character's trigger while it lies on (or flies
+///   into) an output machine stack is taken off that stack onto the player's inventory.
+/// - `StackDetectedHandler` (wired to the sensor) makes a detected input machine stack the
+///   inventory's receiver.
+class Player : public kiln::Component {
+    KILN_OBJECT(Player, kiln::Component)
+public:
+    enum class MoveState { Idle = 0, Walk = 1 };
+
+    /// Speed above which the character walks, units per second.
+    static constexpr float WalkThreshold = 0.02f;
+    /// How long the character stands before the stack sensor switches on, seconds.
+    static constexpr float SensorDelay = 0.01f;
+    /// The animator's "RunSpeed" parameter.
+    static const int RunSpeedAF;
+
+    kiln::Ref<PlayerInventory> inventory;
+    kiln::Ref<kiln::Animator> animator;
+    kiln::Ref<kiln::TriggerSensor> machineInventorySensor;
+    kiln::Ref<Kelvo::Base::PositionAndRotationValue> playerPos;
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("inventory", inventory);
+        v.Field("animator", animator);
+        v.Field("machineInventorySensor", machineInventorySensor);
+        v.Field("playerPos", playerPos);
+    }
+
+    PlayerInventory* GetInventory() const { return inventory.Get(); }
+    PlayerCharacter* Character() const { return character.Get(); }
+    MoveState CurrentMoveState() const { return currentMoveState; }
+    double MoveStateChangedTime() const { return moveStateChangedTime; }
+
+    /// Walks along (x, 0, z) of the joystick vector; its y is ignored.
+    void JoystickInputHandler(kiln::Vec3 inputValue);
+    /// The sensor found `detected`: the first active input machine stack on it or above it
+    /// becomes the inventory's receiver; nothing else changes anything.
+    void StackDetectedHandler(kiln::SceneObject* detected, kiln::TriggerSensor* sensor);
+
+    void OnTriggerEnter(kiln::Collider& other) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    kiln::Ref<PlayerCharacter> character;
+    MoveState currentMoveState = MoveState::Idle;
+    double moveStateChangedTime = 0;
+    bool characterLogged = false;
+};
+

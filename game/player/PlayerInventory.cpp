@@ -1,0 +1,48 @@
+#include "game/player/PlayerInventory.h"
+
+#include "kiln/core/World.h"
+#include "kiln/tween/Sequence.h"
+
+namespace {
+// Game time is a sum of float frame steps, so "0.1 s later" can come out a hair early or
+// late; differences this small count as equal.
+constexpr double TimeTolerance = 1e-6;
+}  // namespace
+
+void PlayerInventory::Update() {
+    Inventory<Brick>* to = receiver.Get();
+    if (!to || to->IsDestroyed()) return;
+    const double now = GetWorld().GetClock().Time();
+    if (!(now > lastTransferTime + TransferDuration + TimeTolerance)) return;
+
+    Brick* chosen = nullptr;
+    for (std::size_t i = stack.size(); i-- > 0;) {
+        Brick* brick = stack[i].Get();
+        if (brick && to->Accepts(*brick)) {
+            chosen = brick;
+            break;
+        }
+    }
+    if (!chosen) return;
+
+    RemoveItem(chosen);
+    to->AddItem(*chosen, HandOver(kiln::Ref<Brick>(chosen), kiln::Ref<Inventory<Brick>>(to)));
+    lastTransferTime = now;
+}
+
+kiln::Routine PlayerInventory::HandOver(kiln::Ref<Brick> brick, kiln::Ref<Inventory<Brick>> to) {
+    Brick* flying = brick.Get();
+    Inventory<Brick>* target = to.Get();
+    if (!flying || !target) co_return;
+    kiln::Transform& t = flying->GetTransform();
+    t.SetParent(&target->GetTransform(), true);
+    const PositionAndRotation wanted = target->GetWantedPosition(*flying);
+    const float duration = glm::distance(t.Position(), wanted.position) / TransferSpeed;
+
+    kiln::Sequence flight;
+    flight.Append(kiln::MoveTo(t, wanted.position, duration).SetEase(kiln::Ease::Linear));
+    flight.Join(kiln::RotateTo(t, kiln::EulerAngles(wanted.rotation), duration).SetEase(kiln::Ease::Linear));
+    flight.Join(kiln::ScaleTo(t, 1.0f, duration).SetEase(kiln::Ease::Linear));
+    flight.Play(*flying);
+    co_await flight.WaitForCompletion();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kelvo/base/ui/BasePanel.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/Transform.h"
+#include "kiln/ui/Disc.h"
+
+/// `JoystickOverlay`: the on-screen joystick. `InputHandler` (wired to a listener of the
+/// joystick asset) puts the knob at the joystick vector times the rim's radius in the knob's
+/// local space, so full deflection reaches the rim; the overlay's layout turns that space so
+/// its x and z show as screen right and up.
+class JoystickOverlay : public Kelvo::Base::BasePanel {
+    KILN_OBJECT(JoystickOverlay, Kelvo::Base::BasePanel)
+public:
+    kiln::Ref<kiln::Disc> rim;     ///< the outer ring; only its radius is read
+    kiln::Ref<kiln::Disc> finger;  ///< the knob; its local position is set
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("rim", rim);
+        v.Field("finger", finger);
+    }
+
+    void InputHandler(kiln::Vec3 input) {
+        kiln::Disc* knob = finger.Get();
+        kiln::Disc* ring = rim.Get();
+        if (!knob || !ring) return;
+        knob->GetTransform().SetLocalPosition(input * ring->Radius());
+    }
+};
