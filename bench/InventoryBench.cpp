@@ -1,11 +1,18 @@
-// Filling one stack with n bricks one by one, each asking where it goes: the cost per brick
-// must not grow with the bricks below it (10,000 bricks at most 12 times the cost of 1,000).
+// Filling stacks with bricks one by one, each brick asking where it goes (the way a producer's
+// and a player's hand-over ask). The cost per brick must not grow with the bricks below it:
+// 10,000 bricks into one stack at most 12 times the cost of 1,000.
 //
 //   brickworks_bench --benchmark_filter=Stack
 //
-// Bricks are made before the clock runs, children of a holder in reverse order so that taking
-// each one off the holder does not shift its siblings (that cost belongs to the hierarchy, not
-// the stack).
+// Every case touches the same 10,000 bricks, dealt into `stacks` stacks of `perStack` bricks:
+// one stack of 10,000 against ten stacks of 1,000. So both sides pay the same for memory that
+// no longer fits the caches (the bricks' objects and transforms), and the ratio shows only how
+// the stack's own cost grows with its height. `PlainWalk` is the geometry walking every brick
+// below on each call, for comparison.
+//
+// Bricks are made before the clock runs (their colliders off), each under a holder of its own:
+// taking an object out of a long list of siblings costs a search of that list, which belongs to
+// the hierarchy, not to the stack.
 
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
@@ -27,29 +34,49 @@ class CarriedStack : public Inventory<Brick> {
     KILN_OBJECT(CarriedStack, Inventory<Brick>)
 };
 
+/// The same stack with the column geometry as a plain walk over everything listed below.
+class PlainWalkStack : public Inventory<Brick> {
+    KILN_OBJECT(PlainWalkStack, Inventory<Brick>)
+public:
+    PositionAndRotation GetWantedPosition(Brick& item) override {
+        kiln::Bounds b = item.GetInventoryBounds();
+        float h = b.extents.y - b.center.y;
+        for (const auto* list : {&stack, &incoming}) {
+            for (const auto& r : *list) {
+                if (r.Get() == &item) return Place(b, h);
+                h += 2 * r->GetInventoryBounds().extents.y;
+            }
+        }
+        return Place(b, h);
+    }
+
+private:
+    PositionAndRotation Place(const kiln::Bounds& b, float h) {
+        return PositionAndRotation(GetTransform().TransformPoint({-b.center.x, h, -b.center.z}), GetTransform().Rotation());
+    }
+};
+
 struct Bench {
     std::unique_ptr<kiln::World> world = std::make_unique<kiln::World>(1);
     std::vector<Brick*> bricks;
 
     explicit Bench(int n) {
-        kiln::Transform& holder = world->CreateObject("Holder").GetTransform();
         const float heights[] = {0.4f, 1.2f, 0.36f};
-        std::vector<kiln::SceneObject*> made;
         for (int i = 0; i < n; ++i) {
+            kiln::Transform& holder = world->CreateObject("Holder").GetTransform();
             kiln::SceneObject& o = world->CreateObject("Brick");
             o.SetActive(false);
+            o.GetTransform().SetParent(&holder, false);
             auto& box = o.AddComponent<kiln::BoxCollider>();
             box.SetSize({1, heights[i % 3], 1});
+            // Ten thousand boxes in one spot would make the physics broadphase the workload.
+            box.SetEnabled(false);
             auto& renderer = o.AddComponent<kiln::MeshRenderer>();
             Brick& brick = o.AddComponent<Brick>();
             brick.collider = kiln::Ref<kiln::BoxCollider>(&box);
             brick.meshRenderer = kiln::Ref<kiln::MeshRenderer>(&renderer);
-            made.push_back(&o);
             bricks.push_back(&brick);
-        }
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            (*it)->GetTransform().SetParent(&holder, false);
-            (*it)->SetActive(true);
+            o.SetActive(true);
         }
     }
 };
@@ -77,22 +104,32 @@ kiln::Routine AskAndWait(kiln::Ref<Brick> brick, kiln::Ref<Inventory<Brick>> sta
 
 enum class Way { AtOnce, Arriving };
 
+constexpr int TotalBricks = 10000;
+
+/// range(0): bricks per stack; the 10,000 bricks fill 10,000 / range(0) stacks.
 template <class Stack>
-void FillOneStack(benchmark::State& state, Way way, int columns) {
-    const int n = static_cast<int>(state.range(0));
+void FillStacks(benchmark::State& state, Way way, int columns) {
+    const int perStack = static_cast<int>(state.range(0));
+    const int stackCount = TotalBricks / perStack;
     kiln::Log::SetStderr(false);
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<Bench>(n);
-        Stack& stack = MakeStack<Stack>(*bench->world, columns);
+        auto bench = std::make_unique<Bench>(TotalBricks);
+        std::vector<Stack*> stacks;
+        for (int s = 0; s < stackCount; ++s) stacks.push_back(&MakeStack<Stack>(*bench->world, columns));
         float sink = 0;
         state.ResumeTiming();
-        for (Brick* brick : bench->bricks) {
-            if (way == Way::AtOnce) {
-                sink += stack.GetWantedPosition(*brick).position.y;
-                stack.AddItem(*brick);
-            } else {
-                stack.AddItem(*brick, AskAndWait(kiln::Ref<Brick>(brick), kiln::Ref<Inventory<Brick>>(&stack), &sink));
+        for (int s = 0; s < stackCount; ++s) {
+            Stack& stack = *stacks[static_cast<std::size_t>(s)];
+            for (int i = s * perStack; i < (s + 1) * perStack; ++i) {
+                Brick* brick = bench->bricks[static_cast<std::size_t>(i)];
+                if (way == Way::AtOnce) {
+                    sink += stack.GetWantedPosition(*brick).position.y;
+                    stack.AddItem(*brick);
+                } else {
+                    stack.AddItem(*brick,
+                                  AskAndWait(kiln::Ref<Brick>(brick), kiln::Ref<Inventory<Brick>>(&stack), &sink));
+                }
             }
         }
         benchmark::DoNotOptimize(sink);
@@ -100,14 +137,17 @@ void FillOneStack(benchmark::State& state, Way way, int columns) {
         bench.reset();
         state.ResumeTiming();
     }
-    state.counters["perBrick"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["stacks"] = stackCount;
+    state.counters["perBrick"] = benchmark::Counter(static_cast<double>(TotalBricks),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
-void BM_StackBaseColumnAtOnce(benchmark::State& s) { FillOneStack<CarriedStack>(s, Way::AtOnce, 1); }
-void BM_StackMachineOneColumnAtOnce(benchmark::State& s) { FillOneStack<MachineInventory>(s, Way::AtOnce, 1); }
-void BM_StackMachineTwoColumnsAtOnce(benchmark::State& s) { FillOneStack<MachineInventory>(s, Way::AtOnce, 2); }
-void BM_StackMachineTwoColumnsArriving(benchmark::State& s) { FillOneStack<MachineInventory>(s, Way::Arriving, 2); }
+void BM_StackBaseColumnAtOnce(benchmark::State& s) { FillStacks<CarriedStack>(s, Way::AtOnce, 1); }
+void BM_StackMachineOneColumnAtOnce(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::AtOnce, 1); }
+void BM_StackMachineTwoColumnsAtOnce(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::AtOnce, 2); }
+void BM_StackMachineTwoColumnsArriving(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::Arriving, 2); }
+void BM_StackPlainWalkAtOnce(benchmark::State& s) { FillStacks<PlainWalkStack>(s, Way::AtOnce, 1); }
 
 }  // namespace
 
@@ -115,3 +155,4 @@ BENCHMARK(BM_StackBaseColumnAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 BENCHMARK(BM_StackMachineOneColumnAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_StackMachineTwoColumnsAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_StackMachineTwoColumnsArriving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_StackPlainWalkAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(5);

@@ -77,16 +77,38 @@ void PhysicsStep(benchmark::State& state) {
     // rebalanced a little each step (about two seconds of play for 50,000 bricks).
     for (int i = 0; i < 300; ++i) frame();
 
-    std::size_t pairs = 0;
+    std::size_t pairs = 0, broad = 0;
     for (auto _ : state) {
         frame();
         pairs += physics.TouchingPairCount();
+        broad += physics.BroadphasePairCount();
     }
+    state.counters["broadphase"] = static_cast<double>(broad) / static_cast<double>(state.iterations());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["touching"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
     state.counters["per_collider"] = benchmark::Counter(
         static_cast<double>(physics.ColliderCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void SyncOnlyTmp(benchmark::State& state) {
+    const int bricks = static_cast<int>(state.range(0));
+    World world;
+    PhysicsWorld& physics = world.Service<PhysicsWorld>();
+    SceneObject& level = world.CreateObject("Level");
+    for (int s = 0; s < bricks / PerStack; ++s) {
+        SceneObject& stack = world.CreateObject("Stack");
+        stack.GetTransform().SetParent(&level.GetTransform(), false);
+        for (int b = 0; b < PerStack; ++b) {
+            SceneObject& brick = world.CreateObject("Brick");
+            brick.GetTransform().SetParent(&stack.GetTransform(), false);
+            brick.GetTransform().SetLocalPosition({0, BrickHeight * (b + 0.5f), 0});
+            brick.AddComponent<BoxCollider>().SetSize({1, BrickHeight, 1});
+        }
+    }
+    physics.SyncTransforms();
+    for (auto _ : state) physics.SyncTransforms();
+}
+BENCHMARK(SyncOnlyTmp)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PhysicsStep)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 
 void StackBook::Joined(std::uint64_t id, std::size_t layoutPosition, float height) {
     const bool hadRepeats = repeats > 0;
-    if (++entries[id] > 1) ++repeats;
+    if (entries.Add(id) > 1) ++repeats;
     if (hadRepeats || repeats > 0)
         heightsStale = true;
     else if (!heightsStale)
@@ -13,13 +13,7 @@ void StackBook::Joined(std::uint64_t id, std::size_t layoutPosition, float heigh
 
 void StackBook::Left(std::uint64_t id, std::size_t layoutPosition) {
     const bool hadRepeats = repeats > 0;
-    auto it = entries.find(id);
-    if (it != entries.end()) {
-        if (--it->second > 0)
-            --repeats;
-        else
-            entries.erase(it);
-    }
+    if (entries.Contains(id) && entries.Remove(id) > 0) --repeats;
     if (hadRepeats || repeats > 0)
         heightsStale = true;
     else if (!heightsStale)
@@ -61,10 +55,13 @@ std::optional<std::size_t> StackBook::FindFirst(const std::vector<Entry>& list, 
 }
 
 std::size_t StackBook::LayoutCount() const {
-    return repeats == 0 ? settled.size() + arriving.size() : entries.size();
+    return repeats == 0 ? settled.size() + arriving.size() : entries.Size();
 }
 
 std::size_t StackBook::LayoutIndexOf(std::uint64_t id) const {
+    // Asking for an item that is not listed yet (where will it go?) is common: answer it
+    // without a search.
+    if (!entries.Contains(id)) return LayoutCount();
     if (repeats == 0) {
         if (auto i = FindFirst(arriving, id)) return settled.size() + *i;
         if (auto i = FindFirst(settled, id)) return *i;

@@ -9,6 +9,7 @@
 /// nearly always the newest) and heights come from `StackHeights`. An item listed twice makes
 /// the book fall back to walking the de-duplicated order, which is what the geometry defines.
 
+#include "game/inventory/IdCounts.h"
 #include "game/inventory/StackHeights.h"
 
 #include "kiln/core/Routine.h"
@@ -16,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class StackBook {
@@ -62,7 +62,7 @@ private:
 
     std::vector<Entry> settled;
     std::vector<Entry> arriving;
-    std::unordered_map<std::uint64_t, int> entries;  ///< entries per id, over both lists
+    IdCounts entries;  ///< entries per id, over both lists
     int repeats = 0;  ///< entries beyond the first of their id
     mutable StackHeights heights;
     mutable bool heightsStale = false;

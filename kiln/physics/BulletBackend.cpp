@@ -76,6 +76,20 @@ public:
     }
 };
 
+/// Bullet's own pass over every object's box each detection pass reads all 5,000 resting
+/// bricks; here only awake simulated bodies move by themselves (proxies are moved by the
+/// physics world, which updates their boxes as it goes).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) updateSingleAabb(body);
+        }
+    }
+};
+
 struct Proxy {
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -121,7 +135,7 @@ struct PhysicsBackend::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     std::vector<Proxy> proxies;
     std::vector<Id> freeProxies;
     std::vector<Body> bodies;
@@ -475,6 +489,10 @@ bool PhysicsBackend::WorldBounds(Bounds& out) const {
     if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return false;
     out = Bounds::FromMinMax(FromBt(lo), FromBt(hi));
     return true;
+}
+
+std::size_t PhysicsBackend::BroadphasePairCount() const {
+    return static_cast<std::size_t>(impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
 }  // namespace kiln::detail

@@ -30,6 +30,11 @@ void Collider::SetCenter(Vec3 localCenter) {
     ShapeChanged();
 }
 
+void Collider::ShapeChanged() {
+    // Told rather than polled: the step's sync then reads nothing of a collider that is left alone.
+    if (physics) physics->ColliderChanged(*this);
+}
+
 bool Collider::InPhysics() const { return physics && physics->ColliderInPhysics(*this); }
 
 Bounds Collider::GetBounds() const {

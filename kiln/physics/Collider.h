@@ -55,7 +55,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     /// Setters of derived classes call this so the next sync rebuilds the shape.
-    void ShapeChanged() { ++version; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -63,7 +63,6 @@ private:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};
 
-    std::uint32_t version = 0;
     PhysicsWorld* physics = nullptr;  ///< set while registered
     std::uint32_t slot = 0;
     Ref<RigidBody> attachedBody;

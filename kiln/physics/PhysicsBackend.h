@@ -119,6 +119,8 @@ public:
                  std::vector<OverlapHit>& out);
     /// The box around everything in the world (empty when nothing is).
     bool WorldBounds(Bounds& out) const;
+    /// Pairs whose boxes meet in the broadphase (what each detection pass looks at).
+    std::size_t BroadphasePairCount() const;
 
     struct Impl;
 

@@ -8,12 +8,12 @@
 #include "kiln/physics/PhysicsBackend.h"
 #include "kiln/physics/PhysicsMover.h"
 #include "kiln/physics/PhysicsSettings.h"
+#include "kiln/physics/RecordArray.h"
 #include "kiln/physics/RigidBody.h"
 #include "kiln/physics/TriggerPairs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace kiln {
 
@@ -40,7 +40,7 @@ struct ColliderRecord : PhysicsEntry {
 
     std::uint64_t poseVersion = Never;
     std::uint64_t attachEpoch = Never;
-    std::uint32_t fieldVersion = ~0u;
+    bool fieldsChanged = true;
     int layer = -1;
     bool trigger = false;
     bool fieldsOk = false;
@@ -79,6 +79,13 @@ struct BodyRecord : PhysicsEntry {
     PhysicsBackend::Id id = PhysicsBackend::None;
 };
 
+/// Asks the processor to fetch `bytes` from `p` into its cache ahead of use.
+void Prefetch(const void* p, std::size_t bytes) {
+    if (!p) return;
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(c + offset);
+}
+
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f))); }
 bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-9f; }
 
@@ -89,9 +96,9 @@ struct PhysicsWorld::Impl : detail::PairFilter {
 
     PhysicsWorld& owner;
     PhysicsBackend backend;
-    std::deque<ColliderRecord> colliders;
+    detail::RecordArray<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
-    std::deque<BodyRecord> bodies;
+    detail::RecordArray<BodyRecord, 64> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
     std::uint64_t attachEpoch = 1;
@@ -168,8 +175,8 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     void SyncCollider(ColliderRecord& r, bool readd) {
         Collider& c = *r.collider;
         bool reshape = false;
-        if (c.version != r.fieldVersion) {
-            r.fieldVersion = c.version;
+        if (r.fieldsChanged) {
+            r.fieldsChanged = false;
             std::string problem = c.FieldProblem();
             bool ok = problem.empty();
             if (!ok)
@@ -344,22 +351,36 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     void SyncAll() {
         bool readd = readdAll;
         readdAll = false;
-        for (BodyRecord& b : bodies)
+        bodies.ForEach([&](BodyRecord& b) {
             if (b.body) SyncBody(b, readd);
-        for (ColliderRecord& r : colliders)
+        });
+        // Resting colliders cost one look at their transform and object each step: fetch
+        // those some records ahead, so the looks don't wait on memory one after another.
+        constexpr std::size_t Ahead = 16;
+        std::size_t n = colliders.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + Ahead < n) {
+                const ColliderRecord& next = colliders[i + Ahead];
+                Prefetch(next.transform, sizeof(Transform));
+                Prefetch(next.object, 128);
+            }
+            ColliderRecord& r = colliders[i];
             if (r.collider) SyncCollider(r, readd);
-        for (BodyRecord& b : bodies)
+        }
+        bodies.ForEach([&](BodyRecord& b) {
             if (b.body && b.partsDirty) RebuildParts(b);
+        });
     }
 
     bool StepBodies(float step) {
         bool awake = false;
-        for (BodyRecord& b : bodies)
+        bodies.ForEach([&](BodyRecord& b) {
             if (b.body && b.id != PhysicsBackend::None && backend.GetBodyState(b.id).awake) awake = true;
+        });
         if (!awake) return false;
         backend.StepBodies(step);
-        for (BodyRecord& b : bodies) {
-            if (!b.body || b.id == PhysicsBackend::None) continue;
+        bodies.ForEach([&](BodyRecord& b) {
+            if (!b.body || b.id == PhysicsBackend::None) return;
             detail::BodyState s = backend.GetBodyState(b.id);
             RigidBody& rb = *b.body;
             rb.velocity = s.velocity;
@@ -367,7 +388,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             rb.sleeping = !s.awake;
             b.transform->SetPositionAndRotation(s.position, s.rotation);
             b.poseVersion = b.transform->PoseVersion();
-        }
+        });
         return true;
     }
 
@@ -407,10 +428,12 @@ PhysicsWorld::~PhysicsWorld() {
     world.RemoveSystem(*this);
     impl->closing = true;
     // What is still registered forgets us, so nothing calls back while the mirrors go.
-    for (ColliderRecord& r : impl->colliders)
+    impl->colliders.ForEach([](ColliderRecord& r) {
         if (r.collider) r.collider->physics = nullptr;
-    for (BodyRecord& b : impl->bodies)
+    });
+    impl->bodies.ForEach([](BodyRecord& b) {
         if (b.body) b.body->physics = nullptr;
+    });
     impl->pairs.Clear();
 }
 
@@ -513,6 +536,10 @@ void PhysicsWorld::Forget(RigidBody& b) { Remove(b); }
 
 void PhysicsWorld::BodyChanged(RigidBody&) { ++impl->attachEpoch; }
 
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.physics == this) impl->Record(c).fieldsChanged = true;
+}
+
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
     const ColliderRecord& r = impl->Record(c);
     if (r.proxy == PhysicsBackend::None) return {c.GetTransform().Position(), Vec3(0)};
@@ -523,6 +550,7 @@ bool PhysicsWorld::ColliderInPhysics(const Collider& c) const { return impl->Rec
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl->colliderCount; }
 std::size_t PhysicsWorld::BodyCount() const { return impl->bodyCount; }
+std::size_t PhysicsWorld::BroadphasePairCount() const { return impl->backend.BroadphasePairCount(); }
 
 // ---------------------------------------------------------------- the step
 

@@ -137,6 +137,8 @@ public:
 
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    /// Pairs of boxes the broadphase keeps (a cost measure: each detection pass visits them).
+    std::size_t BroadphasePairCount() const;
 
     struct Impl;
 
@@ -150,6 +152,7 @@ private:
     void Remove(RigidBody& b);
     void Forget(RigidBody& b);
     void BodyChanged(RigidBody& b);
+    void ColliderChanged(Collider& c);
     Bounds ColliderBounds(const Collider& c) const;
     bool ColliderInPhysics(const Collider& c) const;
 

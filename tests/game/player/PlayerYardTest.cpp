@@ -1,0 +1,228 @@
+// The player on the real content: the yard level with a producer and a drop-off input stack,
+// steered frame by frame through the joystick value asset as the touch joystick writes it.
+
+#include "../spine/GameRun.h"
+
+#include "game/machines/MachineInventory.h"
+#include "game/machines/Producer.h"
+#include "game/player/Player.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/input/Input.h"
+#include "kiln/motion/TriggerSensor.h"
+#include "kiln/platform/Screen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using kiln::Vec3;
+
+class PlayerYard : public spinetest::GameRun {
+protected:
+    /// Boots the game on the yard level and finds its parts.
+    void StartYard() {
+        Start();
+        LevelGenerator& generator = Generator();
+        int index = -1;
+        for (std::size_t i = 0; i < generator.levels.size(); ++i)
+            if (generator.levels[i] && generator.levels[i]->Name() == "Player Yard") index = static_cast<int>(i);
+        ASSERT_GE(index, 0) << "the level list holds the player yard";
+        End(false);
+        WriteSavedLevel(index + 1);
+        Start();
+        ASSERT_TRUE(RunUntilLevelBuilt());
+        ASSERT_EQ(CurrentLevel()->Name(), "Player Yard");
+        for (MachineInventory* m : world->FindAll<MachineInventory>()) (m->IsOutput() ? output : input) = m;
+        player = world->FindFirst<Player>();
+        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+        ASSERT_TRUE(output && input && player && joystick);
+        inventory = player->GetInventory();
+        ASSERT_NE(inventory, nullptr);
+    }
+
+    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
+    double Now() const { return world->GetClock().Time(); }
+
+    /// Steers toward `target` (on the ground) with a full joystick each frame until `done` or
+    /// `limit` frames; then lets go. True when `done` held.
+    template <class Done>
+    bool WalkToward(Vec3 target, Done done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                joystick->SetValue(Vec3(0));
+                return true;
+            }
+            Vec3 d = target - PlayerAt();
+            d.y = 0;
+            joystick->SetValue(glm::length(d) > 1e-3f ? glm::normalize(d) : Vec3(0));
+            Frames(1);
+        }
+        joystick->SetValue(Vec3(0));
+        return done();
+    }
+
+    MachineInventory* output = nullptr;
+    MachineInventory* input = nullptr;
+    Player* player = nullptr;
+    PlayerInventory* inventory = nullptr;
+    Kelvo::Base::Vector3Value* joystick = nullptr;
+};
+
+TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOne) {
+    StartYard();
+    Frames(300);  // the producer fills its output stack meanwhile
+    ASSERT_GE(output->Count(), 4);
+    EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
+
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 4; }))
+        << "reached the output stack with " << inventory->StackCount() << " bricks";
+    // Every brick taken sits on the carried column, child of the player's stack.
+    for (Brick* b : inventory->Items()) EXPECT_TRUE(b->GetTransform().IsChildOf(inventory->GetTransform()));
+    Frames(30);  // bricks that were still touching come along too
+    const int pickedUp = inventory->StackCount();
+
+    const Vec3 dropOff = input->GetTransform().Position();
+    ASSERT_TRUE(WalkToward(dropOff, [&] {
+        Vec3 d = dropOff - PlayerAt();
+        d.y = 0;
+        return glm::length(d) < 1.6f;
+    }));
+    // The producer may still hand a brick to its stack while the player leaves it, and the
+    // player takes what it touches; but nothing is given while walking.
+    EXPECT_GE(inventory->StackCount(), pickedUp) << "nothing is given while walking";
+    EXPECT_EQ(input->Count(), 0);
+    const int carried = inventory->StackCount();
+    std::vector<Brick*> order = inventory->Items();
+
+    // Standing: the sensor comes on 0.01 s after the character became idle; then bricks go one
+    // per frame at most, more than 0.1 s apart, highest first.
+    struct Leave {
+        double time;
+        std::int64_t frame;
+        Brick* brick;
+        Vec3 from;
+        Vec3 to;
+    };
+    std::vector<Leave> leaves;
+    std::vector<std::pair<Brick*, double>> landed;
+    kiln::TriggerSensor* sensor = player->machineInventorySensor.Get();
+    ASSERT_NE(sensor, nullptr);
+    double idleSince = -1;
+    for (int i = 0; i < 600 && static_cast<int>(landed.size()) < carried; ++i) {
+        std::vector<Brick*> before = inventory->Items();
+        std::vector<Brick*> settledBefore = input->Items();
+        Frames(1);
+        if (player->CurrentMoveState() == Player::MoveState::Idle && idleSince < 0) idleSince = player->MoveStateChangedTime();
+        if (sensor->Enabled()) {
+            EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
+            EXPECT_GE(Now(), idleSince + Player::SensorDelay - 1e-9);
+        }
+        std::vector<Brick*> after = inventory->Items();
+        ASSERT_LE(before.size() - after.size(), 1u) << "at most one brick leaves per frame";
+        if (after.size() < before.size()) {
+            Brick* gone = before.back();
+            EXPECT_EQ(std::find(after.begin(), after.end(), gone), after.end()) << "the top brick leaves first";
+            EXPECT_TRUE(gone->GetTransform().IsChildOf(input->GetTransform()));
+            leaves.push_back({Now(), world->GetClock().FrameCount(), gone, gone->GetTransform().Position(),
+                              input->GetWantedPosition(*gone).position});
+        }
+        for (Brick* b : input->Items())
+            if (std::find(settledBefore.begin(), settledBefore.end(), b) == settledBefore.end()) landed.emplace_back(b, Now());
+    }
+    ASSERT_EQ(static_cast<int>(leaves.size()), carried);
+    ASSERT_EQ(static_cast<int>(landed.size()), carried);
+    EXPECT_EQ(inventory->StackCount(), 0);
+    EXPECT_EQ(input->StackCount(), carried);
+    EXPECT_GT(leaves.front().time, idleSince + Player::SensorDelay);
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        EXPECT_EQ(leaves[i].brick, order[order.size() - 1 - i]);
+        if (i > 0) {
+            EXPECT_GT(leaves[i].time - leaves[i - 1].time, 0.1);
+            // At 60 frames per second the first frame more than 0.1 s later is the 7th.
+            EXPECT_EQ(leaves[i].frame - leaves[i - 1].frame, 7);
+        }
+    }
+    // Each brick flew at 14 units per second from where it left: it lands in the routine phase
+    // of the first frame at or past its flight time (the frame it left counts as time 0).
+    for (const Leave& l : leaves) {
+        auto it = std::find_if(landed.begin(), landed.end(), [&](auto& p) { return p.first == l.brick; });
+        ASSERT_NE(it, landed.end());
+        const double flight = glm::distance(l.from, l.to) / 14.0;
+        EXPECT_GE(it->second - l.time, flight - 1e-6);
+        EXPECT_LT(it->second - l.time, flight + Step + 1e-6);
+        EXPECT_LT(glm::distance(l.brick->GetTransform().Position(), input->GetWantedPosition(*l.brick).position), 1e-4f);
+        EXPECT_NEAR(l.brick->GetTransform().LossyScale().x, 1.0f, 1e-5f);
+    }
+
+    // Walking over the drop-off touches its bricks but takes none: it is an input stack.
+    const Vec3 beyond = dropOff + Vec3(-3, 0, 0);
+    WalkToward(beyond, [&] { return glm::length(Vec3(beyond.x - PlayerAt().x, 0, beyond.z - PlayerAt().z)) < 0.3f; });
+    EXPECT_EQ(inventory->StackCount(), 0);
+    EXPECT_EQ(input->StackCount(), carried);
+}
+
+TEST_F(PlayerYard, WalkingAwayStopsTheHandOverAndInFlightBricksStillLand) {
+    StartYard();
+    Frames(300);
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 4; }));
+    Frames(30);
+    const Vec3 dropOff = input->GetTransform().Position();
+    ASSERT_TRUE(WalkToward(dropOff, [&] {
+        Vec3 d = dropOff - PlayerAt();
+        d.y = 0;
+        return glm::length(d) < 1.6f;
+    }));
+    const int carried = inventory->StackCount();
+    ASSERT_GE(carried, 3);
+    for (int i = 0; i < 300 && inventory->StackCount() == carried; ++i) Frames(1);
+    ASSERT_EQ(inventory->StackCount(), carried - 1) << "the first brick left";
+    // Walk away at once: the next brick does not leave, the flying one lands.
+    joystick->SetValue(Vec3(1, 0, 0));
+    for (int i = 0; i < 90; ++i) Frames(1);
+    EXPECT_EQ(inventory->StackCount(), carried - 1);
+    EXPECT_EQ(inventory->Receiver(), nullptr);
+    EXPECT_FALSE(player->machineInventorySensor->Enabled());
+    EXPECT_EQ(input->StackCount(), 1);
+    EXPECT_EQ(input->Count(), 1);
+    EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Walk);
+    EXPECT_GT(player->animator->GetFloat("RunSpeed"), 4.0f);
+}
+
+TEST_F(PlayerYard, TouchDragAndSteeringKeysWriteTheJoystickTheCharacterFollows) {
+    StartYard();
+    kiln::Input& in = world->Service<kiln::Input>();
+    const float scale = in.ScalingFactor();
+    ASSERT_GT(scale, 0);
+    const Vec3 start = PlayerAt();
+    // A drag of 60 units to the right of where the finger went down, held.
+    in.TouchDown(7, {200, 300});
+    Frames(1);
+    in.TouchMove(7, {200 + 60 / scale, 300});
+    Frames(1);
+    EXPECT_NEAR(joystick->Value().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(joystick->Value().z, 0.0f, 1e-4f);
+    Frames(30);
+    EXPECT_GT(PlayerAt().x, start.x + 0.5f);
+    in.TouchUp(7, {200 + 60 / scale, 300});
+    Frames(1);
+    EXPECT_EQ(joystick->Value(), Vec3(0));
+
+    // W and D together: a unit diagonal; released: zero.
+    in.SetKey(kiln::Key::W, true);
+    in.SetKey(kiln::Key::D, true);
+    Frames(1);
+    EXPECT_NEAR(glm::length(joystick->Value()), 1.0f, 1e-5f);
+    EXPECT_NEAR(joystick->Value().x, joystick->Value().z, 1e-5f);
+    const Vec3 before = PlayerAt();
+    Frames(30);
+    EXPECT_GT(PlayerAt().z, before.z + 0.3f);
+    in.SetKey(kiln::Key::W, false);
+    in.SetKey(kiln::Key::D, false);
+    Frames(1);
+    EXPECT_EQ(joystick->Value(), Vec3(0));
+    Frames(60);
+    EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
+}
+
+}  // namespace
