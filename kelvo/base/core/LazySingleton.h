@@ -47,17 +47,7 @@ T* LazySingleton<T>::Instance() {
 
 template <class T>
 void LazySingleton<T>::Awake() {
-    SingleInstances& registry = GetWorld().template Service<SingleInstances>();
-    kiln::Component* registered = registry.Get(typeid(T));
-    if (!registered) {
-        registry.Set(typeid(T), *this);
-        GetWorld().KeepAcrossLoads(Owner());
-        registered = this;
-    }
-    if (registered == this)
-        OnAwake();
-    else
-        GetWorld().Destroy(Owner());
+    if (GetWorld().template Service<SingleInstances>().Claim(typeid(T), *this)) OnAwake();
 }
 
 }  // namespace Kelvo::Base

@@ -25,6 +25,21 @@ public:
         instances[type] = kiln::Ref<kiln::Component>(&instance);
     }
 
+    /// The creation step of a single component: the first of its class to be created is
+    /// registered and kept across scene loads; true when `created` is the registered one.
+    /// A later duplicate has its whole object destroyed and gets false.
+    bool Claim(std::type_index type, kiln::Component& created) {
+        kiln::Component* registered = Get(type);
+        if (!registered) {
+            Set(type, created);
+            created.GetWorld().KeepAcrossLoads(created.Owner());
+            return true;
+        }
+        if (registered == &created) return true;
+        created.GetWorld().Destroy(created.Owner());
+        return false;
+    }
+
 private:
     std::unordered_map<std::type_index, kiln::Ref<kiln::Component>> instances;
 };
