@@ -10,7 +10,8 @@
 // the stack's own cost grows with its height. `PlainWalk` is the geometry walking every brick
 // below on each call, for comparison.
 //
-// Bricks are made before the clock runs (their colliders off), each under a holder of its own:
+// Bricks are made before the clock runs (their colliders off, their world poses worked out, as
+// they are in play), each under a holder of its own:
 // taking an object out of a long list of siblings costs a search of that list, which belongs to
 // the hierarchy, not to the stack.
 
@@ -23,7 +24,6 @@
 #include "kiln/core/World.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -52,7 +52,8 @@ public:
 
 private:
     PositionAndRotation Place(const kiln::Bounds& b, float h) {
-        return PositionAndRotation(GetTransform().TransformPoint({-b.center.x, h, -b.center.z}), GetTransform().Rotation());
+        return PositionAndRotation(GetTransform().TransformPoint({-b.center.x, h, -b.center.z}),
+                                   GetTransform().Rotation());
     }
 };
 
@@ -78,6 +79,9 @@ struct Bench {
             bricks.push_back(&brick);
             o.SetActive(true);
         }
+        // In play a brick's world pose has been worked out (it moved, it was drawn) before a
+        // stack takes it.
+        for (Brick* b : bricks) benchmark::DoNotOptimize(b->GetTransform().Position());
     }
 };
 
@@ -127,8 +131,8 @@ void FillStacks(benchmark::State& state, Way way, int columns) {
                     sink += stack.GetWantedPosition(*brick).position.y;
                     stack.AddItem(*brick);
                 } else {
-                    stack.AddItem(*brick,
-                                  AskAndWait(kiln::Ref<Brick>(brick), kiln::Ref<Inventory<Brick>>(&stack), &sink));
+                    stack.AddItem(*brick, AskAndWait(kiln::Ref<Brick>(brick),
+                                                     kiln::Ref<Inventory<Brick>>(&stack), &sink));
                 }
             }
         }
@@ -138,21 +142,43 @@ void FillStacks(benchmark::State& state, Way way, int columns) {
         state.ResumeTiming();
     }
     state.counters["stacks"] = stackCount;
-    state.counters["perBrick"] = benchmark::Counter(static_cast<double>(TotalBricks),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["perBrick"] =
+        benchmark::Counter(static_cast<double>(TotalBricks),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_StackBaseColumnAtOnce(benchmark::State& s) { FillStacks<CarriedStack>(s, Way::AtOnce, 1); }
-void BM_StackMachineOneColumnAtOnce(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::AtOnce, 1); }
-void BM_StackMachineTwoColumnsAtOnce(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::AtOnce, 2); }
-void BM_StackMachineTwoColumnsArriving(benchmark::State& s) { FillStacks<MachineInventory>(s, Way::Arriving, 2); }
-void BM_StackPlainWalkAtOnce(benchmark::State& s) { FillStacks<PlainWalkStack>(s, Way::AtOnce, 1); }
+void BM_StackBaseColumnAtOnce(benchmark::State& s) {
+    FillStacks<CarriedStack>(s, Way::AtOnce, 1);
+}
+void BM_StackMachineOneColumnAtOnce(benchmark::State& s) {
+    FillStacks<MachineInventory>(s, Way::AtOnce, 1);
+}
+void BM_StackMachineTwoColumnsAtOnce(benchmark::State& s) {
+    FillStacks<MachineInventory>(s, Way::AtOnce, 2);
+}
+void BM_StackMachineTwoColumnsArriving(benchmark::State& s) {
+    FillStacks<MachineInventory>(s, Way::Arriving, 2);
+}
+void BM_StackPlainWalkAtOnce(benchmark::State& s) {
+    FillStacks<PlainWalkStack>(s, Way::AtOnce, 1);
+}
 
 }  // namespace
 
 BENCHMARK(BM_StackBaseColumnAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
-BENCHMARK(BM_StackMachineOneColumnAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
-BENCHMARK(BM_StackMachineTwoColumnsAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
-BENCHMARK(BM_StackMachineTwoColumnsArriving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_StackMachineOneColumnAtOnce)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
+BENCHMARK(BM_StackMachineTwoColumnsAtOnce)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
+BENCHMARK(BM_StackMachineTwoColumnsArriving)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
 BENCHMARK(BM_StackPlainWalkAtOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(5);

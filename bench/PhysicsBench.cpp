@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
@@ -12,20 +16,16 @@
 #include "kiln/physics/PhysicsWorld.h"
 #include "kiln/physics/RigidBody.h"
 
-#include <cmath>
-#include <string>
-#include <vector>
-
 namespace {
 
 using namespace kiln;
 
 constexpr int BrickLayer = 12;
 constexpr int PerStack = 10;
-constexpr float Spacing = 1.5f;     ///< between stack centres, units
+constexpr float Spacing = 1.5f;  ///< between stack centres, units
 constexpr float BrickHeight = 0.4f;
 constexpr int Sweepers = 20;
-constexpr float SweepSpeed = 5;     ///< units/s
+constexpr float SweepSpeed = 5;  ///< units/s
 
 void PhysicsStep(benchmark::State& state) {
     const int bricks = static_cast<int>(state.range(0));
@@ -86,29 +86,10 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["broadphase"] = static_cast<double>(broad) / static_cast<double>(state.iterations());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["touching"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
-    state.counters["per_collider"] = benchmark::Counter(
-        static_cast<double>(physics.ColliderCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_collider"] =
+        benchmark::Counter(static_cast<double>(physics.ColliderCount()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-
-void SyncOnlyTmp(benchmark::State& state) {
-    const int bricks = static_cast<int>(state.range(0));
-    World world;
-    PhysicsWorld& physics = world.Service<PhysicsWorld>();
-    SceneObject& level = world.CreateObject("Level");
-    for (int s = 0; s < bricks / PerStack; ++s) {
-        SceneObject& stack = world.CreateObject("Stack");
-        stack.GetTransform().SetParent(&level.GetTransform(), false);
-        for (int b = 0; b < PerStack; ++b) {
-            SceneObject& brick = world.CreateObject("Brick");
-            brick.GetTransform().SetParent(&stack.GetTransform(), false);
-            brick.GetTransform().SetLocalPosition({0, BrickHeight * (b + 0.5f), 0});
-            brick.AddComponent<BoxCollider>().SetSize({1, BrickHeight, 1});
-        }
-    }
-    physics.SyncTransforms();
-    for (auto _ : state) physics.SyncTransforms();
-}
-BENCHMARK(SyncOnlyTmp)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PhysicsStep)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

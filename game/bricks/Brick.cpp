@@ -9,12 +9,13 @@ void Brick::Awake() {
     if (kiln::BoxCollider* box = collider.Get()) {
         localBounds = kiln::Bounds{box->Center(), box->Size() * 0.5f};
     } else {
-        kiln::Log::Error("Brick on '{}': field 'collider' names no box collider; the brick has no bounds", Name());
+        kiln::Log::Error("Brick on '{}': field 'collider' names no box collider; the brick has no bounds",
+                         Name());
     }
     kiln::MeshRenderer* renderer = meshRenderer.Get();
     if (!renderer) {
-        kiln::Log::Error("Brick on '{}': field 'meshRenderer' names no mesh renderer; the brick has no material",
-                         Name());
+        kiln::Log::Error(
+            "Brick on '{}': field 'meshRenderer' names no mesh renderer; the brick has no material", Name());
         return;
     }
     if (const kiln::Material* shared = renderer->SharedMaterial()) color = shared->color;
@@ -34,15 +35,18 @@ kiln::Vec3 Brick::BrickSize() const {
 }
 
 void Brick::SetMaterial(kiln::Material* drawn) {
-    if (kiln::MeshRenderer* renderer = meshRenderer.Get()) renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(drawn));
+    if (kiln::MeshRenderer* renderer = meshRenderer.Get())
+        renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(drawn));
 }
 
 void Brick::SetColor(kiln::Material* newMaterial) {
     if (!newMaterial) {
-        kiln::Log::Warning("Brick on '{}': SetColor was given no material; the brick keeps its colour", Name());
+        kiln::Log::Warning("Brick on '{}': SetColor was given no material; the brick keeps its colour",
+                           Name());
         return;
     }
-    if (kiln::MeshRenderer* renderer = meshRenderer.Get()) renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(newMaterial));
+    if (kiln::MeshRenderer* renderer = meshRenderer.Get())
+        renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(newMaterial));
     material = kiln::Ref<kiln::Material>(newMaterial);
     color = newMaterial->color;
 }

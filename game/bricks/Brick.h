@@ -23,10 +23,10 @@
 class Brick : public InventoryItem {
     KILN_OBJECT(Brick, InventoryItem)
 public:
-    bool special = false;                         ///< the template is a special brick
-    kiln::Ref<kiln::BoxCollider> collider;        ///< its centre and size are the brick's bounds
-    kiln::Ref<kiln::MeshRenderer> meshRenderer;   ///< its material carries the brick's colour
-    kiln::Ref<kiln::Sprite> icon;                 ///< shown on request boards and signs
+    bool special = false;  ///< the template is a special brick
+    kiln::Ref<kiln::BoxCollider> collider;  ///< its centre and size are the brick's bounds
+    kiln::Ref<kiln::MeshRenderer> meshRenderer;  ///< its material carries the brick's colour
+    kiln::Ref<kiln::Sprite> icon;  ///< shown on request boards and signs
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);

@@ -15,6 +15,10 @@ bool BrickDB::TryGetBrickFabBySize(kiln::Vec3 size, Brick*& brick) const {
     return false;
 }
 
-Brick* BrickDB::GetRandomBrickFab() const { return Kelvo::Base::ListExtensions::GetRandom(bricks).Get(); }
+Brick* BrickDB::GetRandomBrickFab() const {
+    return Kelvo::Base::ListExtensions::GetRandom(bricks).Get();
+}
 
-kiln::Material* BrickDB::GetRandomColor() const { return Kelvo::Base::ListExtensions::GetRandom(colors).Get(); }
+kiln::Material* BrickDB::GetRandomColor() const {
+    return Kelvo::Base::ListExtensions::GetRandom(colors).Get();
+}

@@ -15,7 +15,7 @@
 class BrickDB : public kiln::Asset {
     KILN_OBJECT(BrickDB, kiln::Asset)
 public:
-    std::vector<kiln::Ref<Brick>> bricks;           ///< templates, earlier ones win look-ups
+    std::vector<kiln::Ref<Brick>> bricks;  ///< templates, earlier ones win look-ups
     std::vector<kiln::Ref<kiln::Material>> colors;  ///< the colour materials
 
     void Reflect(kiln::FieldVisitor& v) override {

@@ -192,7 +192,8 @@ protected:
     /// one at a time bottom first. Derived geometries build on these.
     std::size_t LayoutCount() const { return book.LayoutCount(); }
     std::size_t LayoutIndexOf(const T& item) const { return book.LayoutIndexOf(item.InstanceId()); }
-    float LayoutHeightSum(float start, std::size_t end, std::size_t column = 0, std::size_t columns = 1) const {
+    float LayoutHeightSum(float start, std::size_t end, std::size_t column = 0,
+                          std::size_t columns = 1) const {
         return book.LayoutHeightSum(start, end, column, columns);
     }
 

@@ -27,8 +27,8 @@ void InventoryTransitionArc::Update() {
         float apex = std::max(start.y, endPosition.y) + ApexLift;
         kiln::Vec3 launch;
         float g = 0;
-        if (Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, LateralSpeed, endPosition, apex,
-                                                                          launch, g)) {
+        if (Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, LateralSpeed, endPosition,
+                                                                          apex, launch, g)) {
             velocity = launch;
             gravity = kiln::Vec3(0.0f, -g, 0.0f);
         } else {

@@ -12,7 +12,7 @@
 class InventoryTransitionArc : public InventoryTransition {
 public:
     static constexpr float LateralSpeed = 6.2f;  ///< units per second
-    static constexpr float ApexLift = 1.4f;      ///< units above the higher end
+    static constexpr float ApexLift = 1.4f;  ///< units above the higher end
     static constexpr float ArriveDistance = 0.05f;
 
     /// Nothing moves yet; the delay counts from now (game time).
@@ -23,8 +23,8 @@ public:
 private:
     kiln::Vec3 endPosition;
     kiln::Vec3 velocity{0, 0, 0};  ///< units per second
-    kiln::Vec3 gravity{0, 0, 0};   ///< units per second², applied each frame
-    float delay;                   ///< seconds before the throw
-    double startTime;              ///< game time at construction
+    kiln::Vec3 gravity{0, 0, 0};  ///< units per second², applied each frame
+    float delay;  ///< seconds before the throw
+    double startTime;  ///< game time at construction
     bool isRunning = false;
 };

@@ -12,8 +12,8 @@
 /// within 0.05 units of the target point.
 class InventoryTransitionSeek : public InventoryTransition {
 public:
-    static constexpr float Speed = 20.5f;          ///< units per second
-    static constexpr float TurnSpeed = 360.0f;     ///< degrees per second
+    static constexpr float Speed = 20.5f;  ///< units per second
+    static constexpr float TurnSpeed = 360.0f;  ///< degrees per second
     static constexpr float ArriveDistance = 0.05f;
 
     /// Moves the item under the level at once (keeping its world pose); the delay counts from
@@ -28,7 +28,7 @@ private:
     kiln::Ref<kiln::Transform> endTransform;
     kiln::Vec3 endLocalPosition;
     kiln::Quat endLocalRotation;
-    float delay;       ///< seconds before the flight
+    float delay;  ///< seconds before the flight
     double startTime;  ///< game time at construction
     bool isRunning = false;
 };

@@ -102,7 +102,8 @@ StackHeights& StackBook::FreshHeights() const {
     return heights;
 }
 
-float StackBook::LayoutHeightSum(float start, std::size_t end, std::size_t column, std::size_t columns) const {
+float StackBook::LayoutHeightSum(float start, std::size_t end, std::size_t column,
+                                 std::size_t columns) const {
     if (columns == 0) columns = 1;
     if (repeats == 0) {
         StackHeights& h = FreshHeights();

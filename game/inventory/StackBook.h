@@ -48,7 +48,8 @@ public:
     std::size_t LayoutIndexOf(std::uint64_t id) const;
     /// `start` plus, added one at a time bottom first, the height of every item at a layout
     /// position j < `end` with j ≡ `column` (mod `columns`).
-    float LayoutHeightSum(float start, std::size_t end, std::size_t column = 0, std::size_t columns = 1) const;
+    float LayoutHeightSum(float start, std::size_t end, std::size_t column = 0,
+                          std::size_t columns = 1) const;
 
 private:
     std::optional<std::size_t> FindFirst(const std::vector<Entry>& list, std::uint64_t id) const;

@@ -43,8 +43,8 @@ private:
     struct Run {
         std::size_t column = 0;
         std::size_t columns = 1;
-        std::uint32_t startBits = 0;   ///< the start value, compared bit for bit
-        std::vector<float> partial;    ///< partial[k]: start plus the run's first k heights
+        std::uint32_t startBits = 0;  ///< the start value, compared bit for bit
+        std::vector<float> partial;  ///< partial[k]: start plus the run's first k heights
         std::uint64_t lastUsed = 0;
     };
 

@@ -15,8 +15,9 @@ bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
         ::Variables* variables = main ? main->Variables() : nullptr;
         if (variables) brickDB = variables->brickDB.As<BrickDB>();
         if (!brickDB) {
-            kiln::Log::Error("{} on '{}': no brick catalogue: Main's Variables has no BrickDB in field 'brickDB'",
-                             ClassName(), Name());
+            kiln::Log::Error(
+                "{} on '{}': no brick catalogue: Main's Variables has no BrickDB in field 'brickDB'",
+                ClassName(), Name());
             return false;
         }
     }
@@ -30,8 +31,9 @@ void MachineConverter::Update() {
     if (!input) {
         if (!inputProblemLogged) {
             inputProblemLogged = true;
-            kiln::Log::Error("{} on '{}': field 'inputInventory' names no MachineInventory; the machine never works",
-                             ClassName(), Name());
+            kiln::Log::Error(
+                "{} on '{}': field 'inputInventory' names no MachineInventory; the machine never works",
+                ClassName(), Name());
         }
         return;
     }
@@ -51,8 +53,8 @@ kiln::Routine MachineConverter::ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 tar
     float apex = std::max(target.y, start.y) + FlightApexLift;
     kiln::Vec3 velocity;
     float gravity = 0;
-    if (!Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, FlightSpeed, target, apex, velocity,
-                                                                       gravity)) {
+    if (!Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, FlightSpeed, target, apex,
+                                                                       velocity, gravity)) {
         flying->GetTransform().SetPosition(target);
         co_return;
     }

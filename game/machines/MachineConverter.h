@@ -19,9 +19,9 @@
 class MachineConverter : public kiln::Component {
     KILN_ABSTRACT(MachineConverter, kiln::Component)
 public:
-    float workDuration = 1.0f;                   ///< seconds of game time between the starts of two works
+    float workDuration = 1.0f;  ///< seconds of game time between the starts of two works
     kiln::Ref<MachineInventory> inputInventory;  ///< where bricks wait to be worked
-    kiln::Ref<MachineInventory> outputInventory; ///< where made bricks go
+    kiln::Ref<MachineInventory> outputInventory;  ///< where made bricks go
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
@@ -54,8 +54,11 @@ protected:
     /// is, then one step per frame until the brick is falling and no higher than the target
     /// height — the current world height of `heightFrom`, or `target.y` without one. The
     /// brick stays where the flight ends. A target straight above or below the brick has no
-    /// arc: the brick is put on the target at once.
-    static kiln::Routine ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target, kiln::Ref<kiln::Transform> heightFrom);
+    /// arc: the brick is put on the target at once. A flight routine awaits it with named
+    /// arguments (`co_await ArcFlight(brick, q, point)`): g++ 12 mishandles temporaries with
+    /// destructors made inside a `co_await` expression.
+    static kiln::Routine ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
+                                   kiln::Ref<kiln::Transform> heightFrom);
 
 private:
     double lastWorkStartedTime = 0;

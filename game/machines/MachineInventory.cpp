@@ -11,12 +11,14 @@ MachineInventory::PositionAndRotation MachineInventory::GetWantedPosition(Brick&
         if (!columnProblemLogged) {
             columnProblemLogged = true;
             if (stacks.empty())
-                kiln::Log::Error("MachineInventory on '{}': field 'stacks' is empty; bricks stack on the inventory itself",
-                                 Name());
+                kiln::Log::Error(
+                    "MachineInventory on '{}': field 'stacks' is empty; bricks stack on the inventory itself",
+                    Name());
             else
-                kiln::Log::Error("MachineInventory on '{}': field 'stacks' entry {} names no transform; bricks of that "
-                                 "column stack on the inventory itself",
-                                 Name(), column);
+                kiln::Log::Error(
+                    "MachineInventory on '{}': field 'stacks' entry {} names no transform; bricks of that "
+                    "column stack on the inventory itself",
+                    Name(), column);
         }
         foot = &GetTransform();
     }

@@ -8,7 +8,8 @@
 #include "kiln/core/World.h"
 
 void Producer::Awake() {
-    if (Level* level = Owner().GetComponentInParent<Level>()) levelTransform = kiln::Ref<kiln::Transform>(&level->GetTransform());
+    if (Level* level = Owner().GetComponentInParent<Level>())
+        levelTransform = kiln::Ref<kiln::Transform>(&level->GetTransform());
 }
 
 void Producer::Update() {
@@ -17,11 +18,13 @@ void Producer::Update() {
         if (!problemLogged) {
             problemLogged = true;
             if (!output)
-                kiln::Log::Error("Producer on '{}': field 'outputInventory' names no MachineInventory; nothing is made",
-                                 Name());
+                kiln::Log::Error(
+                    "Producer on '{}': field 'outputInventory' names no MachineInventory; nothing is made",
+                    Name());
             else
-                kiln::Log::Error("Producer on '{}': field 'duration' is {}, it must be above 0; nothing is made", Name(),
-                                 duration);
+                kiln::Log::Error(
+                    "Producer on '{}': field 'duration' is {}, it must be above 0; nothing is made", Name(),
+                    duration);
         }
         return;
     }

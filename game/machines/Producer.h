@@ -19,11 +19,11 @@
 class Producer : public kiln::Component {
     KILN_OBJECT(Producer, kiln::Component)
 public:
-    kiln::Ref<kiln::Animator> animator;          ///< receives the phase as "AnimTime"
-    kiln::Ref<kiln::Transform> brickSpawn;       ///< where a new brick appears (world pose)
-    kiln::Ref<MachineInventory> outputInventory; ///< the output stack; its Max is the capacity
-    float duration = 0;                          ///< seconds to make one brick; must be above 0
-    kiln::Ref<Brick> fab;                        ///< what is made; none makes nothing
+    kiln::Ref<kiln::Animator> animator;  ///< receives the phase as "AnimTime"
+    kiln::Ref<kiln::Transform> brickSpawn;  ///< where a new brick appears (world pose)
+    kiln::Ref<MachineInventory> outputInventory;  ///< the output stack; its Max is the capacity
+    float duration = 0;  ///< seconds to make one brick; must be above 0
+    kiln::Ref<Brick> fab;  ///< what is made; none makes nothing
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);

@@ -9,9 +9,12 @@ namespace {
 
 std::string_view TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "Float";
-        case AnimatorParameterType::Bool: return "Bool";
-        case AnimatorParameterType::Trigger: return "Trigger";
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
@@ -47,8 +50,8 @@ const Animator::Value* Animator::Find(int id) const {
 void Animator::WarnOnce(int id, std::string_view name, std::string_view problem) {
     if (!warned.insert(id).second) return;
     std::string who = name.empty() ? "with id " + std::to_string(id) : "'" + std::string(name) + "'";
-    Log::Warning("Animator on '{}': parameter {} {}", IsAttached() ? Name() : std::string("(unattached)"), who,
-                 problem);
+    Log::Warning("Animator on '{}': parameter {} {}", IsAttached() ? Name() : std::string("(unattached)"),
+                 who, problem);
 }
 
 Animator::Value* Animator::Writable(int id, AnimatorParameterType type, std::string_view name) {

@@ -1,16 +1,18 @@
 #include "kiln/motion/AgentMovement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
 #include "kiln/physics/Describe.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace kiln {
 namespace {
 constexpr float ArriveTolerance = 1e-3f;  ///< units: closer than this counts as there
-Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 }  // namespace
 
 AgentMovement::AgentMovement() {
@@ -27,7 +29,8 @@ void AgentMovement::Reflect(FieldVisitor& v) {
 
 void AgentMovement::SetDestination(Vec3 destination) {
     if (!IsFinite(destination)) {
-        Log::Error("AgentMovement on '{}': destination {} is not finite", ObjectPath(Owner()), Describe(destination));
+        Log::Error("AgentMovement on '{}': destination {} is not finite", ObjectPath(Owner()),
+                   Describe(destination));
         return;
     }
     SetPath({destination});
@@ -36,8 +39,8 @@ void AgentMovement::SetDestination(Vec3 destination) {
 void AgentMovement::SetPath(std::vector<Vec3> path) {
     for (Vec3 c : path) {
         if (!IsFinite(c)) {
-            Log::Error("AgentMovement on '{}': path corner {} is not finite; the path is refused", ObjectPath(Owner()),
-                       Describe(c));
+            Log::Error("AgentMovement on '{}': path corner {} is not finite; the path is refused",
+                       ObjectPath(Owner()), Describe(c));
             return;
         }
     }
@@ -47,7 +50,9 @@ void AgentMovement::SetPath(std::vector<Vec3> path) {
     arrivedThisStep = false;
 }
 
-void AgentMovement::Stop() { walking = false; }
+void AgentMovement::Stop() {
+    walking = false;
+}
 
 float AgentMovement::LegLeft(Vec3 from) const {
     float d = glm::length(Flat(corners[next] - from));
@@ -58,7 +63,8 @@ float AgentMovement::RemainingDistance() const {
     if (!walking) return 0;
     Vec3 from = GetTransform().Position();
     float total = std::max(LegLeft(from), 0.0f);
-    for (std::size_t i = next; i + 1 < corners.size(); ++i) total += glm::length(Flat(corners[i + 1] - corners[i]));
+    for (std::size_t i = next; i + 1 < corners.size(); ++i)
+        total += glm::length(Flat(corners[i + 1] - corners[i]));
     if (next + 1 < corners.size()) total -= stoppingDistance;
     return std::max(total, 0.0f);
 }

@@ -6,10 +6,10 @@
 /// notices of the step in which it arrived. A new destination starts a new walk and a new
 /// arrival.
 
+#include <vector>
+
 #include "kiln/core/Event.h"
 #include "kiln/motion/CharacterMovement.h"
-
-#include <vector>
 
 namespace kiln {
 

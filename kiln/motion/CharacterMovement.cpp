@@ -1,17 +1,19 @@
 #include "kiln/motion/CharacterMovement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/physics/CapsuleCollider.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace kiln {
 namespace {
 constexpr int SlideIterations = 4;
-Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 }  // namespace
 
 void CharacterMovement::Reflect(FieldVisitor& v) {
@@ -46,7 +48,8 @@ std::optional<CastHit> CharacterMovement::Sweep(const CollisionShape& shape, Vec
     return std::nullopt;
 }
 
-Vec3 CharacterMovement::PushOut(const CollisionShape& shape, Vec3 at, Quat rotation, const QueryOptions& options) {
+Vec3 CharacterMovement::PushOut(const CollisionShape& shape, Vec3 at, Quat rotation,
+                                const QueryOptions& options) {
     for (int i = 0; i < 3; ++i) {
         contacts.clear();
         physics->OverlapShape(shape, at, rotation, options, contacts);

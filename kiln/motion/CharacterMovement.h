@@ -11,15 +11,15 @@
 /// what it touches, standing that far above the ground. Without a capsule it moves freely:
 /// no gravity, no collisions.
 
+#include <optional>
+#include <vector>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/physics/CastHit.h"
 #include "kiln/physics/PhysicsMover.h"
 #include "kiln/physics/PhysicsWorld.h"
-
-#include <optional>
-#include <vector>
 
 namespace kiln {
 
@@ -28,14 +28,14 @@ class CapsuleCollider;
 class CharacterMovement : public Component, public PhysicsMover {
     KILN_ABSTRACT(CharacterMovement, Component)
 public:
-    float speed = 5;             ///< top walking speed, units/s
-    float acceleration = 20;     ///< change of walking speed, units/s²
-    float turnSpeed = 720;       ///< degrees/s
-    float gravity = 20;          ///< units/s², downward
-    float maxFallSpeed = 50;     ///< units/s
-    float slopeLimit = 45;       ///< steepest walkable ground, degrees
-    float skinWidth = 0.02f;     ///< gap kept to what it touches, units
-    float groundSnap = 0.1f;     ///< how far down it looks for ground to stay on, units
+    float speed = 5;  ///< top walking speed, units/s
+    float acceleration = 20;  ///< change of walking speed, units/s²
+    float turnSpeed = 720;  ///< degrees/s
+    float gravity = 20;  ///< units/s², downward
+    float maxFallSpeed = 50;  ///< units/s
+    float slopeLimit = 45;  ///< steepest walkable ground, degrees
+    float skinWidth = 0.02f;  ///< gap kept to what it touches, units
+    float groundSnap = 0.1f;  ///< how far down it looks for ground to stay on, units
 
     /// Horizontal speed after the last step, units/s.
     float CurrentSpeed() const { return glm::length(Vec3(velocity.x, 0, velocity.z)); }

@@ -7,8 +7,8 @@ namespace kiln {
 
 void PlayerMovement::SetMovementDirection(Vec3 worldDirection) {
     if (!IsFinite(worldDirection)) {
-        Log::Error("PlayerMovement on '{}': movement direction {} is not finite; it keeps {}", ObjectPath(Owner()),
-                   Describe(worldDirection), Describe(direction));
+        Log::Error("PlayerMovement on '{}': movement direction {} is not finite; it keeps {}",
+                   ObjectPath(Owner()), Describe(worldDirection), Describe(direction));
         return;
     }
     worldDirection.y = 0;
@@ -16,6 +16,8 @@ void PlayerMovement::SetMovementDirection(Vec3 worldDirection) {
     direction = length > 1 ? worldDirection / length : worldDirection;
 }
 
-Vec3 PlayerMovement::WantedVelocity(float) { return direction * speed; }
+Vec3 PlayerMovement::WantedVelocity(float) {
+    return direction * speed;
+}
 
 }  // namespace kiln

@@ -1,5 +1,7 @@
 #include "kiln/motion/TriggerSensor.h"
 
+#include <algorithm>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -7,8 +9,6 @@
 #include "kiln/physics/Describe.h"
 #include "kiln/physics/PhysicsWorld.h"
 #include "kiln/physics/RigidBody.h"
-
-#include <algorithm>
 
 namespace kiln {
 
@@ -28,7 +28,8 @@ std::vector<SceneObject*> TriggerSensor::Detected() const {
 }
 
 bool TriggerSensor::IsDetected(const SceneObject& object) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.object.Get() == &object; });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.object.Get() == &object; });
 }
 
 SceneObject* TriggerSensor::ObjectOf(Collider& other) const {
@@ -49,7 +50,8 @@ bool TriggerSensor::TouchesMe(const Collider& other) const {
 void TriggerSensor::Touch(Collider& other) {
     SceneObject* object = ObjectOf(other);
     if (!object || !TouchesMe(other)) return;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.object.Get() == object; });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.object.Get() == object; });
     if (it != entries.end()) {
         bool known = std::any_of(it->colliders.begin(), it->colliders.end(),
                                  [&](const Ref<Collider>& c) { return c.Get() == &other; });
@@ -64,7 +66,8 @@ void TriggerSensor::OnTriggerExit(Collider& other) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         auto before = e.colliders.size();
-        std::erase_if(e.colliders, [&](const Ref<Collider>& c) { return !c || (c.Get() == &other && !TouchesMe(other)); });
+        std::erase_if(e.colliders,
+                      [&](const Ref<Collider>& c) { return !c || (c.Get() == &other && !TouchesMe(other)); });
         if (e.colliders.size() == before || !e.colliders.empty()) continue;
         Ref<SceneObject> lost = e.object;
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));

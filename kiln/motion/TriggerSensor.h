@@ -9,13 +9,13 @@
 /// sensor hears nothing and keeps its list; `Clear` forgets the list, so objects still inside
 /// are reported again at the next physics step in which the sensor is enabled.
 
+#include <vector>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"
 #include "kiln/physics/LayerMask.h"
-
-#include <vector>
 
 namespace kiln {
 

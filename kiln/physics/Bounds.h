@@ -2,9 +2,9 @@
 /// `Bounds`: an axis-aligned box in world space given by its centre and its extents (half its
 /// size along each axis), as colliders report where they are.
 
-#include "kiln/core/Math.h"
-
 #include <algorithm>
+
+#include "kiln/core/Math.h"
 
 namespace kiln {
 

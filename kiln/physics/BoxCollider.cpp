@@ -1,18 +1,20 @@
 #include "kiln/physics/BoxCollider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/physics/Describe.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace kiln {
 namespace {
 // A box scaled down to nothing (a tween starting from scale 0) stays a tiny box.
 constexpr float MinimumHalfExtent = 1e-4f;
 
-bool SoundSize(Vec3 s) { return IsFinite(s) && s.x > 0 && s.y > 0 && s.z > 0; }
+bool SoundSize(Vec3 s) {
+    return IsFinite(s) && s.x > 0 && s.y > 0 && s.z > 0;
+}
 }  // namespace
 
 bool BoxCollider::SetSize(Vec3 newSize) {

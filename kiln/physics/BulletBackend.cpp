@@ -10,24 +10,36 @@
 //   works only pairs with a simulated body, the trigger pass only collider pairs. The dispatcher
 //   decides that in `needsCollision`; pairs it skips keep their contacts for the other pass.
 
-#include "kiln/physics/PhysicsBackend.h"
-
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "kiln/physics/PhysicsBackend.h"
+
 namespace kiln::detail {
 namespace {
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(Vec3 p, Quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-PhysicsEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr; }
+PhysicsEntry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
+}
 
 std::unique_ptr<btConvexShape> MakeShape(const CollisionShape& s) {
     if (s.kind == ShapeKind::Box) {
@@ -37,9 +49,12 @@ std::unique_ptr<btConvexShape> MakeShape(const CollisionShape& s) {
     }
     if (s.length <= 1e-6f) return std::make_unique<btSphereShape>(s.radius);
     switch (s.axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(s.radius, s.length);
-        case 2: return std::make_unique<btCapsuleShapeZ>(s.radius, s.length);
-        default: return std::make_unique<btCapsuleShape>(s.radius, s.length);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(s.radius, s.length);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(s.radius, s.length);
+        default:
+            return std::make_unique<btCapsuleShape>(s.radius, s.length);
     }
 }
 
@@ -107,7 +122,8 @@ struct Body {
 
 struct PhysicsBackend::Impl {
     explicit Impl(const PairFilter& f)
-        : filterCallback(f), dispatcher(&configuration),
+        : filterCallback(f),
+          dispatcher(&configuration),
           world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filterCallback);
         world.setForceUpdateAllAabbs(false);
@@ -237,7 +253,8 @@ void PhysicsBackend::RemoveBody(Id id) {
     impl->freeBodies.push_back(id);
 }
 
-void PhysicsBackend::SetBody(Id id, std::span<const BodyPart> parts, float mass, bool useGravity, bool freezeRotation) {
+void PhysicsBackend::SetBody(Id id, std::span<const BodyPart> parts, float mass, bool useGravity,
+                             bool freezeRotation) {
     Body& b = impl->GetBody(id);
     impl->world.removeRigidBody(b.body.get());
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
@@ -293,7 +310,9 @@ void PhysicsBackend::PushBody(Id id, Vec3 force, Vec3 velocityChange) {
     body.activate(true);
 }
 
-void PhysicsBackend::WakeBody(Id id) { impl->GetBody(id).body->activate(true); }
+void PhysicsBackend::WakeBody(Id id) {
+    impl->GetBody(id).body->activate(true);
+}
 
 BodyState PhysicsBackend::GetBodyState(Id id) const {
     const btRigidBody& body = *impl->bodies[static_cast<std::size_t>(id)].body;
@@ -327,7 +346,8 @@ void PhysicsBackend::FindTouchingPairs(std::vector<std::pair<PhysicsEntry*, Phys
         btPersistentManifold* m = impl->dispatcher.getManifoldByIndexInternal(i);
         PhysicsEntry* a = EntryOf(m->getBody0());
         PhysicsEntry* b = EntryOf(m->getBody1());
-        if (!a || !b || a->kind != PhysicsEntry::Kind::Collider || b->kind != PhysicsEntry::Kind::Collider) continue;
+        if (!a || !b || a->kind != PhysicsEntry::Kind::Collider || b->kind != PhysicsEntry::Kind::Collider)
+            continue;
         // Kept contact points may lie up to Bullet's breaking threshold apart: only overlap
         // or touch counts.
         for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -344,15 +364,17 @@ void PhysicsBackend::FindTouchingPairs(std::vector<std::pair<PhysicsEntry*, Phys
 namespace {
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    SweepCollector(const EntryFilter& f, std::vector<SweepHit>& o, std::vector<const btCollisionObject*>& objects)
+    SweepCollector(const EntryFilter& f, std::vector<SweepHit>& o,
+                   std::vector<const btCollisionObject*>& objects)
         : filter(f), out(o), objects(objects) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return e && filter.Accept(*e);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         SweepHit hit;
         hit.entry = EntryOf(r.m_hitCollisionObject);
@@ -389,7 +411,8 @@ struct NormalProbe : btCollisionWorld::ContactResultCallback {
 };
 
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    ContactCollector(const btCollisionObject& q, const EntryFilter& f, std::vector<OverlapHit>& o, std::size_t first)
+    ContactCollector(const btCollisionObject& q, const EntryFilter& f, std::vector<OverlapHit>& o,
+                     std::size_t first)
         : query(q), filter(f), out(o), first(first) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -466,14 +489,16 @@ void PhysicsBackend::Sweep(const CollisionShape& shape, Vec3 position, Quat rota
         query.setWorldTransform(Pose(at, rotation));
         NormalProbe probe(query);
         probe.m_closestDistanceThreshold = 2e-2f;
-        impl->world.contactPairTest(&query, const_cast<btCollisionObject*>(impl->sweptObjects[i - first]), probe);
+        impl->world.contactPairTest(&query, const_cast<btCollisionObject*>(impl->sweptObjects[i - first]),
+                                    probe);
         if (probe.found && probe.normal.length2() > 0)
-            hit.normal = FromBt(FaceNormal(*impl->sweptObjects[i - first], probe.pointOnOther, probe.normal.normalized()));
+            hit.normal = FromBt(
+                FaceNormal(*impl->sweptObjects[i - first], probe.pointOnOther, probe.normal.normalized()));
     }
 }
 
-void PhysicsBackend::Overlap(const CollisionShape& shape, Vec3 position, Quat rotation, const EntryFilter& filter,
-                             std::vector<OverlapHit>& out) {
+void PhysicsBackend::Overlap(const CollisionShape& shape, Vec3 position, Quat rotation,
+                             const EntryFilter& filter, std::vector<OverlapHit>& out) {
     std::unique_ptr<btConvexShape> cast = MakeShape(shape);
     btCollisionObject query;
     query.setCollisionShape(cast.get());

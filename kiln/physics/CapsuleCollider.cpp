@@ -1,10 +1,10 @@
 #include "kiln/physics/CapsuleCollider.h"
 
-#include "kiln/core/Log.h"
-#include "kiln/physics/Describe.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "kiln/core/Log.h"
+#include "kiln/physics/Describe.h"
 
 namespace kiln {
 namespace {
@@ -13,8 +13,8 @@ constexpr float MinimumRadius = 1e-4f;
 
 bool CapsuleCollider::SetRadius(float r) {
     if (!std::isfinite(r) || r <= 0) {
-        Log::Error("CapsuleCollider on '{}': radius {} must be above 0 and finite; it keeps {}", ObjectPath(Owner()),
-                   r, radius);
+        Log::Error("CapsuleCollider on '{}': radius {} must be above 0 and finite; it keeps {}",
+                   ObjectPath(Owner()), r, radius);
         return false;
     }
     radius = r;
@@ -24,8 +24,8 @@ bool CapsuleCollider::SetRadius(float r) {
 
 bool CapsuleCollider::SetHeight(float h) {
     if (!std::isfinite(h) || h < 0) {
-        Log::Error("CapsuleCollider on '{}': height {} must be 0 or more and finite; it keeps {}", ObjectPath(Owner()),
-                   h, height);
+        Log::Error("CapsuleCollider on '{}': height {} must be 0 or more and finite; it keeps {}",
+                   ObjectPath(Owner()), h, height);
         return false;
     }
     height = h;

@@ -12,9 +12,9 @@ class RigidBody;
 
 struct CastHit {
     Ref<Collider> collider;
-    Vec3 point{0, 0, 0};   ///< where the cast shape first touches it (world)
+    Vec3 point{0, 0, 0};  ///< where the cast shape first touches it (world)
     Vec3 normal{0, 0, 0};  ///< its surface normal there, facing back along the cast (unit)
-    float distance = 0;    ///< how far the cast shape travelled before touching it (units)
+    float distance = 0;  ///< how far the cast shape travelled before touching it (units)
 
     /// The body the collider belongs to, or nullptr.
     RigidBody* Body() const { return collider ? collider->AttachedRigidBody() : nullptr; }

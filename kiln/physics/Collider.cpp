@@ -35,7 +35,9 @@ void Collider::ShapeChanged() {
     if (physics) physics->ColliderChanged(*this);
 }
 
-bool Collider::InPhysics() const { return physics && physics->ColliderInPhysics(*this); }
+bool Collider::InPhysics() const {
+    return physics && physics->ColliderInPhysics(*this);
+}
 
 Bounds Collider::GetBounds() const {
     if (physics) return physics->ColliderBounds(*this);
@@ -53,7 +55,9 @@ void Collider::Reflect(FieldVisitor& v) {
     v.Field("center", center);
 }
 
-void Collider::OnEnable() { GetWorld().Service<PhysicsWorld>().Add(*this); }
+void Collider::OnEnable() {
+    GetWorld().Service<PhysicsWorld>().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (physics) physics->Remove(*this);

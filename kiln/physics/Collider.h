@@ -8,14 +8,14 @@
 /// scaled) and its layer, and finds the rigid body it belongs to: the enabled `RigidBody` on
 /// its own object or on its nearest ancestor (none for a static collider).
 
+#include <cstdint>
+#include <string>
+
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/physics/Bounds.h"
 #include "kiln/physics/CollisionShape.h"
-
-#include <cstdint>
-#include <string>
 
 namespace kiln {
 

@@ -12,9 +12,9 @@ enum class ShapeKind { Box, Capsule };
 struct CollisionShape {
     ShapeKind kind = ShapeKind::Box;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  ///< box: half its size along each axis (units)
-    float radius = 0.5f;                 ///< capsule: radius of the caps and the waist (units)
-    float length = 0;                    ///< capsule: distance between the two cap centres (units)
-    int axis = 1;                        ///< capsule: the long axis, 0 = x, 1 = y, 2 = z
+    float radius = 0.5f;  ///< capsule: radius of the caps and the waist (units)
+    float length = 0;  ///< capsule: distance between the two cap centres (units)
+    int axis = 1;  ///< capsule: the long axis, 0 = x, 1 = y, 2 = z
 
     static CollisionShape Box(Vec3 halfExtents) {
         CollisionShape s;

@@ -1,10 +1,10 @@
 #include "kiln/physics/Describe.h"
 
-#include "kiln/core/SceneObject.h"
-
 #include <fmt/format.h>
 
 #include <vector>
+
+#include "kiln/core/SceneObject.h"
 
 namespace kiln {
 
@@ -19,6 +19,8 @@ std::string ObjectPath(const SceneObject& object) {
     return path;
 }
 
-std::string Describe(Vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+std::string Describe(Vec3 v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
 
 }  // namespace kiln

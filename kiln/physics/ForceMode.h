@@ -6,9 +6,9 @@
 namespace kiln {
 
 enum class ForceMode {
-    Force,           ///< newtons: velocity += force / mass × step
-    Acceleration,    ///< units/s²: velocity += acceleration × step
-    Impulse,         ///< newton-seconds: velocity += impulse / mass
+    Force,  ///< newtons: velocity += force / mass × step
+    Acceleration,  ///< units/s²: velocity += acceleration × step
+    Impulse,  ///< newton-seconds: velocity += impulse / mass
     VelocityChange,  ///< units/s: velocity += change
 };
 

@@ -19,7 +19,9 @@ inline constexpr std::int32_t AllLayers = -1;
 /// Every layer but `IgnoreCastsLayer`: the default mask of casts and box checks.
 inline constexpr std::int32_t DefaultCastLayers = ~(std::int32_t{1} << IgnoreCastsLayer);
 
-constexpr bool IsLayer(int layer) { return layer >= 0 && layer < LayerCount; }
+constexpr bool IsLayer(int layer) {
+    return layer >= 0 && layer < LayerCount;
+}
 
 /// The mask that selects `layer` alone (0 for a number outside 0..31).
 constexpr std::int32_t LayerBit(int layer) {

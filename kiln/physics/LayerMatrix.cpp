@@ -30,6 +30,8 @@ std::int32_t LayerMatrix::InteractingLayers(int layer) const {
     return static_cast<std::int32_t>(rows[static_cast<std::size_t>(layer)]);
 }
 
-void LayerMatrix::Reset() { rows.fill(0xFFFFFFFFu); }
+void LayerMatrix::Reset() {
+    rows.fill(0xFFFFFFFFu);
+}
 
 }  // namespace kiln

@@ -8,15 +8,15 @@
 /// body is one more Bullet object, made of its solid colliders, that takes part in contacts only;
 /// its colliders' proxies follow it and stand for it in trigger pairs and queries.
 
-#include "kiln/core/Math.h"
-#include "kiln/physics/Bounds.h"
-#include "kiln/physics/CollisionShape.h"
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "kiln/core/Math.h"
+#include "kiln/physics/Bounds.h"
+#include "kiln/physics/CollisionShape.h"
 
 namespace kiln::detail {
 
@@ -82,8 +82,8 @@ public:
     PhysicsBackend& operator=(const PhysicsBackend&) = delete;
 
     // Proxies. Adding, re-adding and moving ask the pair filter at once.
-    Id AddProxy(PhysicsEntry& entry, const CollisionShape& shape, Vec3 position, Quat rotation, ProxyMotion motion,
-                bool trigger);
+    Id AddProxy(PhysicsEntry& entry, const CollisionShape& shape, Vec3 position, Quat rotation,
+                ProxyMotion motion, bool trigger);
     void RemoveProxy(Id id);
     void MoveProxy(Id id, Vec3 position, Quat rotation);
     /// A new shape (and motion and trigger flag); the proxy's pairs are dropped and found again.

@@ -8,13 +8,16 @@ namespace kiln {
 
 std::vector<std::string> PhysicsSettings::FieldProblems() const {
     std::vector<std::string> problems;
-    if (!IsFinite(gravity)) problems.push_back(fmt::format("field 'gravity' is {}: it must be finite", Describe(gravity)));
+    if (!IsFinite(gravity))
+        problems.push_back(fmt::format("field 'gravity' is {}: it must be finite", Describe(gravity)));
     for (std::size_t i = 0; i < ignoredLayerPairs.size(); ++i) {
         const LayerPair& p = ignoredLayerPairs[i];
         if (!IsLayer(p.a))
-            problems.push_back(fmt::format("field 'ignoredLayerPairs[{}].a' is {}: layers are 0..31", i, p.a));
+            problems.push_back(
+                fmt::format("field 'ignoredLayerPairs[{}].a' is {}: layers are 0..31", i, p.a));
         if (!IsLayer(p.b))
-            problems.push_back(fmt::format("field 'ignoredLayerPairs[{}].b' is {}: layers are 0..31", i, p.b));
+            problems.push_back(
+                fmt::format("field 'ignoredLayerPairs[{}].b' is {}: layers are 0..31", i, p.b));
     }
     return problems;
 }

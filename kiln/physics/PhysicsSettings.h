@@ -3,12 +3,12 @@
 /// queries see triggers by default, and the pairs of layers that do not interact. The game
 /// hands it to `PhysicsWorld::Apply` at start-up.
 
+#include <string>
+#include <vector>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
-
-#include <string>
-#include <vector>
 
 namespace kiln {
 
@@ -25,7 +25,7 @@ struct LayerPair {
 class PhysicsSettings : public Asset {
     KILN_OBJECT(PhysicsSettings, Asset)
 public:
-    Vec3 gravity{0, -9.81f, 0};       ///< units/s²
+    Vec3 gravity{0, -9.81f, 0};  ///< units/s²
     bool queriesHitTriggers = true;
     std::vector<LayerPair> ignoredLayerPairs;  ///< layer pairs that do not interact
 

@@ -1,5 +1,8 @@
 #include "kiln/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -11,9 +14,6 @@
 #include "kiln/physics/RecordArray.h"
 #include "kiln/physics/RigidBody.h"
 #include "kiln/physics/TriggerPairs.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace kiln {
 
@@ -86,8 +86,16 @@ void Prefetch(const void* p, std::size_t bytes) {
     for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(c + offset);
 }
 
-bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f))); }
-bool Near(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1 - 1e-9f; }
+ProxyMotion MotionOf(const BodyRecord& b) {
+    return b.simulated ? ProxyMotion::FollowsBody : ProxyMotion::Kinematic;
+}
+
+bool Near(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f)));
+}
+bool Near(Quat a, Quat b) {
+    return std::abs(glm::dot(a, b)) >= 1 - 1e-9f;
+}
 
 }  // namespace
 
@@ -104,7 +112,6 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     std::uint64_t attachEpoch = 1;
     std::uint64_t nextOrder = 1;
     bool readdAll = false;
-    bool closing = false;
     TriggerPairs pairs;
     std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> touchingEntries;
     std::vector<std::pair<Collider*, Collider*>> touching;
@@ -180,8 +187,8 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             std::string problem = c.FieldProblem();
             bool ok = problem.empty();
             if (!ok)
-                Log::Error("{} on '{}': {}; the collider stays out of physics", c.ClassName(), ObjectPath(*r.object),
-                           problem);
+                Log::Error("{} on '{}': {}; the collider stays out of physics", c.ClassName(),
+                           ObjectPath(*r.object), problem);
             r.fieldsOk = ok;
             if (c.isTrigger != r.trigger) {
                 r.trigger = c.isTrigger;
@@ -211,9 +218,10 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             Vec3 scale = r.transform->LossyScale();
             if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
                 if (r.poseOk)
-                    Log::Error("{} on '{}': its pose is not finite (position {}, scale {}); the collider stays out "
-                               "of physics until it is",
-                               c.ClassName(), ObjectPath(*r.object), Describe(position), Describe(scale));
+                    Log::Error(
+                        "{} on '{}': its pose is not finite (position {}, scale {}); the collider stays out "
+                        "of physics until it is",
+                        c.ClassName(), ObjectPath(*r.object), Describe(position), Describe(scale));
                 r.poseOk = false;
             } else {
                 r.poseOk = true;
@@ -225,8 +233,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
                 }
             }
         }
-        ProxyMotion motion = !r.body ? ProxyMotion::Static
-                                     : (r.body->simulated ? ProxyMotion::FollowsBody : ProxyMotion::Kinematic);
+        ProxyMotion motion = r.body ? MotionOf(*r.body) : ProxyMotion::Static;
         if (motion != r.motion) {
             r.motion = motion;
             readd = true;
@@ -296,8 +303,10 @@ struct PhysicsWorld::Impl : detail::PairFilter {
         Quat rotation = b.transform->Rotation();
         bool poseOk = IsFinite(position) && IsFinite(rotation);
         if (!poseOk && b.poseOk)
-            Log::Error("RigidBody on '{}': its pose is not finite (position {}); it stays out of physics until it is",
-                       ObjectPath(*b.object), Describe(position));
+            Log::Error(
+                "RigidBody on '{}': its pose is not finite (position {}); it stays out of physics until it "
+                "is",
+                ObjectPath(*b.object), Describe(position));
         b.poseOk = poseOk;
         if (!poseOk) {
             if (b.id != PhysicsBackend::None) {
@@ -342,7 +351,8 @@ struct PhysicsWorld::Impl : detail::PairFilter {
         std::sort(b.attached.begin(), b.attached.end(),
                   [](const ColliderRecord* x, const ColliderRecord* y) { return x->order < y->order; });
         for (ColliderRecord* r : b.attached)
-            if (r->proxy != PhysicsBackend::None && !r->trigger) parts.push_back({r->shape, r->partPosition, r->partRotation});
+            if (r->proxy != PhysicsBackend::None && !r->trigger)
+                parts.push_back({r->shape, r->partPosition, r->partRotation});
         b.hasParts = !parts.empty();
         RigidBody& rb = *b.body;
         backend.SetBody(b.id, parts, rb.mass, rb.useGravity, rb.freezeRotation);
@@ -365,7 +375,13 @@ struct PhysicsWorld::Impl : detail::PairFilter {
                 Prefetch(next.object, 128);
             }
             ColliderRecord& r = colliders[i];
-            if (r.collider) SyncCollider(r, readd);
+            if (!r.collider) continue;
+            // Most colliders rest: nothing of theirs changed, nothing to do.
+            if (!readd && !r.fieldsChanged && r.attachEpoch == attachEpoch &&
+                r.transform->PoseVersion() == r.poseVersion && r.object->Layer() == r.layer &&
+                (!r.body || r.motion == MotionOf(*r.body)))
+                continue;
+            SyncCollider(r, readd);
         }
         bodies.ForEach([&](BodyRecord& b) {
             if (b.body && b.partsDirty) RebuildParts(b);
@@ -426,7 +442,6 @@ PhysicsWorld::PhysicsWorld(World& w) : world(w), impl(std::make_unique<Impl>(*th
 
 PhysicsWorld::~PhysicsWorld() {
     world.RemoveSystem(*this);
-    impl->closing = true;
     // What is still registered forgets us, so nothing calls back while the mirrors go.
     impl->colliders.ForEach([](ColliderRecord& r) {
         if (r.collider) r.collider->physics = nullptr;
@@ -461,9 +476,10 @@ void PhysicsWorld::Apply(const PhysicsSettings& settings) {
     for (std::size_t i = 0; i < settings.ignoredLayerPairs.size(); ++i) {
         const LayerPair& p = settings.ignoredLayerPairs[i];
         if (!IsLayer(p.a) || !IsLayer(p.b)) {
-            Log::Error("PhysicsSettings '{}': field 'ignoredLayerPairs[{}]' is ({}, {}): layers are 0..31; "
-                       "the pair is skipped",
-                       settings.Name(), i, p.a, p.b);
+            Log::Error(
+                "PhysicsSettings '{}': field 'ignoredLayerPairs[{}]' is ({}, {}): layers are 0..31; "
+                "the pair is skipped",
+                settings.Name(), i, p.a, p.b);
             continue;
         }
         layers.SetInteract(p.a, p.b, false);
@@ -532,9 +548,13 @@ void PhysicsWorld::Remove(RigidBody& b) {
     impl->RemoveRecord(impl->Record(b));
 }
 
-void PhysicsWorld::Forget(RigidBody& b) { Remove(b); }
+void PhysicsWorld::Forget(RigidBody& b) {
+    Remove(b);
+}
 
-void PhysicsWorld::BodyChanged(RigidBody&) { ++impl->attachEpoch; }
+void PhysicsWorld::BodyChanged(RigidBody&) {
+    ++impl->attachEpoch;
+}
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (c.physics == this) impl->Record(c).fieldsChanged = true;
@@ -546,15 +566,25 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
     return r.bounds;
 }
 
-bool PhysicsWorld::ColliderInPhysics(const Collider& c) const { return impl->Record(c).proxy != PhysicsBackend::None; }
+bool PhysicsWorld::ColliderInPhysics(const Collider& c) const {
+    return impl->Record(c).proxy != PhysicsBackend::None;
+}
 
-std::size_t PhysicsWorld::ColliderCount() const { return impl->colliderCount; }
-std::size_t PhysicsWorld::BodyCount() const { return impl->bodyCount; }
-std::size_t PhysicsWorld::BroadphasePairCount() const { return impl->backend.BroadphasePairCount(); }
+std::size_t PhysicsWorld::ColliderCount() const {
+    return impl->colliderCount;
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl->bodyCount;
+}
+std::size_t PhysicsWorld::BroadphasePairCount() const {
+    return impl->backend.BroadphasePairCount();
+}
 
 // ---------------------------------------------------------------- the step
 
-void PhysicsWorld::SyncTransforms() { impl->SyncAll(); }
+void PhysicsWorld::SyncTransforms() {
+    impl->SyncAll();
+}
 
 void PhysicsWorld::SyncObject(SceneObject& object) {
     for (Collider* c : object.GetComponentsInChildren<Collider>())
@@ -583,7 +613,8 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     impl->backend.FindTouchingPairs(impl->touchingEntries);
     impl->touching.clear();
     for (auto& [a, b] : impl->touchingEntries)
-        impl->touching.emplace_back(static_cast<ColliderRecord*>(a)->collider, static_cast<ColliderRecord*>(b)->collider);
+        impl->touching.emplace_back(static_cast<ColliderRecord*>(a)->collider,
+                                    static_cast<ColliderRecord*>(b)->collider);
     impl->pairs.Update(impl->touching);
     impl->pairs.Deliver();
 
@@ -592,7 +623,9 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     std::erase(movers, nullptr);
 }
 
-bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const { return impl->pairs.Touching(a, b); }
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+    return impl->pairs.Touching(a, b);
+}
 
 std::vector<Collider*> PhysicsWorld::TouchingColliders(const Collider& c) const {
     std::vector<Collider*> out;
@@ -600,7 +633,9 @@ std::vector<Collider*> PhysicsWorld::TouchingColliders(const Collider& c) const 
     return out;
 }
 
-std::size_t PhysicsWorld::TouchingPairCount() const { return impl->pairs.Count(); }
+std::size_t PhysicsWorld::TouchingPairCount() const {
+    return impl->pairs.Count();
+}
 
 // ---------------------------------------------------------------- queries
 
@@ -624,7 +659,8 @@ struct QueryFilter : detail::EntryFilter {
 };
 
 bool SoundShape(const CollisionShape& s) {
-    if (s.kind == ShapeKind::Box) return IsFinite(s.halfExtents) && glm::all(glm::greaterThanEqual(s.halfExtents, Vec3(0)));
+    if (s.kind == ShapeKind::Box)
+        return IsFinite(s.halfExtents) && glm::all(glm::greaterThanEqual(s.halfExtents, Vec3(0)));
     return std::isfinite(s.radius) && std::isfinite(s.length) && s.radius > 0 && s.length >= 0;
 }
 
@@ -650,7 +686,9 @@ QueryFilter MakeFilter(PhysicsWorld::Impl& impl, const PhysicsWorld& world, cons
     return f;
 }
 
-bool ByDistance(const CastHit& a, const CastHit& b) { return a.distance < b.distance; }
+bool ByDistance(const CastHit& a, const CastHit& b) {
+    return a.distance < b.distance;
+}
 
 }  // namespace
 
@@ -661,8 +699,8 @@ QueryOptions PhysicsWorld::BoxOptions(std::int32_t layerMask, QueryTriggerIntera
     return o;
 }
 
-bool PhysicsWorld::Cast(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction, float maxDistance,
-                        const QueryOptions& options, std::vector<CastHit>& hits) {
+bool PhysicsWorld::Cast(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
+                        float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits) {
     if (!SoundShape(shape) || !IsFinite(position) || !IsFinite(rotation) || !IsFinite(direction) ||
         std::isnan(maxDistance)) {
         Log::Error("Physics cast refused: position {}, direction {}, distance {} or the shape is not sound",
@@ -688,14 +726,16 @@ bool PhysicsWorld::Cast(const CollisionShape& shape, Vec3 position, Quat rotatio
     Bounds everything;
     if (length > 1e-6f && maxDistance > 0 && impl->backend.WorldBounds(everything)) {
         // An endless cast ends where nothing can be left to hit, which keeps its fractions exact.
-        float reach = glm::length(position - everything.center) + glm::length(everything.extents) + Reach(s) + 1;
+        float reach =
+            glm::length(position - everything.center) + glm::length(everything.extents) + Reach(s) + 1;
         float sweep = std::min(maxDistance, reach);
         impl->sweepHits.clear();
         impl->backend.Sweep(s, position, rotation, unit, sweep, filter, impl->sweepHits);
         for (const detail::SweepHit& h : impl->sweepHits) {
             Collider* c = static_cast<ColliderRecord*>(h.entry)->collider;
             bool already = false;
-            for (std::size_t i = first; i < hits.size() && !already; ++i) already = hits[i].collider.Get() == c;
+            for (std::size_t i = first; i < hits.size() && !already; ++i)
+                already = hits[i].collider.Get() == c;
             if (already) continue;
             hits.push_back({Ref<Collider>(c), h.point, h.normal, h.fraction * sweep});
         }
@@ -709,8 +749,8 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
     return Cast(shape, position, rotation, direction, maxDistance, options, hits);
 }
 
-bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat rotation, const QueryOptions& options,
-                                std::vector<ShapeContact>& contacts) {
+bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat rotation,
+                                const QueryOptions& options, std::vector<ShapeContact>& contacts) {
     if (!SoundShape(shape) || !IsFinite(position) || !IsFinite(rotation)) {
         Log::Error("Physics overlap refused: position {} or the shape is not sound", Describe(position));
         return false;
@@ -723,7 +763,8 @@ bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat
         return static_cast<ColliderRecord*>(a.entry)->order < static_cast<ColliderRecord*>(b.entry)->order;
     });
     for (const detail::OverlapHit& o : impl->overlapHits)
-        contacts.push_back({Ref<Collider>(static_cast<ColliderRecord*>(o.entry)->collider), o.normal, o.depth});
+        contacts.push_back(
+            {Ref<Collider>(static_cast<ColliderRecord*>(o.entry)->collider), o.normal, o.depth});
     return true;
 }
 
@@ -742,8 +783,8 @@ std::vector<CastHit> PhysicsWorld::BoxCastAll(Vec3 center, Vec3 halfExtents, Qua
                                               float maxDistance, std::int32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<CastHit> hits;
-    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance, BoxOptions(layerMask, triggers),
-         hits);
+    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
+         BoxOptions(layerMask, triggers), hits);
     return hits;
 }
 
@@ -751,8 +792,8 @@ int PhysicsWorld::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, 
                                   std::span<CastHit> results, float maxDistance, std::int32_t layerMask,
                                   QueryTriggerInteraction triggers) {
     scratchHits.clear();
-    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance, BoxOptions(layerMask, triggers),
-         scratchHits);
+    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
+         BoxOptions(layerMask, triggers), scratchHits);
     std::size_t n = std::min(results.size(), scratchHits.size());
     std::copy_n(scratchHits.begin(), n, results.begin());
     return static_cast<int>(n);
@@ -761,24 +802,29 @@ int PhysicsWorld::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, 
 bool PhysicsWorld::CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::int32_t layerMask,
                             QueryTriggerInteraction triggers) {
     scratchContacts.clear();
-    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers), scratchContacts);
+    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers),
+                 scratchContacts);
     return !scratchContacts.empty();
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
-                                                    std::int32_t layerMask, QueryTriggerInteraction triggers) {
+                                                    std::int32_t layerMask,
+                                                    QueryTriggerInteraction triggers) {
     scratchContacts.clear();
-    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers), scratchContacts);
+    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers),
+                 scratchContacts);
     std::vector<Ref<Collider>> out;
     out.reserve(scratchContacts.size());
     for (const ShapeContact& c : scratchContacts) out.push_back(c.collider);
     return out;
 }
 
-int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, std::span<Ref<Collider>> results,
-                                     std::int32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation,
+                                     std::span<Ref<Collider>> results, std::int32_t layerMask,
+                                     QueryTriggerInteraction triggers) {
     scratchContacts.clear();
-    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers), scratchContacts);
+    OverlapShape(CollisionShape::Box(halfExtents), center, rotation, BoxOptions(layerMask, triggers),
+                 scratchContacts);
     std::size_t n = std::min(results.size(), scratchContacts.size());
     for (std::size_t i = 0; i < n; ++i) results[i] = scratchContacts[i].collider;
     return static_cast<int>(n);

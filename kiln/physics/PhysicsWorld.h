@@ -13,6 +13,13 @@
 /// Queries (casts, overlaps, checks) see the colliders as of the last sync; outside the
 /// physics step they sync first, so they see transforms moved since.
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/World.h"
@@ -21,13 +28,6 @@
 #include "kiln/physics/LayerMask.h"
 #include "kiln/physics/LayerMatrix.h"
 #include "kiln/physics/QueryTriggerInteraction.h"
-
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <optional>
-#include <span>
-#include <vector>
 
 namespace kiln {
 
@@ -91,16 +91,17 @@ public:
                                     std::int32_t layerMask = DefaultCastLayers,
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// The nearest hits written into `results`, at most its size; returns how many.
-    int BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, std::span<CastHit> results,
+    int BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,
+                        std::span<CastHit> results,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         std::int32_t layerMask = DefaultCastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     bool CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::int32_t layerMask = DefaultCastLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider the box overlaps (touching counts), in the order they entered physics.
-    std::vector<Ref<Collider>> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
-                                          std::int32_t layerMask = AllLayers,
-                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Ref<Collider>> OverlapBox(
+        Vec3 center, Vec3 halfExtents, Quat rotation, std::int32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, std::span<Ref<Collider>> results,
                            std::int32_t layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -110,8 +111,8 @@ public:
     /// Sweeps `shape` (posed at `position`, `rotation`) along `direction` for up to
     /// `maxDistance` and appends every hit to `hits`, nearest first. Returns false (with an
     /// error line) for non-finite arguments.
-    bool CastShape(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction, float maxDistance,
-                   const QueryOptions& options, std::vector<CastHit>& hits);
+    bool CastShape(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
+                   float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits);
     /// Appends every collider that `shape` overlaps, with the way out of each.
     bool OverlapShape(const CollisionShape& shape, Vec3 position, Quat rotation, const QueryOptions& options,
                       std::vector<ShapeContact>& contacts);

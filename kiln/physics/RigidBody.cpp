@@ -1,5 +1,7 @@
 #include "kiln/physics/RigidBody.h"
 
+#include <cmath>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
@@ -7,13 +9,15 @@
 #include "kiln/physics/Describe.h"
 #include "kiln/physics/PhysicsWorld.h"
 
-#include <cmath>
-
 namespace kiln {
 
 RigidBody::RigidBody(const RigidBody& o)
-    : Component(o), mass(o.mass), isKinematic(o.isKinematic), useGravity(o.useGravity),
-      detectCollisions(o.detectCollisions), freezeRotation(o.freezeRotation) {}
+    : Component(o),
+      mass(o.mass),
+      isKinematic(o.isKinematic),
+      useGravity(o.useGravity),
+      detectCollisions(o.detectCollisions),
+      freezeRotation(o.freezeRotation) {}
 
 RigidBody::~RigidBody() {
     if (physics) physics->Forget(*this);
@@ -50,8 +54,8 @@ void RigidBody::SetFreezeRotation(bool freeze) {
 
 bool RigidBody::SetMass(float kilograms) {
     if (!std::isfinite(kilograms) || kilograms <= 0) {
-        Log::Error("RigidBody on '{}': mass {} must be above 0 and finite; it keeps {}",
-                   ObjectPath(Owner()), kilograms, mass);
+        Log::Error("RigidBody on '{}': mass {} must be above 0 and finite; it keeps {}", ObjectPath(Owner()),
+                   kilograms, mass);
         return false;
     }
     mass = kilograms;
@@ -84,16 +88,28 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     }
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce += force; break;
-        case ForceMode::Acceleration: pendingForce += force * mass; break;
-        case ForceMode::Impulse: pendingVelocityChange += force / mass; break;
-        case ForceMode::VelocityChange: pendingVelocityChange += force; break;
+        case ForceMode::Force:
+            pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce += force * mass;
+            break;
+        case ForceMode::Impulse:
+            pendingVelocityChange += force / mass;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange += force;
+            break;
     }
 }
 
-void RigidBody::WakeUp() { wake = true; }
+void RigidBody::WakeUp() {
+    wake = true;
+}
 
-float RigidBody::FixedStep() const { return GetWorld().GetClock().FixedDeltaTime(); }
+float RigidBody::FixedStep() const {
+    return GetWorld().GetClock().FixedDeltaTime();
+}
 
 void RigidBody::Reflect(FieldVisitor& v) {
     Super::Reflect(v);

@@ -10,11 +10,11 @@
 /// falls. Velocities are read back after each physics step; forces are gathered until the
 /// next step (see ForceMode.h).
 
+#include <cstdint>
+
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/physics/ForceMode.h"
-
-#include <cstdint>
 
 namespace kiln {
 
@@ -74,9 +74,9 @@ private:
 
     Vec3 velocity{0, 0, 0};
     Vec3 angularVelocity{0, 0, 0};
-    Vec3 pendingForce{0, 0, 0};           ///< newtons, for the next step
+    Vec3 pendingForce{0, 0, 0};  ///< newtons, for the next step
     Vec3 pendingVelocityChange{0, 0, 0};  ///< units/s, for the next step
-    bool velocitySet = false;             ///< the physics world pushes `velocity` at the next step
+    bool velocitySet = false;  ///< the physics world pushes `velocity` at the next step
     bool wake = false;
     bool sleeping = false;
 

@@ -1,10 +1,10 @@
 #include "kiln/physics/TriggerPairs.h"
 
+#include <algorithm>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/physics/Collider.h"
 #include "kiln/physics/RigidBody.h"
-
-#include <algorithm>
 
 namespace kiln {
 
@@ -17,7 +17,8 @@ void TriggerPairs::Update(std::vector<std::pair<Collider*, Collider*>>& touching
     next.clear();
     for (auto& [x, y] : touching) next.push_back(MakePair(x, y));
     std::sort(next.begin(), next.end(), Less);
-    next.erase(std::unique(next.begin(), next.end(), [](const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }),
+    next.erase(std::unique(next.begin(), next.end(),
+                           [](const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }),
                next.end());
 
     notices.clear();
@@ -54,9 +55,15 @@ void TriggerPairs::Send(Kind kind, Collider& side, Collider& other) {
             Component* c = components[i].get();
             if (!c->IsActiveAndEnabled()) continue;
             switch (kind) {
-                case Kind::Enter: c->OnTriggerEnter(other); break;
-                case Kind::Stay: c->OnTriggerStay(other); break;
-                case Kind::Exit: c->OnTriggerExit(other); break;
+                case Kind::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Kind::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Kind::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         }
     };
@@ -123,8 +130,10 @@ bool TriggerPairs::Touching(const Collider& a, const Collider& b) const {
 
 void TriggerPairs::TouchingWith(const Collider& c, std::vector<Collider*>& out) const {
     for (const Pair& p : current) {
-        if (p.a == &c) out.push_back(p.b);
-        else if (p.b == &c) out.push_back(p.a);
+        if (p.a == &c)
+            out.push_back(p.b);
+        else if (p.b == &c)
+            out.push_back(p.a);
     }
 }
 

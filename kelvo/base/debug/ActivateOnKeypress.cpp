@@ -12,7 +12,8 @@ void ActivateOnKeypress::Reflect(kiln::FieldVisitor& v) {
 void ActivateOnKeypress::Awake() {
     key = kiln::Keyboard::FromName(ActivationKey);
     if (key == kiln::Key::None)
-        kiln::Log::Error("ActivateOnKeypress on '{}': field 'ActivationKey' is '{}': no such key", Name(), ActivationKey);
+        kiln::Log::Error("ActivateOnKeypress on '{}': field 'ActivationKey' is '{}': no such key", Name(),
+                         ActivationKey);
     SetActive(false);
 }
 

@@ -3,11 +3,11 @@
 /// `ActivationKey` on a desktop keyboard, then shows them for good. Grandchildren keep their own
 /// flags. The key is authored by its name ("Space", "F3", "A"); the space bar by default.
 
+#include <string>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/input/Keyboard.h"
-
-#include <string>
 
 class ActivateOnKeypress : public kiln::Component {
     KILN_OBJECT(ActivateOnKeypress, kiln::Component)

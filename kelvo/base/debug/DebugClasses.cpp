@@ -5,6 +5,8 @@
 
 namespace Kelvo::Base {
 
-void RegisterDebugClasses(kiln::ClassRegistry& registry) { registry.Register<ActivateOnKeypress>(); }
+void RegisterDebugClasses(kiln::ClassRegistry& registry) {
+    registry.Register<ActivateOnKeypress>();
+}
 
 }  // namespace Kelvo::Base

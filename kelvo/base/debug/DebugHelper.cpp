@@ -34,8 +34,8 @@ void DebugHelper::DrawBox(const Box& box, kiln::Color color, float duration, boo
     DrawBox(DebugBox(box.center, box.halfExtents, box.rotation), color, duration, depthTest);
 }
 
-void DebugHelper::DrawBox(kiln::Vec3 origin, kiln::Vec3 halfExtents, kiln::Quat orientation, kiln::Color color,
-                          float duration, bool depthTest) {
+void DebugHelper::DrawBox(kiln::Vec3 origin, kiln::Vec3 halfExtents, kiln::Quat orientation,
+                          kiln::Color color, float duration, bool depthTest) {
     DrawBox(DebugBox(origin, halfExtents, orientation), color, duration, depthTest);
 }
 
@@ -74,7 +74,8 @@ void DebugHelper::DrawBoxCastBox(kiln::Vec3 origin, kiln::Vec3 halfExtents, kiln
     DrawBox(end, color, 0, false);
 }
 
-kiln::Vec3 DebugHelper::CastCenterOnCollision(kiln::Vec3 origin, kiln::Vec3 direction, float hitInfoDistance) {
+kiln::Vec3 DebugHelper::CastCenterOnCollision(kiln::Vec3 origin, kiln::Vec3 direction,
+                                              float hitInfoDistance) {
     float length = glm::length(direction);
     kiln::Vec3 unit = length > 1e-5f ? direction / length : kiln::Vec3(0);
     return origin + unit * hitInfoDistance;

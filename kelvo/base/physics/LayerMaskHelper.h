@@ -17,7 +17,9 @@ struct LayerMaskHelper {
     }
     /// The bitwise complement of `GetMask(layers)`.
     static std::int32_t GetMaskExcluding(std::span<const std::int32_t> layers) { return ~GetMask(layers); }
-    static std::int32_t GetMaskExcluding(std::initializer_list<std::int32_t> layers) { return ~GetMask(layers); }
+    static std::int32_t GetMaskExcluding(std::initializer_list<std::int32_t> layers) {
+        return ~GetMask(layers);
+    }
 };
 
 }  // namespace Kelvo::Base

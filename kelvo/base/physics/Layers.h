@@ -9,14 +9,14 @@
 namespace Kelvo::Base {
 
 struct Layers {
-    static constexpr std::int32_t Default = 0;           ///< the runtime's default layer
+    static constexpr std::int32_t Default = 0;  ///< the runtime's default layer
     static constexpr std::int32_t TransparentFX = 1;
-    static constexpr std::int32_t Ignore_Raycast = 2;    ///< left out of the default cast mask
+    static constexpr std::int32_t Ignore_Raycast = 2;  ///< left out of the default cast mask
     static constexpr std::int32_t Water = 4;
-    static constexpr std::int32_t UI = 5;                ///< the user interface
+    static constexpr std::int32_t UI = 5;  ///< the user interface
     static constexpr std::int32_t CustomerSpot = 9;
     static constexpr std::int32_t Player = 10;
-    static constexpr std::int32_t Brick = 12;            ///< what the player picks up from output stacks
+    static constexpr std::int32_t Brick = 12;  ///< what the player picks up from output stacks
     static constexpr std::int32_t MachineInventory = 20;
     static constexpr std::int32_t UiCoinCounter = 30;
 };

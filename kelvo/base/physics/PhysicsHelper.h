@@ -8,15 +8,15 @@
 ///
 /// The box forms ask the current World's physics; the collider forms ask the collider's.
 
+#include <limits>
+#include <span>
+#include <vector>
+
 #include "kelvo/base/math/Box.h"
 #include "kiln/core/Ref.h"
 #include "kiln/physics/CastHit.h"
 #include "kiln/physics/LayerMask.h"
 #include "kiln/physics/QueryTriggerInteraction.h"
-
-#include <limits>
-#include <span>
-#include <vector>
 
 namespace kiln {
 class BoxCollider;
@@ -32,14 +32,16 @@ struct PhysicsHelper {
 
     /// True when the box swept along `direction` for up to `maxDistance` hits a collider on a
     /// selected layer; `hitInfo` describes the first hit (a blank hit otherwise).
-    static bool BoxCast(const Box& box, kiln::Vec3 direction, kiln::CastHit& hitInfo, float maxDistance = Infinity,
-                        std::int32_t layerMask = kiln::DefaultCastLayers, Trigger queryTriggerInteraction = Trigger::UseGlobal);
+    static bool BoxCast(const Box& box, kiln::Vec3 direction, kiln::CastHit& hitInfo,
+                        float maxDistance = Infinity, std::int32_t layerMask = kiln::DefaultCastLayers,
+                        Trigger queryTriggerInteraction = Trigger::UseGlobal);
     static bool BoxCast(const kiln::BoxCollider& collider, kiln::Vec3 direction, kiln::CastHit& hitInfo,
                         float maxDistance = Infinity, std::int32_t layerMask = kiln::DefaultCastLayers,
                         Trigger queryTriggerInteraction = Trigger::UseGlobal);
 
     /// Every hit along the sweep, nearest first.
-    static std::vector<kiln::CastHit> BoxCastAll(const Box& box, kiln::Vec3 direction, float maxDistance = Infinity,
+    static std::vector<kiln::CastHit> BoxCastAll(const Box& box, kiln::Vec3 direction,
+                                                 float maxDistance = Infinity,
                                                  std::int32_t layerMask = kiln::DefaultCastLayers,
                                                  Trigger queryTriggerInteraction = Trigger::UseGlobal);
     static std::vector<kiln::CastHit> BoxCastAll(const kiln::BoxCollider& collider, kiln::Vec3 direction,
@@ -63,17 +65,19 @@ struct PhysicsHelper {
                          Trigger queryTriggerInteraction = Trigger::UseGlobal);
 
     /// Every collider the box overlaps.
-    static std::vector<kiln::Ref<kiln::Collider>> OverlapBox(const Box& box, std::int32_t layerMask = kiln::AllLayers,
-                                                             Trigger queryTriggerInteraction = Trigger::UseGlobal);
-    static std::vector<kiln::Ref<kiln::Collider>> OverlapBox(const kiln::BoxCollider& collider,
-                                                             std::int32_t layerMask = kiln::AllLayers,
-                                                             Trigger queryTriggerInteraction = Trigger::UseGlobal);
+    static std::vector<kiln::Ref<kiln::Collider>> OverlapBox(
+        const Box& box, std::int32_t layerMask = kiln::AllLayers,
+        Trigger queryTriggerInteraction = Trigger::UseGlobal);
+    static std::vector<kiln::Ref<kiln::Collider>> OverlapBox(
+        const kiln::BoxCollider& collider, std::int32_t layerMask = kiln::AllLayers,
+        Trigger queryTriggerInteraction = Trigger::UseGlobal);
 
     /// The number of colliders written into `results`, at most its length.
     static int OverlapBoxNonAlloc(const Box& box, std::span<kiln::Ref<kiln::Collider>> results,
                                   std::int32_t layerMask = kiln::AllLayers,
                                   Trigger queryTriggerInteraction = Trigger::UseGlobal);
-    static int OverlapBoxNonAlloc(const kiln::BoxCollider& collider, std::span<kiln::Ref<kiln::Collider>> results,
+    static int OverlapBoxNonAlloc(const kiln::BoxCollider& collider,
+                                  std::span<kiln::Ref<kiln::Collider>> results,
                                   std::int32_t layerMask = kiln::AllLayers,
                                   Trigger queryTriggerInteraction = Trigger::UseGlobal);
 };

@@ -5,6 +5,8 @@
 /// active objects, in hierarchy order) whose own object carries a rigid body. A body with two
 /// colliders is listed, and pushed, twice. Neither switch touches the animator.
 
+#include <vector>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
@@ -12,8 +14,6 @@
 #include "kiln/physics/Collider.h"
 #include "kiln/physics/ForceMode.h"
 #include "kiln/physics/RigidBody.h"
-
-#include <vector>
 
 namespace Kelvo::Base {
 

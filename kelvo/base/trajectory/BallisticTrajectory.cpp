@@ -5,7 +5,8 @@
 namespace Kelvo::Base {
 
 bool BallisticTrajectory::solve_ballistic_arc_lateral(kiln::Vec3 start, float lateralSpeed, kiln::Vec3 target,
-                                                      float maxHeight, kiln::Vec3& fireVelocity, float& gravity) {
+                                                      float maxHeight, kiln::Vec3& fireVelocity,
+                                                      float& gravity) {
     kiln::Vec3 lateral(target.x - start.x, 0.0f, target.z - start.z);
     float distance = std::sqrt(lateral.x * lateral.x + lateral.z * lateral.z);
     if (distance == 0.0f) {

@@ -11,8 +11,8 @@ struct BallisticTrajectory {
     /// velocity and the downward acceleration `gravity` (units per second², positive when the
     /// thing falls). False, with a zero velocity and gravity, when the target lies straight
     /// above or below the start (no lateral distance).
-    static bool solve_ballistic_arc_lateral(kiln::Vec3 start, float lateralSpeed, kiln::Vec3 target, float maxHeight,
-                                            kiln::Vec3& fireVelocity, float& gravity);
+    static bool solve_ballistic_arc_lateral(kiln::Vec3 start, float lateralSpeed, kiln::Vec3 target,
+                                            float maxHeight, kiln::Vec3& fireVelocity, float& gravity);
 };
 
 }  // namespace Kelvo::Base

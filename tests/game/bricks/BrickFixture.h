@@ -8,7 +8,6 @@
 #include "kiln/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -21,23 +21,23 @@ TEST_P(BrickSizes, FromTheColliderInBrickUnits) {
     // Heights are divided in single precision (0.36 / 0.4 is a hair above 0.9): compare as
     // the catalogue does.
     kiln::Vec3 fromTemplate = fab.BrickSize(), fromCopy = Make(fab).BrickSize();
-    EXPECT_TRUE(SameBrickSize(fromTemplate, c.size)) << fromTemplate.x << " " << fromTemplate.y << " " << fromTemplate.z;
+    EXPECT_TRUE(SameBrickSize(fromTemplate, c.size))
+        << fromTemplate.x << " " << fromTemplate.y << " " << fromTemplate.z;
     EXPECT_TRUE(SameBrickSize(fromCopy, c.size)) << fromCopy.x << " " << fromCopy.y << " " << fromCopy.z;
     EXPECT_EQ(fromTemplate.x, c.size.x);
     EXPECT_EQ(fromTemplate.z, c.size.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrickSizes,
-    ::testing::Values(SizeCase{"Whole", {1, 1.2f, 2}, {2, 3, 4}},
-                      // 2.5 and 1.5 both round to the even 2.
-                      SizeCase{"TiesToEven", {1.25f, 0.4f, 0.75f}, {2, 1, 2}},
-                      SizeCase{"TiesUpToEven", {1.75f, 0.4f, 1.75f}, {4, 1, 4}},
-                      SizeCase{"TwoLayers", {1, 0.8f, 1}, {2, 2, 2}},
-                      // Heights are not rounded: 0.5 is 1.25 layers.
-                      SizeCase{"FractionOfALayer", {1, 0.5f, 1}, {2, 1.25f, 2}},
-                      SizeCase{"Plate", {1, 0.36f, 2}, {2, 0.9f, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrickSizes,
+                         ::testing::Values(SizeCase{"Whole", {1, 1.2f, 2}, {2, 3, 4}},
+                                           // 2.5 and 1.5 both round to the even 2.
+                                           SizeCase{"TiesToEven", {1.25f, 0.4f, 0.75f}, {2, 1, 2}},
+                                           SizeCase{"TiesUpToEven", {1.75f, 0.4f, 1.75f}, {4, 1, 4}},
+                                           SizeCase{"TwoLayers", {1, 0.8f, 1}, {2, 2, 2}},
+                                           // Heights are not rounded: 0.5 is 1.25 layers.
+                                           SizeCase{"FractionOfALayer", {1, 0.5f, 1}, {2, 1.25f, 2}},
+                                           SizeCase{"Plate", {1, 0.36f, 2}, {2, 0.9f, 4}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrickTest, SizeIsKeptOnceWorkedOutUnlessItsXIsZero) {
     Brick& fab = Template({1, 0.4f, 1});

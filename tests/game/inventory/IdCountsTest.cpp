@@ -5,7 +5,6 @@
 #include "kiln/core/Random.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace {
@@ -29,7 +28,8 @@ TEST(IdCounts, AgreesWithAMapUnderRandomAddsAndRemovals) {
         ASSERT_EQ(table.Size(), expected.size());
         if (step % 97 != 0) continue;
         for (std::uint64_t probe = 0; probe < 600; ++probe) {
-            ASSERT_EQ(table.Contains(probe), expected.count(probe) > 0) << "id " << probe << ", step " << step;
+            ASSERT_EQ(table.Contains(probe), expected.count(probe) > 0)
+                << "id " << probe << ", step " << step;
         }
     }
 }

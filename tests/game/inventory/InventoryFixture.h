@@ -9,7 +9,6 @@
 #include "kiln/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +64,8 @@ protected:
     void SetUp() override {
         inventory = &world.CreateObject("Inventory").AddComponent<TestInventory>();
         inventory->log = &log;
-        inventory->stackChanged.AddListener(
-            kiln::Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { log.push_back("stackChanged"); }));
+        inventory->stackChanged.AddListener(kiln::Delegate<void()>::Lambda(
+            static_cast<const void*>(this), 1, [this] { log.push_back("stackChanged"); }));
     }
 
     /// A new item of full height `height` whose box is centred on its pivot.
@@ -78,7 +77,8 @@ protected:
     }
 
     /// Starts an arrival that lasts until the returned flag is set.
-    std::shared_ptr<bool> Arrive(TestItem& item, Inventory<TestItem>& into, const std::string& tag = "carry") {
+    std::shared_ptr<bool> Arrive(TestItem& item, Inventory<TestItem>& into,
+                                 const std::string& tag = "carry") {
         auto release = std::make_shared<bool>(false);
         into.AddItem(item, HoldUntil(release, &log, tag));
         return release;

@@ -152,8 +152,8 @@ TEST_F(InventoryTest, ClearDestroysSettledItemsAndLeavesArrivals) {
     Taken();
 
     inventory->Clear();
-    EXPECT_EQ(Taken(), (Lines{"stackChanged", "OnItemRemoved:A", "stackChanged", "OnItemRemoved:B", "stackChanged",
-                              "OnItemRemoved:C"}));
+    EXPECT_EQ(Taken(), (Lines{"stackChanged", "OnItemRemoved:A", "stackChanged", "OnItemRemoved:B",
+                              "stackChanged", "OnItemRemoved:C"}));
     EXPECT_EQ(inventory->StackCount(), 0);
     EXPECT_EQ(inventory->Count(), 1);
     RunFrames(1);

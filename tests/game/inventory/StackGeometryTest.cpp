@@ -101,7 +101,8 @@ TEST_P(GeometryMatchesTheWalk, UnderRandomAddsArrivalsSettlesAndRemovals) {
     std::vector<std::pair<TestItem*, std::shared_ptr<bool>>> flying;
     int made = 0;
     auto make = [&] {
-        return &Item("I" + std::to_string(made++), heights[random.Next(0, 6)], {0, lifts[random.Next(0, 3)], 0});
+        return &Item("I" + std::to_string(made++), heights[random.Next(0, 6)],
+                     {0, lifts[random.Next(0, 3)], 0});
     };
     auto check = [&](TestItem& item) {
         ASSERT_EQ(inventory->GetWantedPosition(item).position.y, WalkedHeight(*inventory, item))
@@ -123,7 +124,8 @@ TEST_P(GeometryMatchesTheWalk, UnderRandomAddsArrivalsSettlesAndRemovals) {
             flying.erase(it);
             RunFrames(1);
         } else if (op < 82 && !settled.empty()) {
-            inventory->RemoveItem(settled[static_cast<std::size_t>(random.Next(0, static_cast<int>(settled.size())))]);
+            inventory->RemoveItem(
+                settled[static_cast<std::size_t>(random.Next(0, static_cast<int>(settled.size())))]);
         } else if (op < 88 && !flying.empty()) {
             auto it = flying.begin() + random.Next(0, static_cast<int>(flying.size()));
             inventory->RemoveItem(it->first);
@@ -133,12 +135,14 @@ TEST_P(GeometryMatchesTheWalk, UnderRandomAddsArrivalsSettlesAndRemovals) {
             inventory->TryRemoveTopItem(top);
         } else if (!flying.empty()) {
             // Settling an item that is still arriving lists it twice for a while.
-            inventory->AddItem(*flying[static_cast<std::size_t>(random.Next(0, static_cast<int>(flying.size())))].first);
+            inventory->AddItem(
+                *flying[static_cast<std::size_t>(random.Next(0, static_cast<int>(flying.size())))].first);
         }
         // The top items, a few anywhere, every arrival and an item in neither list.
         std::vector<TestItem*> now = inventory->Items();
         for (std::size_t i = now.size() >= 3 ? now.size() - 3 : 0; i < now.size(); ++i) check(*now[i]);
-        for (int i = 0; i < 4 && !now.empty(); ++i) check(*now[static_cast<std::size_t>(random.Next(0, static_cast<int>(now.size())))]);
+        for (int i = 0; i < 4 && !now.empty(); ++i)
+            check(*now[static_cast<std::size_t>(random.Next(0, static_cast<int>(now.size())))]);
         for (auto& [item, release] : flying) check(*item);
         check(*make());
     }
@@ -160,7 +164,9 @@ TEST(StackHeights, SumsFollowEditsAndColumnsExactly) {
         float h = static_cast<float>(random.Next(1, 40)) * 0.037f;
         if (op < 6 || plain.empty()) {
             // Mostly at the top, sometimes lower down.
-            std::size_t at = op < 4 ? plain.size() : static_cast<std::size_t>(random.Next(0, static_cast<int>(plain.size()) + 1));
+            std::size_t at =
+                op < 4 ? plain.size()
+                       : static_cast<std::size_t>(random.Next(0, static_cast<int>(plain.size()) + 1));
             plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), h);
             cached.Insert(at, h);
         } else {

@@ -117,7 +117,7 @@ TEST_F(Transitions, SeekChasesAMovingTargetAndCompletesOnlyNearIt) {
     target.SetPosition({5, 0, 0});
     InventoryTransitionSeek seek(item, target, {0, 1, 0}, kiln::QuatIdentity, 0);
     EXPECT_EQ(item.GetTransform().Parent(), level);  // moved under the level at once
-    seek.Update();                                   // the first running frame only re-parents
+    seek.Update();  // the first running frame only re-parents
     EXPECT_EQ(item.GetTransform().Position(), kiln::Vec3(0, 0, 0));
 
     int frames = 0;

@@ -74,7 +74,8 @@ kiln::Routine HoldUntil(std::shared_ptr<bool> release) {
 
 TEST_F(ConverterTest, OnlySettledBricksAreTakenAndALateOneGoesAtOnce) {
     int changes = 0;
-    in->stackChanged.AddListener(kiln::Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [&] { ++changes; }));
+    in->stackChanged.AddListener(
+        kiln::Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [&] { ++changes; }));
     Brick& brick = Make(Template({1, 0.4f, 1}), {-5, 0, 0});
     auto release = std::make_shared<bool>(false);
     in->AddItem(brick, HoldUntil(release));

@@ -9,13 +9,12 @@
 #include "game/spine/Level.h"
 #include "game/spine/Main.h"
 #include "game/spine/Variables.h"
-
 #include "kelvo/base/core/GameModeController.h"
+
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +56,8 @@ protected:
     /// starting at `at`.
     MachineInventory& Stack(MachineInventory::InventoryType type, int columns, kiln::Vec3 at = {0, 0, 0},
                             int maxCount = -1) {
-        kiln::SceneObject& o = world.CreateObject(type == MachineInventory::InventoryType::Input ? "In" : "Out");
+        kiln::SceneObject& o =
+            world.CreateObject(type == MachineInventory::InventoryType::Input ? "In" : "Out");
         o.GetTransform().SetParent(level);
         o.GetTransform().SetPosition(at);
         MachineInventory& stack = o.AddComponent<MachineInventory>();

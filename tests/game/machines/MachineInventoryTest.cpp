@@ -27,7 +27,8 @@ TEST_F(MachineTest, TwoColumnsAreDealtInTurn) {
     EXPECT_EQ(At(*bricks[2]).x, 3);
     EXPECT_EQ(At(*bricks[3]).x, 4);
     // Each brick takes its column's rotation.
-    EXPECT_NEAR(kiln::AngleBetween(bricks[3]->GetTransform().Rotation(), out.stacks[1]->Rotation()), 0, 1e-3f);
+    EXPECT_NEAR(kiln::AngleBetween(bricks[3]->GetTransform().Rotation(), out.stacks[1]->Rotation()), 0,
+                1e-3f);
     EXPECT_NEAR(kiln::AngleBetween(bricks[2]->GetTransform().Rotation(), kiln::QuatIdentity), 0, 1e-3f);
     EXPECT_TRUE(out.IsOutput());
     EXPECT_FALSE(out.IsInput());
@@ -86,7 +87,8 @@ kiln::Vec3 WalkedPosition(MachineInventory& stack, const std::vector<Brick*>& la
     while (i < layout.size() && layout[i] != &item) ++i;
     std::size_t n = stack.stacks.size(), c = i % n;
     kiln::Vec3 p = stack.stacks[c]->Position();
-    for (std::size_t j = c; j < i && j < layout.size(); j += n) p.y += 2 * layout[j]->GetInventoryBounds().extents.y;
+    for (std::size_t j = c; j < i && j < layout.size(); j += n)
+        p.y += 2 * layout[j]->GetInventoryBounds().extents.y;
     return p;
 }
 

@@ -129,7 +129,7 @@ TEST_F(ProducerTest, BrickInFlightCountsTowardsFull) {
     for (int i = 0; i < 2; ++i) out->AddItem(Make(*fab));
     RunUntilCount(3);
     ASSERT_EQ(out->StackCount(), 2);  // the third is still flying
-    RunFrames(16);                    // a full cycle more
+    RunFrames(16);  // a full cycle more
     EXPECT_EQ(out->Count(), 3);
     EXPECT_EQ(Made().size(), 3u);
     EXPECT_LT(producer->CurrentAnimTime(), 1.0f);
@@ -174,7 +174,8 @@ TEST_F(ProducerTest, BrickTurnsTowardsItsColumnOnTheWay) {
     RunUntilCount(1);
     Brick& brick = *Made()[0];
     // 1080 degrees per second: the first step already turned it by 1080/64 degrees.
-    EXPECT_NEAR(kiln::AngleBetween(brick.GetTransform().Rotation(), kiln::QuatIdentity), 90 - 1080 * FrameStep, 0.05f);
+    EXPECT_NEAR(kiln::AngleBetween(brick.GetTransform().Rotation(), kiln::QuatIdentity),
+                90 - 1080 * FrameStep, 0.05f);
     RunFrames(5);
     EXPECT_NEAR(kiln::AngleBetween(brick.GetTransform().Rotation(), kiln::QuatIdentity), 0, 0.05f);
 }

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "kelvo/base/debug/ActivateOnKeypress.h"
 #include "kelvo/base/debug/DebugHelper.h"
 #include "kiln/core/Log.h"
@@ -6,8 +8,6 @@
 #include "kiln/core/World.h"
 #include "kiln/input/Keyboard.h"
 #include "kiln/render/DebugLines.h"
-
-#include <gtest/gtest.h>
 
 namespace Kelvo::Base {
 namespace {

@@ -1,5 +1,6 @@
-#include "../../kiln/physics/PhysicsFixture.h"
+#include <climits>
 
+#include "../../kiln/physics/PhysicsFixture.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/BoundsExtensions.h"
 #include "kelvo/base/physics/BoxColliderExtensions.h"
@@ -9,8 +10,6 @@
 #include "kelvo/base/physics/Layers.h"
 #include "kelvo/base/physics/PhysicsHelper.h"
 #include "kelvo/base/physics/RigidBodyExtensions.h"
-
-#include <climits>
 
 namespace Kelvo::Base {
 namespace {
@@ -112,8 +111,8 @@ TEST_F(HelperQueries, BoxFormsPassTheBoxOn) {
     EXPECT_EQ(hit.collider.Get(), nullptr);
 
     EXPECT_EQ(PhysicsHelper::BoxCastAll(QBox(Vec3(0), Vec3(0.5f)), {1, 0, 0}).size(), 2u);
-    EXPECT_EQ(PhysicsHelper::BoxCastAll(QBox(Vec3(0), Vec3(0.5f)), {1, 0, 0}, PhysicsHelper::Infinity, AllLayers,
-                                        QueryTriggerInteraction::Ignore)
+    EXPECT_EQ(PhysicsHelper::BoxCastAll(QBox(Vec3(0), Vec3(0.5f)), {1, 0, 0}, PhysicsHelper::Infinity,
+                                        AllLayers, QueryTriggerInteraction::Ignore)
                   .size(),
               1u);
     CastHit one[1];

@@ -1,5 +1,4 @@
 #include "../../kiln/physics/PhysicsFixture.h"
-
 #include "kelvo/base/ragdoll/RagdollController.h"
 
 namespace Kelvo::Base {

@@ -2,9 +2,8 @@
 
 #include "kelvo/base/trajectory/BallisticTrajectory.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +27,8 @@ TEST_P(LateralArc, PassesTheApexHeightHalfWayAndLandsOnTheTarget) {
     const ArcCase& c = GetParam();
     Vec3 velocity;
     float g = -1;
-    ASSERT_TRUE(BallisticTrajectory::solve_ballistic_arc_lateral(c.start, c.speed, c.target, c.apex, velocity, g));
+    ASSERT_TRUE(
+        BallisticTrajectory::solve_ballistic_arc_lateral(c.start, c.speed, c.target, c.apex, velocity, g));
     float lateral = std::hypot(c.target.x - c.start.x, c.target.z - c.start.z);
     float time = lateral / c.speed;
     EXPECT_NEAR(std::hypot(velocity.x, velocity.z), c.speed, 1e-4f);
@@ -42,19 +42,19 @@ TEST_P(LateralArc, PassesTheApexHeightHalfWayAndLandsOnTheTarget) {
     EXPECT_LT(glm::distance(end, c.target), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LateralArc,
-    ::testing::Values(ArcCase{"OneSecondFlat", {0, 0, 0}, {6.2f, 0, 0}, 6.2f, 1.4f},
-                      ArcCase{"UpToAShelf", {0, 0, 0}, {0, 2, 6.2f}, 6.2f, 3.4f},
-                      ArcCase{"MachineFlight", {0, 0, 0}, {3, 1, 4}, 10, 1.4f},
-                      ArcCase{"DownAndBack", {2, 3, -1}, {-4, 0.5f, 5}, 7.5f, 3.4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LateralArc,
+                         ::testing::Values(ArcCase{"OneSecondFlat", {0, 0, 0}, {6.2f, 0, 0}, 6.2f, 1.4f},
+                                           ArcCase{"UpToAShelf", {0, 0, 0}, {0, 2, 6.2f}, 6.2f, 3.4f},
+                                           ArcCase{"MachineFlight", {0, 0, 0}, {3, 1, 4}, 10, 1.4f},
+                                           ArcCase{"DownAndBack", {2, 3, -1}, {-4, 0.5f, 5}, 7.5f, 3.4f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LateralArcEdges, MachineFlightNumbers) {
     // 5 units sideways at 10 units per second up to height 1, apex 1.4: half a second.
     Vec3 velocity;
     float g = 0;
-    ASSERT_TRUE(BallisticTrajectory::solve_ballistic_arc_lateral({0, 0, 0}, 10, {5, 1, 0}, 1.4f, velocity, g));
+    ASSERT_TRUE(
+        BallisticTrajectory::solve_ballistic_arc_lateral({0, 0, 0}, 10, {5, 1, 0}, 1.4f, velocity, g));
     EXPECT_FLOAT_EQ(g, 4 * (2 * 1.4f - 0 - 1) / (0.5f * 0.5f));
     EXPECT_FLOAT_EQ(velocity.y, (4 * 1.4f - 1) / 0.5f);
     EXPECT_FLOAT_EQ(velocity.x, 10);
@@ -64,7 +64,8 @@ TEST(LateralArcEdges, MachineFlightNumbers) {
 TEST(LateralArcEdges, StraightAboveHasNoSolution) {
     Vec3 velocity{1, 1, 1};
     float g = 5;
-    EXPECT_FALSE(BallisticTrajectory::solve_ballistic_arc_lateral({1, 0, 1}, 6.2f, {1, 4, 1}, 5.4f, velocity, g));
+    EXPECT_FALSE(
+        BallisticTrajectory::solve_ballistic_arc_lateral({1, 0, 1}, 6.2f, {1, 4, 1}, 5.4f, velocity, g));
     EXPECT_EQ(velocity, Vec3(0, 0, 0));
     EXPECT_EQ(g, 0);
 }
@@ -72,7 +73,8 @@ TEST(LateralArcEdges, StraightAboveHasNoSolution) {
 TEST(LateralArcEdges, OffsetTooShortForADirectionHasNoSidewaysSpeed) {
     Vec3 velocity;
     float g = 0;
-    EXPECT_TRUE(BallisticTrajectory::solve_ballistic_arc_lateral({0, 0, 0}, 6.2f, {4e-6f, 0, 0}, 1.4f, velocity, g));
+    EXPECT_TRUE(
+        BallisticTrajectory::solve_ballistic_arc_lateral({0, 0, 0}, 6.2f, {4e-6f, 0, 0}, 1.4f, velocity, g));
     EXPECT_EQ(velocity.x, 0);
     EXPECT_EQ(velocity.z, 0);
     EXPECT_GT(velocity.y, 0);

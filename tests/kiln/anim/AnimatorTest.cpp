@@ -2,7 +2,6 @@
 // defaults, type and name mistakes, and triggers taken late in the frame.
 
 #include "kiln/anim/Animator.h"
-
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
@@ -45,9 +44,9 @@ TEST_F(AnimatorTest, DeclaredParametersStartAtTheirDefaultsAndRefuseOthers) {
     EXPECT_EQ(a.GetFloat("AnimTime"), 0.25f);
     EXPECT_TRUE(a.GetBool("Open"));
 
-    a.SetFloat("Chop", 1);      // a trigger, not a float
-    a.SetTrigger("Flat");       // not declared
-    a.SetTrigger("Flat");       // warned once per name
+    a.SetFloat("Chop", 1);  // a trigger, not a float
+    a.SetTrigger("Flat");  // not declared
+    a.SetTrigger("Flat");  // warned once per name
     a.SetBool(Animator::StringToHash("Nope"), true);
     EXPECT_EQ(log.Count(LogLevel::Warning, "parameter 'Chop' is a Trigger, not a Float"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "parameter 'Flat' does not exist"), 1);

@@ -1,5 +1,4 @@
 #include "../physics/PhysicsFixture.h"
-
 #include "kiln/motion/AgentMovement.h"
 
 namespace kiln::test {
@@ -116,7 +115,8 @@ TEST_F(Agent, StoppedAgentDoesNotArrive) {
 
 TEST_F(Agent, ArrivalHandlerMayDestroyTheAgent) {
     // An exiting customer removes itself when it arrives.
-    agent->Arrived().AddListener(Delegate<void()>::Lambda(static_cast<const void*>(nullptr), 2, [this] { world.Destroy(*walker); }));
+    agent->Arrived().AddListener(
+        Delegate<void()>::Lambda(static_cast<const void*>(nullptr), 2, [this] { world.Destroy(*walker); }));
     agent->SetDestination({1, 0, 0});
     ASSERT_GT(WalkUntilArrived(), 0);
     RunFrames(2);

@@ -1,8 +1,7 @@
-#include "../physics/PhysicsFixture.h"
-
-#include "kiln/motion/PlayerMovement.h"
-
 #include <cmath>
+
+#include "../physics/PhysicsFixture.h"
+#include "kiln/motion/PlayerMovement.h"
 
 namespace kiln::test {
 namespace {

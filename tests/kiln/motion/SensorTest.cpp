@@ -1,5 +1,4 @@
 #include "../physics/PhysicsFixture.h"
-
 #include "kiln/motion/TriggerSensor.h"
 
 namespace kiln::test {
@@ -23,7 +22,8 @@ protected:
                 detected.push_back(o->Name());
             }));
         sensor->objectLost.AddListener(Delegate<void(SceneObject*, TriggerSensor*)>::Lambda(
-            static_cast<const void*>(nullptr), 2, [this](SceneObject* o, TriggerSensor*) { lost.push_back(o->Name()); }));
+            static_cast<const void*>(nullptr), 2,
+            [this](SceneObject* o, TriggerSensor*) { lost.push_back(o->Name()); }));
     }
     Names TakeDetected() { return std::exchange(detected, {}); }
 
@@ -143,11 +143,13 @@ TEST_F(Sensor, OnABodysChildItIgnoresTheBodysOtherTriggers) {
     auto& near = child.AddComponent<TriggerSensor>();
     Names seen;
     near.objectDetected.AddListener(Delegate<void(SceneObject*, TriggerSensor*)>::Lambda(
-        static_cast<const void*>(nullptr), 3, [&](SceneObject* o, TriggerSensor*) { seen.push_back(o->Name()); }));
+        static_cast<const void*>(nullptr), 3,
+        [&](SceneObject* o, TriggerSensor*) { seen.push_back(o->Name()); }));
     auto& bodySensor = player.AddComponent<TriggerSensor>();
     Names seenByBody;
     bodySensor.objectDetected.AddListener(Delegate<void(SceneObject*, TriggerSensor*)>::Lambda(
-        static_cast<const void*>(nullptr), 4, [&](SceneObject* o, TriggerSensor*) { seenByBody.push_back(o->Name()); }));
+        static_cast<const void*>(nullptr), 4,
+        [&](SceneObject* o, TriggerSensor*) { seenByBody.push_back(o->Name()); }));
     SceneObject& farStack = Object("FarStack", {11.6f, 0, 0});  // in the big trigger only
     Box(farStack, Vec3(0.5f));
     SceneObject& nearStack = Object("NearStack", {10.5f, 0, 0});

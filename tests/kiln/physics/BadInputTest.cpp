@@ -1,12 +1,11 @@
-#include "PhysicsFixture.h"
-
-#include "kiln/content/Fields.h"
-#include "kiln/physics/PhysicsSettings.h"
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+
+#include "PhysicsFixture.h"
+#include "kiln/content/Fields.h"
+#include "kiln/physics/PhysicsSettings.h"
 
 namespace kiln::test {
 namespace {
@@ -17,7 +16,8 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 /// Sets one reflected field the way the content loader does: straight into the member.
 class SetField : public FieldVisitor {
 public:
-    SetField(std::string name, std::function<void(void*, const FieldType&)> set) : name(std::move(name)), set(set) {}
+    SetField(std::string name, std::function<void(void*, const FieldType&)> set)
+        : name(std::move(name)), set(set) {}
     void Visit(std::string_view n, void* value, const FieldType& type) override {
         if (n == name) {
             set(value, type);
@@ -51,7 +51,9 @@ TEST_P(BadColliderFields, GiveAnErrorAtLoadAndStayOutOfPhysics) {
     std::shared_ptr<Collider> c = GetParam().make();
     brick.Attach(c);  // the loader attaches a component whose fields it has set
     EXPECT_EQ(capture.Count(LogLevel::Error, "'Level/Brick'"), 1);
-    EXPECT_EQ(capture.Count(LogLevel::Error, std::string("field '") + GetParam().field + "' is " + GetParam().value), 1)
+    EXPECT_EQ(capture.Count(LogLevel::Error,
+                            std::string("field '") + GetParam().field + "' is " + GetParam().value),
+              1)
         << (capture.Lines().empty() ? "" : capture.Lines().back().text);
     EXPECT_FALSE(c->InPhysics());
     StepPhysics(3);
@@ -70,14 +72,15 @@ std::function<std::shared_ptr<Collider>()> With(const char* field, auto value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, BadColliderFields,
-    ::testing::Values(BadField{"zeroSize", With<BoxCollider>("size", Vec3(1, 0, 1)), "size", "(1, 0, 1)"},
-                      BadField{"negativeSize", With<BoxCollider>("size", Vec3(-1, 1, 1)), "size", "(-1, 1, 1)"},
-                      BadField{"nanSize", With<BoxCollider>("size", Vec3(NaN, 1, 1)), "size", "(nan, 1, 1)"},
-                      BadField{"infiniteSize", With<BoxCollider>("size", Vec3(Inf, 1, 1)), "size", "(inf, 1, 1)"},
-                      BadField{"nanCentre", With<BoxCollider>("center", Vec3(0, NaN, 0)), "center", "(0, nan, 0)"},
-                      BadField{"zeroRadius", With<CapsuleCollider>("radius", 0.0f), "radius", "0"},
-                      BadField{"negativeRadius", With<CapsuleCollider>("radius", -0.5f), "radius", "-0.5"},
-                      BadField{"nanHeight", With<CapsuleCollider>("height", NaN), "height", "nan"}),
+    ::testing::Values(
+        BadField{"zeroSize", With<BoxCollider>("size", Vec3(1, 0, 1)), "size", "(1, 0, 1)"},
+        BadField{"negativeSize", With<BoxCollider>("size", Vec3(-1, 1, 1)), "size", "(-1, 1, 1)"},
+        BadField{"nanSize", With<BoxCollider>("size", Vec3(NaN, 1, 1)), "size", "(nan, 1, 1)"},
+        BadField{"infiniteSize", With<BoxCollider>("size", Vec3(Inf, 1, 1)), "size", "(inf, 1, 1)"},
+        BadField{"nanCentre", With<BoxCollider>("center", Vec3(0, NaN, 0)), "center", "(0, nan, 0)"},
+        BadField{"zeroRadius", With<CapsuleCollider>("radius", 0.0f), "radius", "0"},
+        BadField{"negativeRadius", With<CapsuleCollider>("radius", -0.5f), "radius", "-0.5"},
+        BadField{"nanHeight", With<CapsuleCollider>("height", NaN), "height", "nan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsFixture, SettersRefuseBadValuesAndKeepTheOldOnes) {

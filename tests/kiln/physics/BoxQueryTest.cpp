@@ -1,7 +1,7 @@
-#include "PhysicsFixture.h"
-
 #include <cmath>
 #include <limits>
+
+#include "PhysicsFixture.h"
 
 namespace kiln::test {
 namespace {
@@ -46,13 +46,13 @@ TEST_P(BoxCastDistances, AreExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxCastDistances,
-    ::testing::Values(CastCase{"unit", {0, 0, 0}, Vec3(0.5f), QuatIdentity, {1, 0, 0}, 4.0f},
-                      CastCase{"longDirection", {0, 0, 0}, Vec3(0.5f), QuatIdentity, {7, 0, 0}, 4.0f},
-                      CastCase{"thin", {0, 0.3f, 0}, {0.1f, 0.1f, 0.1f}, QuatIdentity, {1, 0, 0}, 4.4f},
-                      // Turned 45° about up, its corner leads: half diagonal 0.7071.
-                      CastCase{"turned", {0, 0, 0}, Vec3(0.5f), Euler(0, 45, 0), {1, 0, 0},
-                               4.5f - std::sqrt(0.5f)},
-                      CastCase{"fromBehind", {6.5f, 0, 0}, Vec3(0.25f), QuatIdentity, {-1, 0, 0}, 0.75f}),
+    ::testing::Values(
+        CastCase{"unit", {0, 0, 0}, Vec3(0.5f), QuatIdentity, {1, 0, 0}, 4.0f},
+        CastCase{"longDirection", {0, 0, 0}, Vec3(0.5f), QuatIdentity, {7, 0, 0}, 4.0f},
+        CastCase{"thin", {0, 0.3f, 0}, {0.1f, 0.1f, 0.1f}, QuatIdentity, {1, 0, 0}, 4.4f},
+        // Turned 45° about up, its corner leads: half diagonal 0.7071.
+        CastCase{"turned", {0, 0, 0}, Vec3(0.5f), Euler(0, 45, 0), {1, 0, 0}, 4.5f - std::sqrt(0.5f)},
+        CastCase{"fromBehind", {6.5f, 0, 0}, Vec3(0.25f), QuatIdentity, {-1, 0, 0}, 0.75f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxQueries, CastStopsAtMaxDistanceAndHonoursTheMask) {
@@ -125,7 +125,8 @@ class QueryTriggers : public BoxQueries, public ::testing::WithParamInterface<Tr
 TEST_P(QueryTriggers, ChoiceDecides) {
     const TriggerCase& c = GetParam();
     physics.SetQueriesHitTriggers(c.global);
-    auto hits = physics.BoxCastAll({9.5f, 0, 0}, Vec3(0.4f), QuatIdentity, {1, 0, 0}, Inf, AllLayers, c.choice);
+    auto hits =
+        physics.BoxCastAll({9.5f, 0, 0}, Vec3(0.4f), QuatIdentity, {1, 0, 0}, Inf, AllLayers, c.choice);
     EXPECT_EQ(hits.size(), c.seesZone ? 1u : 0u);
     EXPECT_EQ(physics.CheckBox({11, 0, 0}, Vec3(0.1f), QuatIdentity, AllLayers, c.choice), c.seesZone);
     EXPECT_EQ(physics.OverlapBox({11, 0, 0}, Vec3(0.1f), QuatIdentity, AllLayers, c.choice).size(),
@@ -171,11 +172,13 @@ TEST_F(BoxQueries, CastShapeCanLeaveOutABodysOwnColliders) {
     Box(carried);
     QueryOptions options;
     std::vector<CastHit> hits;
-    ASSERT_TRUE(physics.CastShape(CollisionShape::Box(Vec3(0.5f)), Vec3(0), QuatIdentity, {1, 0, 0}, 20, options, hits));
+    ASSERT_TRUE(physics.CastShape(CollisionShape::Box(Vec3(0.5f)), Vec3(0), QuatIdentity, {1, 0, 0}, 20,
+                                  options, hits));
     EXPECT_EQ(hits.size(), 5u);  // own box, carried box, Near, Far, Zone
     hits.clear();
     options.ignore = &own;
-    ASSERT_TRUE(physics.CastShape(CollisionShape::Box(Vec3(0.5f)), Vec3(0), QuatIdentity, {1, 0, 0}, 20, options, hits));
+    ASSERT_TRUE(physics.CastShape(CollisionShape::Box(Vec3(0.5f)), Vec3(0), QuatIdentity, {1, 0, 0}, 20,
+                                  options, hits));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider.Get(), nearCrate);
     EXPECT_EQ(hits[0].Body(), nullptr);

@@ -1,6 +1,6 @@
-#include "PhysicsFixture.h"
-
 #include <utility>
+
+#include "PhysicsFixture.h"
 
 namespace kiln::test {
 namespace {

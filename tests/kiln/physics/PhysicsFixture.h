@@ -2,6 +2,11 @@
 // A World stepped with fixed 1/60 s frames, helpers that build colliders and bodies, and a
 // component that records the trigger notices it receives.
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -10,11 +15,6 @@
 #include "kiln/physics/CapsuleCollider.h"
 #include "kiln/physics/PhysicsWorld.h"
 #include "kiln/physics/RigidBody.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace kiln::test {
 

@@ -23,7 +23,8 @@ TEST_F(RigidBodies, SimulatedBodyFallsWithGravityAndWritesItsPoseBack) {
     EXPECT_NEAR(body.Velocity().y, -9.81f * 0.5f, 1e-3f);
     // Semi-implicit steps: y = 10 − g·dt²·n(n+1)/2.
     EXPECT_NEAR(body.GetTransform().Position().y, 10 - 9.81f * 0.0004f * 25 * 26 / 2, 1e-3f);
-    EXPECT_NEAR(body.Owner().GetComponent<Collider>()->GetBounds().center.y, body.GetTransform().Position().y, 1e-5f);
+    EXPECT_NEAR(body.Owner().GetComponent<Collider>()->GetBounds().center.y, body.GetTransform().Position().y,
+                1e-5f);
 }
 
 TEST_F(RigidBodies, LandsOnTheGroundAndGoesToSleep) {

@@ -1,6 +1,6 @@
-#include "PhysicsFixture.h"
-
 #include <functional>
+
+#include "PhysicsFixture.h"
 
 namespace kiln::test {
 namespace {
@@ -33,7 +33,8 @@ TEST_F(TriggerPairs, EnterThenStayEachStepThenExit) {
     StepPhysics();
     EXPECT_EQ(Take(), (Notices{"Crate enter Sensor", "Sensor enter Crate"}));
     StepPhysics(2);
-    EXPECT_EQ(Take(), (Notices{"Crate stay Sensor", "Sensor stay Crate", "Crate stay Sensor", "Sensor stay Crate"}));
+    EXPECT_EQ(Take(),
+              (Notices{"Crate stay Sensor", "Sensor stay Crate", "Crate stay Sensor", "Sensor stay Crate"}));
 
     MoveSensor(0);
     StepPhysics();
@@ -85,28 +86,29 @@ TEST_P(TriggerPairsLeaving, OtherSideGetsOneExit) {
     EXPECT_EQ(physics.TouchingPairCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, TriggerPairsLeaving,
-    ::testing::Values(Leaving{"destroyed", [](SceneObject& o) { o.GetWorld().Destroy(o); }},
-                      Leaving{"deactivated", [](SceneObject& o) { o.SetActive(false); }},
-                      Leaving{"parentDeactivated",
-                              [](SceneObject& o) {
-                                  // The crate goes under an inactive parent.
-                                  SceneObject& hidden = o.GetWorld().CreateObject("Hidden");
-                                  hidden.SetActive(false);
-                                  o.GetTransform().SetParent(&hidden.GetTransform());
-                              }},
-                      Leaving{"colliderDisabled",
-                              [](SceneObject& o) {
-                                  o.GetComponent<Collider>()->SetEnabled(false);
-                                  o.GetComponent<TriggerRecorder>()->SetEnabled(false);
-                              }},
-                      Leaving{"colliderDestroyed",
-                              [](SceneObject& o) {
-                                  o.GetWorld().Destroy(*o.GetComponent<Collider>());
-                                  o.GetComponent<TriggerRecorder>()->SetEnabled(false);
-                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerPairsLeaving,
+                         ::testing::Values(Leaving{"destroyed",
+                                                   [](SceneObject& o) { o.GetWorld().Destroy(o); }},
+                                           Leaving{"deactivated", [](SceneObject& o) { o.SetActive(false); }},
+                                           Leaving{"parentDeactivated",
+                                                   [](SceneObject& o) {
+                                                       // The crate goes under an inactive parent.
+                                                       SceneObject& hidden =
+                                                           o.GetWorld().CreateObject("Hidden");
+                                                       hidden.SetActive(false);
+                                                       o.GetTransform().SetParent(&hidden.GetTransform());
+                                                   }},
+                                           Leaving{"colliderDisabled",
+                                                   [](SceneObject& o) {
+                                                       o.GetComponent<Collider>()->SetEnabled(false);
+                                                       o.GetComponent<TriggerRecorder>()->SetEnabled(false);
+                                                   }},
+                                           Leaving{"colliderDestroyed",
+                                                   [](SceneObject& o) {
+                                                       o.GetWorld().Destroy(*o.GetComponent<Collider>());
+                                                       o.GetComponent<TriggerRecorder>()->SetEnabled(false);
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerPairs, DisabledColliderStillLetsItsObjectHearTheExit) {
     MoveSensor(4.5f);
@@ -263,12 +265,13 @@ TEST_F(TriggerPairs, OrderIsExitsThenEntersThenStaysByCreationOrder) {
     Record(third);
     MoveSensor(4.5f);  // touches Crate and Third
     StepPhysics();
-    EXPECT_EQ(Take(), (Notices{"Crate enter Sensor", "Sensor enter Crate", "Sensor enter Third", "Third enter Sensor"}));
+    EXPECT_EQ(Take(), (Notices{"Crate enter Sensor", "Sensor enter Crate", "Sensor enter Third",
+                               "Third enter Sensor"}));
     // The sensor jumps to Second, then stays there.
     MoveSensor(-4.5f);
     StepPhysics();
-    EXPECT_EQ(Take(), (Notices{"Crate exit Sensor", "Sensor exit Crate", "Sensor exit Third", "Third exit Sensor",
-                               "Sensor enter Second", "Second enter Sensor"}));
+    EXPECT_EQ(Take(), (Notices{"Crate exit Sensor", "Sensor exit Crate", "Sensor exit Third",
+                               "Third exit Sensor", "Sensor enter Second", "Second enter Sensor"}));
     StepPhysics();
     EXPECT_EQ(Take(), (Notices{"Sensor stay Second", "Second stay Sensor"}));
 }
