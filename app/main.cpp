@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
     kiln::ContentStore content(world, registry, contentDir);
     if (options.validate) return Validate(content);
 
+    // Broken content stops start-up here rather than when a level first needs the file.
+    if (!content.ValidateAll().empty()) {
+        kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
+        return 1;
+    }
+
     // The app-load steps (the central bus, the save folder) come before the first scene.
     game::BootOptions boot;
     boot.saveDir = options.saveDir;

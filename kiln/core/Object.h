@@ -29,6 +29,11 @@ public:
     /// template copies make their objects with it, then copy the reflected fields.
     virtual std::shared_ptr<Object> NewOfSameClass() const { return nullptr; }
 
+    /// What is wrong with the authored field values ("field 'size' is (1, 0, 1): ..."), or empty
+    /// when they are sound. The content loader reports it as an error of the object's entry,
+    /// so `--validate` catches values no type check can.
+    virtual std::string FieldProblem() const { return {}; }
+
     /// Declares the fields that content files set and template copies carry over.
     /// A class that adds fields calls its base's `Reflect` first.
     virtual void Reflect(FieldVisitor&) {}

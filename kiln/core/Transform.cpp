@@ -42,6 +42,7 @@ void Transform::Recompute() const {
         worldScale = localScale;
     }
     dirty = false;
+    inverseDirty = true;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -61,7 +62,14 @@ const Mat4& Transform::LocalToWorld() const {
     Recompute();
     return world;
 }
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Transform::WorldToLocal() const {
+    Recompute();
+    if (inverseDirty) {
+        inverseWorld = glm::inverse(world);
+        inverseDirty = false;
+    }
+    return inverseWorld;
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 Quat Transform::Rotation() const {

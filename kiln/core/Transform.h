@@ -45,7 +45,9 @@ public:
     Vec3 Up() const { return Rotation() * Axis::Up; }
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    /// The inverse of `LocalToWorld`, cached until the pose changes (stacks ask it of their
+    /// holder for every brick they place).
+    const Mat4& WorldToLocal() const;
     /// Local point to world point (position, rotation and scale).
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -92,6 +94,8 @@ private:
     mutable Mat4 world{1.0f};
     mutable Quat worldRotation = QuatIdentity;
     mutable Vec3 worldScale{1, 1, 1};
+    mutable Mat4 inverseWorld{1.0f};
+    mutable bool inverseDirty = true;
     std::uint64_t poseVersion = 0;  ///< the World's pose stamp of the last own change
 };
 

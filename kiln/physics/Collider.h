@@ -47,7 +47,7 @@ public:
     virtual CollisionShape ScaledShape(Vec3 scale) const = 0;
     /// What is wrong with the authored fields ("field 'size' is (1, 0, 1): ..."), or empty
     /// when they are sound. A collider with a problem stays out of physics.
-    virtual std::string FieldProblem() const;
+    std::string FieldProblem() const override;
 
     void Reflect(FieldVisitor& v) override;
 

@@ -191,6 +191,12 @@ void ContentFiles::LoadAsset(ContentFile& file) {
                 ok = reader.ReadFields(*fields, *asset, "/fields") && ok;
             }
         }
+        if (asset && ok) {
+            if (std::string problem = asset->FieldProblem(); !problem.empty()) {
+                sink.Add("/fields", problem);
+                ok = false;
+            }
+        }
     }
     loading.pop_back();
     if (!asset || !ok || sink.Count() > 0) {

@@ -143,8 +143,19 @@ bool FieldReader::ReadNumbers(const Json& j, float* out, std::size_t n, const Fi
             Error(path + PointerStep(i), fmt::format("expected number, got {}", Describe(j[i])));
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!ReadFloat(j[i], out[i], path + PointerStep(i))) return false;
     }
+    return true;
+}
+
+bool FieldReader::ReadFloat(const Json& j, float& out, const std::string& path) {
+    // A number beyond the float range would become an infinity that poisons every pose it touches.
+    float f = static_cast<float>(j.get<double>());
+    if (!std::isfinite(f)) {
+        Error(path, fmt::format("expected a number within the float range, got {}", Describe(j)));
+        return false;
+    }
+    out = f;
     return true;
 }
 
@@ -173,8 +184,7 @@ bool FieldReader::ReadValue(const Json& j, void* p, const FieldType& t, const st
         }
         case FieldKind::Float:
             if (!j.is_number()) return Expected(t, j, path);
-            *static_cast<float*>(p) = j.get<float>();
-            return true;
+            return ReadFloat(j, *static_cast<float*>(p), path);
         case FieldKind::Double:
             if (!j.is_number()) return Expected(t, j, path);
             *static_cast<double*>(p) = j.get<double>();

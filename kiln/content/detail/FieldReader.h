@@ -37,6 +37,9 @@ public:
     /// Adds an error at `path`.
     void Error(const std::string& path, std::string message) { errors.Add(path, std::move(message)); }
 
+    /// A number as a float; an error when it is beyond the float range.
+    bool ReadFloat(const Json& j, float& out, const std::string& path);
+
 private:
     bool ReadMembers(const Json& j, std::vector<FieldEntry>& fields, std::string_view owner,
                      const std::string& path, std::initializer_list<std::string_view> reserved);

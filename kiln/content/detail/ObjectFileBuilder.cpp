@@ -320,8 +320,10 @@ void ObjectFileBuilder::ReadTransform(const Json& t, SceneObject& object, const 
             if (reader.ReadValue(it.value(), &q, FieldTypeOf<Quat>::Get(), at)) tr.SetLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s;
-            if (it.value().is_number())
-                tr.SetLocalScale(Vec3(it.value().get<float>()));
+            float uniform = 1;
+            if (it.value().is_number()) {
+                if (reader.ReadFloat(it.value(), uniform, at)) tr.SetLocalScale(Vec3(uniform));
+            }
             else if (reader.ReadValue(it.value(), &s, FieldTypeOf<Vec3>::Get(), at))
                 tr.SetLocalScale(s);
         } else {
@@ -343,6 +345,10 @@ void ObjectFileBuilder::Fill(std::size_t i) {
             if (!reader.ReadFields((*comps)[j], *e.components[j], at,
                                    {componentReserved[0], componentReserved[1], componentReserved[2]}))
                 dependencyFailed = true;
+            else if (std::string problem = e.components[j]->FieldProblem(); !problem.empty()) {
+                errors.Add(at, problem);
+                dependencyFailed = true;
+            }
         }
     }
     if (o.contains("overrides") && o["overrides"].is_array() && e.isCopy) ApplyOverrides(e);

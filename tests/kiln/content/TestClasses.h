@@ -69,6 +69,11 @@ public:
 class Probe : public Component {
     KILN_OBJECT(Probe, Component)
 public:
+    /// A speed below zero is no type error, but no sound value either.
+    std::string FieldProblem() const override {
+        return speed < 0 ? "field 'speed' is negative: a probe can't move backwards" : std::string();
+    }
+
     bool flag = false;
     int count = 7;
     float speed = 1.5f;  ///< metres per second
