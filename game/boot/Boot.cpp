@@ -1,5 +1,6 @@
 #include "game/boot/Boot.h"
 
+#include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
 #include "game/machines/MachineClasses.h"
@@ -33,6 +34,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
+    RegisterAuthoringClasses(registry);
 }
 
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kiln {
+class ClassRegistry;
+}
+
+/// Makes the level glue known to content files ("ShowOverlays").
+void RegisterAuthoringClasses(kiln::ClassRegistry& registry);

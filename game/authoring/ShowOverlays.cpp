@@ -1,0 +1,23 @@
+#include "game/authoring/ShowOverlays.h"
+
+#include "game/ui/HandOverlay.h"
+#include "game/ui/JoystickOverlay.h"
+#include "kelvo/base/ui/UiManager.h"
+
+void ShowOverlays::Start() {
+    if (overlays.empty()) return;
+    // Without a manager the singleton lookup has already logged why.
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    if (!ui) return;
+    // A class the collection lacks is logged by the manager itself.
+    for (Overlay overlay : overlays) {
+        switch (overlay) {
+            case Overlay::Joystick:
+                ui->ShowOverlay<JoystickOverlay>();
+                break;
+            case Overlay::Hand:
+                ui->ShowOverlay<HandOverlay>();
+                break;
+        }
+    }
+}
