@@ -1,6 +1,6 @@
 #include "kelvo/base/core/KelvoGlobal.h"
 
-#include "kiln/core/Log.h"
+#include "kelvo/base/core/SingletonSearch.h"
 
 namespace Kelvo::Base {
 
@@ -13,17 +13,9 @@ KelvoGlobal* KelvoGlobal::Instance() {
     if (globals)
         for (const auto& g : globals->loaded)
             if (g) found.push_back(g.Get());
-    if (found.empty()) {
-        kiln::Log::Error("Can't find any instance of singleton");
-        return nullptr;
-    }
-    if (found.size() > 1) {
-        kiln::Log::Error("There are more than one instances of singleton: ");
-        for (std::size_t i = 0; i < found.size(); ++i)
-            kiln::Log::Error("Instance {}  name: {}", i + 1, found[i]->Name());
-    }
-    globals->instance = kiln::Ref<KelvoGlobal>(found.front());
-    return found.front();
+    KelvoGlobal* first = FirstFoundSingleton(found);
+    if (first) globals->instance = kiln::Ref<KelvoGlobal>(first);
+    return first;
 }
 
 void KelvoGlobal::OnLoaded() {

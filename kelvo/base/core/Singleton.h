@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kelvo/base/core/SingleInstances.h"
+#include "kelvo/base/core/SingletonSearch.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -42,17 +43,8 @@ T* Singleton<T>::Instance() {
     SingleInstances& registry = world->Service<SingleInstances>();
     if (kiln::Component* registered = registry.Get(typeid(T))) return dynamic_cast<T*>(registered);
 
-    std::vector<T*> found = world->FindAll<T>();
-    if (found.empty()) {
-        kiln::Log::Error("Can't find any instance of singleton");
-        return nullptr;
-    }
-    if (found.size() > 1) {
-        kiln::Log::Error("There are more than one instances of singleton: ");
-        for (std::size_t i = 0; i < found.size(); ++i)
-            kiln::Log::Error("Instance {}  name: {}", i + 1, found[i]->Name());
-    }
-    T* first = found.front();
+    T* first = FirstFoundSingleton(world->FindAll<T>());
+    if (!first) return nullptr;
     registry.Set(typeid(T), *first);
     world->KeepAcrossLoads(first->Owner());
     return first;
