@@ -8,6 +8,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,6 +22,17 @@ namespace contenttest {
 /// The fixture content tree under tests/kiln/content/data/good.
 inline std::filesystem::path GoodContent() {
     return std::filesystem::path(KILN_CONTENT_TEST_DATA) / "good";
+}
+
+inline void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+/// The same rotation up to `tolerance` (q and -q are the same rotation).
+inline bool SameRotation(Quat a, Quat b, float tolerance) {
+    return std::abs(glm::dot(a, b)) > 1 - tolerance;
 }
 
 class ContentTest : public ::testing::Test {

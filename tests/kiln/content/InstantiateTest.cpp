@@ -9,15 +9,7 @@
 namespace contenttest {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
-bool SameRotation(Quat a, Quat b) {
-    return std::abs(glm::dot(a, b)) > 1 - 1e-4f;
-}
+bool SameRotation(Quat a, Quat b) { return contenttest::SameRotation(a, b, 1e-4f); }
 
 class Copy : public ContentTest {
 protected:
