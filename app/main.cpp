@@ -1,7 +1,6 @@
 // brickworks: parses the command line, loads the content and runs the game's frames, in a
 // window or headless.
 
-#include "app/AppClasses.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "game/boot/Boot.h"
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
 
     kiln::World world(options.seed);
     kiln::ClassRegistry registry;
-    brickworks::RegisterAppClasses(registry);
+    game::RegisterAll(registry);
     kiln::ContentStore content(world, registry, contentDir);
     if (options.validate) return Validate(content);
 

@@ -7,16 +7,9 @@ namespace kiln {
 
 namespace {
 
+/// The type's content name, as `KILN_ENUM` declares it.
 std::string_view TypeName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "Float";
-        case AnimatorParameterType::Bool:
-            return "Bool";
-        case AnimatorParameterType::Trigger:
-            return "Trigger";
-    }
-    return "?";
+    return EnumNames<AnimatorParameterType>::names[static_cast<std::size_t>(type)];
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string name) {
     }
     if (loading) {
         Log::Warning("Scene load of '{}' replaces the unfinished load of '{}'", name, loading->Name());
-        loadingOperation->failed = loadingOperation->isDone = true;
-        for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
+        AbandonLoad();
     }
     loading = std::make_unique<Scene>(*this, name);
     loadingBuilder = std::move(builder);
@@ -106,15 +105,20 @@ bool World::LoadScene(std::string name) {
         while (p >= 0 && p < 1) p = loadingBuilder->BuildSome(*loading);
     }
     if (p < 0) {
-        op->failed = op->isDone = true;
-        for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
-        loading.reset();
-        loadingBuilder.reset();
-        loadingOperation.reset();
+        AbandonLoad();
         return false;
     }
     FinishLoad();
     return true;
+}
+
+void World::AbandonLoad() {
+    loadingOperation->failed = loadingOperation->isDone = true;
+    // The half-built scene was never loaded, so its objects go without hooks.
+    for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
+    loading.reset();
+    loadingBuilder.reset();
+    loadingOperation.reset();
 }
 
 void World::FinishLoad() {
@@ -339,12 +343,8 @@ void World::EndOfFrame() {
             p = loadingBuilder->BuildSome(*loading);
         }
         if (p < 0) {
-            loadingOperation->failed = loadingOperation->isDone = true;
             loadFailed = true;
-            for (auto& root : std::vector(loading->roots)) RemoveObject(*root);
-            loading.reset();
-            loadingBuilder.reset();
-            loadingOperation.reset();
+            AbandonLoad();
         } else if (p >= 1) {
             FinishLoad();
         } else {

@@ -208,6 +208,8 @@ private:
     void RemoveObject(SceneObject& object);
     void RemoveComponent(Component& c, bool objectGoing);
     void FinishLoad();
+    /// Ends the load in progress as failed and removes what it built so far.
+    void AbandonLoad();
     void CompactLists();
 
     static void ListAdd(std::vector<Component*>& list, std::int64_t& slot, Component& c);

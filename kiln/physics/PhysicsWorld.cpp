@@ -420,7 +420,9 @@ struct PhysicsWorld::Impl : detail::PairFilter {
 
     void RemoveRecord(BodyRecord& b) {
         for (ColliderRecord* r : b.attached) {
+            // The next sync finds a body above it, if any; until then it belongs to none.
             r->body = nullptr;
+            r->collider->attachedBody = Ref<RigidBody>();
             r->attachEpoch = Never;
         }
         if (b.id != PhysicsBackend::None) backend.RemoveBody(b.id);
@@ -699,8 +701,8 @@ QueryOptions PhysicsWorld::BoxOptions(std::int32_t layerMask, QueryTriggerIntera
     return o;
 }
 
-bool PhysicsWorld::Cast(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
-                        float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits) {
+bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
+                             float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits) {
     if (!SoundShape(shape) || !IsFinite(position) || !IsFinite(rotation) || !IsFinite(direction) ||
         std::isnan(maxDistance)) {
         Log::Error("Physics cast refused: position {}, direction {}, distance {} or the shape is not sound",
@@ -744,11 +746,6 @@ bool PhysicsWorld::Cast(const CollisionShape& shape, Vec3 position, Quat rotatio
     return true;
 }
 
-bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
-                             float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits) {
-    return Cast(shape, position, rotation, direction, maxDistance, options, hits);
-}
-
 bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat rotation,
                                 const QueryOptions& options, std::vector<ShapeContact>& contacts) {
     if (!SoundShape(shape) || !IsFinite(position) || !IsFinite(rotation)) {
@@ -772,8 +769,8 @@ std::optional<CastHit> PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Quat
                                              float maxDistance, std::int32_t layerMask,
                                              QueryTriggerInteraction triggers) {
     scratchHits.clear();
-    if (!Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
-              BoxOptions(layerMask, triggers), scratchHits) ||
+    if (!CastShape(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
+                   BoxOptions(layerMask, triggers), scratchHits) ||
         scratchHits.empty())
         return std::nullopt;
     return scratchHits.front();
@@ -783,8 +780,8 @@ std::vector<CastHit> PhysicsWorld::BoxCastAll(Vec3 center, Vec3 halfExtents, Qua
                                               float maxDistance, std::int32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<CastHit> hits;
-    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
-         BoxOptions(layerMask, triggers), hits);
+    CastShape(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
+              BoxOptions(layerMask, triggers), hits);
     return hits;
 }
 
@@ -792,8 +789,8 @@ int PhysicsWorld::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, 
                                   std::span<CastHit> results, float maxDistance, std::int32_t layerMask,
                                   QueryTriggerInteraction triggers) {
     scratchHits.clear();
-    Cast(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
-         BoxOptions(layerMask, triggers), scratchHits);
+    CastShape(CollisionShape::Box(halfExtents), center, rotation, direction, maxDistance,
+              BoxOptions(layerMask, triggers), scratchHits);
     std::size_t n = std::min(results.size(), scratchHits.size());
     std::copy_n(scratchHits.begin(), n, results.begin());
     return static_cast<int>(n);

@@ -157,8 +157,6 @@ private:
     Bounds ColliderBounds(const Collider& c) const;
     bool ColliderInPhysics(const Collider& c) const;
 
-    bool Cast(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction, float maxDistance,
-              const QueryOptions& options, std::vector<CastHit>& hits);
     QueryOptions BoxOptions(std::int32_t layerMask, QueryTriggerInteraction triggers) const;
 
     World& world;

@@ -329,8 +329,7 @@ struct GlBackend::Impl {
             any = true;
             auto world = [&](Vec2 p) { return Vec3(q.world * Vec4(p.x, p.y, 0, 1)); };
             if (q.kind == WorldQuadItem::Kind::Sprite) {
-                Vec2 px = t ? (q.sprite->rect.width > 0 && q.sprite->rect.height > 0 ? q.sprite->rect.Size() : Vec2(t->width, t->height))
-                            : q.sprite->PixelSize();
+                Vec2 px = t ? q.sprite->PixelSize({t->width, t->height}) : q.sprite->PixelSize();
                 Vec2 size = px / std::max(q.sprite->pixelsPerUnit, 1e-6f);
                 Vec2 lo = -q.sprite->pivot * size, hi = lo + size;
                 float u0 = q.flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = q.flipY ? 1.0f : 0.0f, v1 = 1 - v0;

@@ -38,7 +38,7 @@ Mat4 ModelOf(const MeshRenderer& m) {
 
 struct BatchId {
     MeshKey mesh;
-    bool unlit;
+    int look;  ///< `Material::BatchKey`
     int layer, order;
     friend bool operator==(const BatchId&, const BatchId&) = default;
 };
@@ -47,7 +47,7 @@ struct BatchIdHash {
         std::size_t h = static_cast<std::size_t>(b.mesh.kind) * 0x9e3779b97f4a7c15ull;
         auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
         for (int i = 0; i < 3; ++i) mix(std::hash<float>()(b.mesh.size[i]));
-        mix(b.unlit);
+        mix(static_cast<std::size_t>(b.look));
         mix(static_cast<std::size_t>(b.layer) * 131 + static_cast<std::size_t>(b.order));
         return h;
     }
@@ -101,7 +101,7 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
             const Material* mat = m->DrawnMaterial();
             MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}};
             bool transparent = mat && mat->blend == BlendMode::Transparent;
-            BatchId id{KeyOf(*m), mat && mat->unlit, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
+            BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
             auto& index = transparent ? transparentIndex : opaqueIndex;
             auto& batches = transparent ? pass.transparent : pass.opaque;
             auto [it, made] = index.try_emplace(id, batches.size());
@@ -109,7 +109,7 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
                 MeshBatch b;
                 b.mesh = id.mesh;
                 b.blend = transparent ? BlendMode::Transparent : BlendMode::Opaque;
-                b.unlit = id.unlit;
+                b.unlit = mat && mat->unlit;
                 b.sortingLayer = id.layer;
                 b.sortingOrder = id.order;
                 batches.push_back(std::move(b));

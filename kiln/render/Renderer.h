@@ -17,7 +17,7 @@ namespace kiln {
 class Renderer : public Component {
     KILN_ABSTRACT(Renderer, Component)
 public:
-    std::string sortingLayerName = "Default";  ///< one of `RenderSettings::sortingLayers`
+    std::string sortingLayerName = "Default";  ///< one of `RenderSystem::sortingLayers`
     std::int32_t sortingOrder = 0;             ///< order within the sorting layer
 
     void Reflect(FieldVisitor& v) override;

@@ -19,9 +19,8 @@ void GameModeController::Awake() {
         if (gameModes.contains(type)) {
             // Each mode class may be listed once: set-up ends at the second one.
             kiln::Log::Error(
-                "GameModeController on '{}': gameModeList[{}] ('{}') is a second {}; it and the modes after "
-                "it "
-                "are not registered",
+                "GameModeController on '{}': gameModeList[{}] ('{}') is a second {}; it and the modes "
+                "after it are not registered",
                 Name(), i, mode->Name(), FullTypeName(typeid(*mode)));
             return;
         }

@@ -1,12 +1,13 @@
 #pragma once
-/// The picks and shuffles of `ListExtensions` on fixed-length arrays (`std::array`, or any
-/// contiguous run given as a `std::span`), with the same draws.
+/// Random picks and in-place shuffles of fixed-length arrays (`std::array`, or any contiguous
+/// run given as a `std::span`); `ListExtensions` uses them for lists, so both draw alike:
+/// a pick is one integer draw in [0, n), none for an empty run; a shuffle is a forward
+/// Fisher–Yates walk, one draw in [i, n) per element.
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-#include "kelvo/base/random/ListExtensions.h"
 #include "kiln/core/Random.h"
 
 namespace Kelvo::Base {
@@ -56,12 +57,12 @@ struct ArrayExtensions {
     template <class T>
     static void Shuffle(std::span<T> list) {
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            ListExtensions::SwapWith(list, i, kiln::Random::Shared().Range(i, static_cast<int>(list.size())));
+            SwapWith(list, i, kiln::Random::Shared().Range(i, static_cast<int>(list.size())));
     }
     template <class T>
     static void Shuffle(std::span<T> list, kiln::RandomGenerator& random) {
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            ListExtensions::SwapWith(list, i, random.Next(i, static_cast<int>(list.size())));
+            SwapWith(list, i, random.Next(i, static_cast<int>(list.size())));
     }
     template <class T, std::size_t N>
     static void Shuffle(std::array<T, N>& list) {
@@ -70,6 +71,14 @@ struct ArrayExtensions {
     template <class T, std::size_t N>
     static void Shuffle(std::array<T, N>& list, kiln::RandomGenerator& random) {
         Shuffle(std::span<T>(list), random);
+    }
+
+private:
+    template <class T>
+    static void SwapWith(std::span<T> list, int i, int j) {
+        T t = list[static_cast<std::size_t>(i)];
+        list[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(j)];
+        list[static_cast<std::size_t>(j)] = t;
     }
 };
 

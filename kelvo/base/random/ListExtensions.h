@@ -1,5 +1,6 @@
 #pragma once
-/// Random picks, random subsets and in-place shuffles of a list. Each operation draws from the
+/// Random picks, random subsets and in-place shuffles of a list; picks and shuffles are those
+/// of `ArrayExtensions` on the list's elements. Each operation draws from the
 /// shared generator, or from a generator object the caller passes in (the twin with a
 /// `random` argument); the number and order of draws is fixed, since every draw from the
 /// shared generator moves the one sequence the whole game sees:
@@ -10,9 +11,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "kelvo/base/random/ArrayExtensions.h"
 #include "kiln/core/Random.h"
 
 namespace Kelvo::Base {
@@ -27,15 +30,11 @@ struct ListExtensions {
     /// One item picked uniformly, or T{} (no draw) for an empty list.
     template <class T>
     static T GetRandom(const std::vector<T>& list) {
-        int n = static_cast<int>(list.size());
-        if (n < 1) return T{};
-        return list[static_cast<std::size_t>(kiln::Random::Shared().Range(0, n))];
+        return ArrayExtensions::GetRandom(std::span<const T>(list));
     }
     template <class T>
     static T GetRandom(const std::vector<T>& list, kiln::RandomGenerator& random) {
-        int n = static_cast<int>(list.size());
-        if (n < 1) return T{};
-        return list[static_cast<std::size_t>(random.Next(0, n))];
+        return ArrayExtensions::GetRandom(std::span<const T>(list), random);
     }
 
     /// `result` is always written (T{} for an empty list); true when the list has an item.
@@ -67,13 +66,11 @@ struct ListExtensions {
 
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            SwapWith(list, i, kiln::Random::Shared().Range(i, static_cast<int>(list.size())));
+        ArrayExtensions::Shuffle(std::span<T>(list));
     }
     template <class T>
     static void Shuffle(std::vector<T>& list, kiln::RandomGenerator& random) {
-        for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            SwapWith(list, i, random.Next(i, static_cast<int>(list.size())));
+        ArrayExtensions::Shuffle(std::span<T>(list), random);
     }
 
 private:
@@ -91,15 +88,6 @@ private:
         for (std::size_t i = 0; i < take; ++i) out.push_back(list[order[i].second]);
         return out;
     }
-
-    template <class Seq>
-    static void SwapWith(Seq& list, int i, int j) {
-        auto t = list[static_cast<std::size_t>(i)];
-        list[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(j)];
-        list[static_cast<std::size_t>(j)] = t;
-    }
-
-    friend struct ArrayExtensions;
 };
 
 }  // namespace Kelvo::Base

@@ -43,9 +43,8 @@ void UiManager::OnAwake() {
         if (Listed(panelTemplates, type)) {
             // Each class may be listed once: registration ends at the second one.
             kiln::Log::Error(
-                "UiManager on '{}': panels[{}] of UiElementsCollection '{}' is a second template of {}; it "
-                "and the "
-                "templates after it are not registered",
+                "UiManager on '{}': panels[{}] of UiElementsCollection '{}' is a second template of {}; "
+                "it and the templates after it are not registered",
                 Name(), i, collection->Name(), FullTypeName(type));
             return;
         }

@@ -131,10 +131,7 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     ErrorSink sink = SinkFor(file);
     std::shared_ptr<const Json> doc = file.document;
     ObjectFileBuilder builder(*this, file, *doc, world.TemplateScene(), sink);
-    if (builder.Prepare()) {
-        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Create(i);
-        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Fill(i);
-    }
+    builder.BuildAll();
     loading.pop_back();
     if (builder.Failed() || sink.Count() > 0) {
         builder.DestroyAll();
@@ -215,10 +212,7 @@ bool ContentFiles::ValidateScene(ContentFile& file) {
     ErrorSink sink(file.key, own, allErrors);
     std::shared_ptr<const Json> doc = file.document;
     ObjectFileBuilder builder(*this, file, *doc, world.TemplateScene(), sink);
-    if (builder.Prepare()) {
-        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Create(i);
-        for (std::size_t i = 0; i < builder.Count(); ++i) builder.Fill(i);
-    }
+    builder.BuildAll();
     bool ok = !builder.Failed() && sink.Count() == 0;
     builder.DestroyAll();
     return ok;

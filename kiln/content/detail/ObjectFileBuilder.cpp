@@ -354,6 +354,12 @@ void ObjectFileBuilder::Fill(std::size_t i) {
     if (o.contains("overrides") && o["overrides"].is_array() && e.isCopy) ApplyOverrides(e);
 }
 
+void ObjectFileBuilder::BuildAll() {
+    if (!Prepare()) return;
+    for (std::size_t i = 0; i < entries.size(); ++i) Create(i);
+    for (std::size_t i = 0; i < entries.size(); ++i) Fill(i);
+}
+
 void ObjectFileBuilder::ApplyOverrides(Entry& e) {
     const Json& list = (*e.json)["overrides"];
     const ClassRegistry& registry = files.Registry();

@@ -39,6 +39,8 @@ public:
     std::size_t Count() const { return entries.size(); }
     void Create(std::size_t i);
     void Fill(std::size_t i);
+    /// Prepare, then Create and Fill every object at once (templates and validation).
+    void BuildAll();
     /// Any error added since this builder started, or a file it depends on failed.
     bool Failed() const { return dependencyFailed || errors.Count() > errorsAtStart; }
 

@@ -90,9 +90,14 @@ TEST_F(ValuesTest, ListenersForwardWhileEnabledAndDoNotReplay) {
 TEST_F(ValuesTest, AListenerWithoutAnAssetStaysSilent) {
     kiln::SceneObject& o = world.CreateObject("Listener");
     FloatValueListener& l = o.AddComponent<FloatValueListener>();
+    Heard<float> heard;
+    l.onValueChanged.AddListener(heard.Callback());
+    auto unrelated = std::make_shared<FloatValue>();
     l.SetEnabled(false);
     l.SetEnabled(true);
-    SUCCEED();
+    unrelated->SetValue(3);
+    EXPECT_TRUE(heard.values.empty());
+    EXPECT_EQ(unrelated->ListenerCount(), 0u);
 }
 
 TEST_F(ValuesTest, PoseInOwnSpaceIgnoresTheParentAndWorldSpaceFollowsIt) {

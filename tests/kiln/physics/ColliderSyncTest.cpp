@@ -192,6 +192,13 @@ TEST_F(ColliderSync, AttachedBodyIsOnTheObjectOrNearestAncestor) {
     near.SetEnabled(false);
     StepPhysics();
     EXPECT_EQ(box.AttachedRigidBody(), &far);
+    // With no enabled body above it, it is static again, and says so.
+    far.SetEnabled(false);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+    far.SetEnabled(true);
+    StepPhysics();
+    EXPECT_EQ(box.AttachedRigidBody(), &far);
     world.Destroy(far);
     RunFrames(1);
     StepPhysics();
