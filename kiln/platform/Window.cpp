@@ -73,11 +73,15 @@ struct Window::Impl {
         world->Service<Screen>().SetSize(dw, dh);
     }
 
-    void SetPaused(bool on) {
+    void SetPaused(bool on, Input& input) {
         if (paused == on) return;
         paused = on;
+        // No key-up or button-up reaches an unfocused window: let go of everything now.
+        if (on) input.ReleaseAll();
         world->NotifyPause(on);
     }
+
+    void Handle(const SDL_Event& e, Input& input, Window& self);
 };
 
 Window::Window() : impl(std::make_unique<Impl>()) {}
@@ -124,62 +128,85 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
 void Window::Poll(Input& input) {
     Impl& g = *impl;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                g.world->RequestQuit();
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: g.world->RequestQuit(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: g.SetPaused(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: g.SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: g.UpdateScreenSize(); break;
-                    default: break;
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
-                Key k = KeyOf(e.key.keysym.scancode);
-                if (k != Key::None) input.SetKey(k, down);
-                if (down && !e.key.repeat) {
-                    if (k == Key::F11) SetFullscreen(!Fullscreen());
-                    if (k == Key::F3) {
-                        RenderSystem& render = g.world->Service<RenderSystem>();
-                        render.SetStatsVisible(!render.StatsVisible());
-                    }
-                }
-                break;
+    while (SDL_PollEvent(&e)) g.Handle(e, input, *this);
+    // Some size changes come with no event (fullscreen with no window manager to grant it):
+    // the drawable is asked every frame, so the viewport always matches what is shown.
+    g.UpdateScreenSize();
+}
+
+void Window::WaitWhilePaused(Input& input) {
+    Impl& g = *impl;
+    SDL_Event e;
+    while (g.paused && !g.world->QuitRequested())
+        if (SDL_WaitEventTimeout(&e, 100)) g.Handle(e, input, *this);
+    g.UpdateScreenSize();
+}
+
+bool Window::Paused() const { return impl->paused; }
+
+void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
+    Impl& g = *this;
+    // While paused only the window's own events count: keys, buttons and touches of an
+    // unfocused or minimised window are not the player's.
+    const bool deviceEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEMOTION ||
+                             e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (g.paused && deviceEvent) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            g.world->RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: g.world->RequestQuit(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: g.SetPaused(true, input); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: g.SetPaused(false, input); break;
+                case SDL_WINDOWEVENT_LEAVE: input.ForgetPointer(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: g.UpdateScreenSize(); break;
+                default: break;
             }
-            case SDL_MOUSEMOTION:
-                // Touches also arrive as mouse events; they are fingers already.
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID) {
-                    input.SetMousePosition(g.ToScreen(e.button.x, e.button.y));
-                    int button = MouseButtonIndex(e.button.button);
-                    if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            Key k = KeyOf(e.key.keysym.scancode);
+            if (k != Key::None) input.SetKey(k, down);
+            if (down && !e.key.repeat) {
+                if (k == Key::F11) self.SetFullscreen(!self.Fullscreen());
+                if (k == Key::F3) {
+                    RenderSystem& render = g.world->Service<RenderSystem>();
+                    render.SetStatsVisible(!render.StatsVisible());
                 }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const Screen& screen = g.world->Service<Screen>();
-                Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()), (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
-                auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) input.TouchDown(id, at);
-                else if (e.type == SDL_FINGERMOTION) input.TouchMove(id, at);
-                else input.TouchUp(id, at);
-                break;
             }
-            default: break;
+            break;
         }
+        case SDL_MOUSEMOTION:
+            // Touches also arrive as mouse events; they are fingers already.
+            if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                input.SetMousePosition(g.ToScreen(e.button.x, e.button.y));
+                int button = MouseButtonIndex(e.button.button);
+                if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Screen& screen = g.world->Service<Screen>();
+            Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()), (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
+            auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input.TouchDown(id, at);
+            else if (e.type == SDL_FINGERMOTION) input.TouchMove(id, at);
+            else input.TouchUp(id, at);
+            break;
+        }
+        default: break;
     }
 }
 
