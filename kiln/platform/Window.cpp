@@ -3,6 +3,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/platform/SystemWindowSize.h"
 #include "kiln/render/RenderSystem.h"
 
 #include <SDL.h>
@@ -57,20 +58,29 @@ struct Window::Impl {
         if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    /// Window points to drawable pixels, y up from the bottom.
-    Vec2 ToScreen(int x, int y) const {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-        float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-        return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+    // The window's size in points and its drawable's in pixels, asked once per poll (and
+    // after a size change), so that events and the frame use the same answer.
+    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+
+    /// Asks the sizes again and passes the drawable's on to `Screen`. Where the window system
+    /// can be asked (X11), its answer wins over SDL's, which can be stale (see
+    /// SystemWindowSize.h); X11 has no point scaling, so both sizes are that one then.
+    void RefreshSizes() {
+        if (detail::SystemWindowSize(window, pixelsW, pixelsH)) {
+            pointsW = pixelsW;
+            pointsH = pixelsH;
+        } else {
+            SDL_GetWindowSize(window, &pointsW, &pointsH);
+            SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+        }
+        world->Service<Screen>().SetSize(pixelsW, pixelsH);
     }
 
-    void UpdateScreenSize() const {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        world->Service<Screen>().SetSize(dw, dh);
+    /// Window points to drawable pixels, y up from the bottom.
+    Vec2 ToScreen(int x, int y) const {
+        float sx = static_cast<float>(pixelsW) / static_cast<float>(std::max(pointsW, 1));
+        float sy = static_cast<float>(pixelsH) / static_cast<float>(std::max(pointsH, 1));
+        return {static_cast<float>(x) * sx, static_cast<float>(pixelsH) - static_cast<float>(y) * sy};
     }
 
     void SetPaused(bool on, Input& input) {
@@ -120,18 +130,19 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
     SDL_GL_MakeCurrent(g.window, g.context);
     // The loop paces frames itself (to the game's target frame rate).
     SDL_GL_SetSwapInterval(0);
-    g.UpdateScreenSize();
+    g.RefreshSizes();
     world.Service<Screen>().SetFullscreen(settings.fullscreen);
     return w;
 }
 
 void Window::Poll(Input& input) {
     Impl& g = *impl;
+    // Some size changes come with no event, or with a wrong one (fullscreen with no window
+    // manager to grant it): the size is asked every frame, so the viewport always matches
+    // what is shown.
+    g.RefreshSizes();
     SDL_Event e;
     while (SDL_PollEvent(&e)) g.Handle(e, input, *this);
-    // Some size changes come with no event (fullscreen with no window manager to grant it):
-    // the drawable is asked every frame, so the viewport always matches what is shown.
-    g.UpdateScreenSize();
 }
 
 void Window::WaitWhilePaused(Input& input) {
@@ -139,7 +150,7 @@ void Window::WaitWhilePaused(Input& input) {
     SDL_Event e;
     while (g.paused && !g.world->QuitRequested())
         if (SDL_WaitEventTimeout(&e, 100)) g.Handle(e, input, *this);
-    g.UpdateScreenSize();
+    g.RefreshSizes();
 }
 
 bool Window::Paused() const { return impl->paused; }
@@ -165,7 +176,7 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
                 case SDL_WINDOWEVENT_RESTORED: g.SetPaused(false, input); break;
                 case SDL_WINDOWEVENT_LEAVE: input.ForgetPointer(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: g.UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_RESIZED: g.RefreshSizes(); break;
                 default: break;
             }
             break;
@@ -212,17 +223,9 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
 
 void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
 
-int Window::DrawableWidth() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl->window, &w, &h);
-    return w;
-}
+int Window::DrawableWidth() const { return impl->pixelsW; }
 
-int Window::DrawableHeight() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl->window, &w, &h);
-    return h;
-}
+int Window::DrawableHeight() const { return impl->pixelsH; }
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -230,7 +233,7 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     impl->world->Service<Screen>().SetFullscreen(on);
-    impl->UpdateScreenSize();
+    impl->RefreshSizes();
 }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
