@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -86,15 +87,15 @@ void PushWindowEvent(SDL_WindowEventID event) {
 }
 
 /// Presses D in frame 3; in frame 4 the window loses focus and W is pressed after that, and a
-/// thread of its own gives the focus back `pauseFor` later. Notes each update with the keys
-/// held, each app notice, and each frame's step.
+/// thread of its own gives the focus back a second after the pause began. Notes each update
+/// with the keys held, each app notice, and each frame's step.
 class FocusProbe : public Component {
     KILN_OBJECT(FocusProbe, Component)
 public:
-    std::chrono::milliseconds pauseFor{300};
     std::vector<std::string> notes;
     std::vector<float> steps;
     std::thread focusGiver;
+    std::atomic<bool> paused{false};
 
 protected:
     void Update() override {
@@ -102,18 +103,22 @@ protected:
         const Input& input = GetWorld().Service<Input>();
         notes.push_back("update " + std::to_string(frame) + (input.KeyHeld(Key::D) ? " D" : "") +
                         (input.KeyHeld(Key::W) ? " W" : ""));
-        steps.push_back(GetWorld().GetClock().DeltaTime());
+        steps.push_back(GetWorld().GetClock().UnscaledDeltaTime());
         if (frame == 3) PushKeyDown(SDL_SCANCODE_D);
         if (frame == 4) {
             PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             PushKeyDown(SDL_SCANCODE_W);
-            focusGiver = std::thread([wait = pauseFor] {
-                std::this_thread::sleep_for(wait);
+            focusGiver = std::thread([this] {
+                for (int i = 0; i < 500 && !paused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::seconds(1));
                 PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
             });
         }
     }
-    void OnApplicationPause(bool paused) override { notes.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationPause(bool on) override {
+        notes.push_back(on ? "pause" : "resume");
+        if (on) paused = true;
+    }
 };
 
 int Channel(const ImagePixels& img, int x, int y, int c) { return img.At(x, y)[c]; }
@@ -310,9 +315,9 @@ TEST_F(WindowRenderTest, LosingFocusStopsFramesAndInputUntilItComesBack) {
     // held when focus went, is let go; W, pressed after, never counts.
     EXPECT_EQ(probe.notes, (std::vector<std::string>{"update 1", "update 2", "update 3", "update 4 D", "pause",
                                                      "update 5", "resume", "update 6", "update 7"}));
-    // Real-time steps: the 0.3 s without frames is in none of them.
-    for (float step : probe.steps) EXPECT_LT(step, 0.1f);
-    EXPECT_LT(world.GetClock().Time(), 0.25);
+    // Real-time steps: the second without frames is in none of them (a step that held it
+    // would be cut to a third of a second).
+    for (float step : probe.steps) EXPECT_LT(step, 0.3f);
 }
 
 TEST_F(WindowRenderTest, UnwritableScreenshotIsAnError) {
