@@ -3,11 +3,13 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/customers/CustomerClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
+#include "game/ui/OrderOverlayClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
@@ -32,10 +34,12 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     RegisterOrderClasses(registry);
+    RegisterCustomerClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
+    RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
 }
 
