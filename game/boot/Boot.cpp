@@ -21,6 +21,8 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/World.h"
+#include "kiln/physics/PhysicsSettings.h"
+#include "kiln/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -43,8 +45,15 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterAuthoringClasses(registry);
 }
 
+bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store) {
+    const kiln::PhysicsSettings* settings = store.Asset<kiln::PhysicsSettings>(PhysicsSettingsAsset);
+    if (settings) world.Service<kiln::PhysicsWorld>().Apply(*settings);
+    return settings != nullptr;
+}
+
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {
     Kelvo::Events::CentralBus::InitOnLoad(world);
+    ApplyPhysicsSettings(world, store);
     if (!options.saveDir.empty()) SaveLocation::Of(world).SetFolder(options.saveDir);
     store.SetObjectsPerSlice(options.objectsPerLoadFrame);
 }

@@ -1,6 +1,7 @@
 #include "game/customers/CustomerInventory.h"
 
 #include "game/bricks/BrickMatch.h"
+#include "game/bricks/BrickTrace.h"
 
 #include <algorithm>
 
@@ -25,6 +26,10 @@ void CustomerInventory::OnItemAdded(Brick& item) {
     for (const OrderPtr& order : currentOrders) {
         if (order && order->brick && SameBrickSize(order->brick->BrickSize(), size)) {
             --order->amount;
+            if (TraceEvent e{GetWorld(), "order_line_lowered"}) {
+                SetBrickFields(e, item);
+                e.SetPath("stack", Owner()).Set("amount", order->amount);
+            }
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "game/customers/CustomerSpot.h"
 
+#include "game/authoring/TraceEvent.h"
+
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
@@ -7,6 +9,8 @@
 #include "kiln/physics/Describe.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 const int CustomerSpot::EnterAF = kiln::Animator::StringToHash("Enter");
 const int CustomerSpot::ExitAF = kiln::Animator::StringToHash("Exit");
@@ -63,8 +67,13 @@ void CustomerSpot::CreateCustomer() {
     }
     ++totalCustomers;
     Customer& customer = kiln::Instantiate(*fab, &GetTransform(), spawn->Position(), kiln::AngleAxis(180, {0, 1, 0}));
+    // Numbered, so log lines and traces tell customers apart.
+    customer.Owner().SetName(fmt::format("{} {}", fab->Owner().Name(), totalCustomers));
     customer.Arrived.AddListener(kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
-    customer.UpdateWantedPosition(Place(static_cast<int>(customerLine.size())));
+    const int place = static_cast<int>(customerLine.size());
+    if (TraceEvent e{GetWorld(), "customer_created"})
+        e.Set("customer", customer.Owner().InstanceId()).SetPath("spot", Owner()).Set("place", place);
+    customer.UpdateWantedPosition(Place(place));
     customerLine.emplace_back(&customer);
     customerDelay = customerDelayArea.GetRandomValue();
 }
@@ -118,6 +127,8 @@ kiln::Routine CustomerSpot::MoveLine() {
     }
     kiln::Ref<Customer> served(first);
     customerLine.erase(customerLine.begin());
+    if (TraceEvent e{GetWorld(), "customer_served"})
+        e.Set("customer", first->Owner().InstanceId()).SetPath("spot", Owner()).Set("order", totalOrders - 1);
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(false);
     if (CustomerInventory* counter = inventory.Get()) {
         counter->Clear();  // raises stackChanged per brick while the finished lines are still there
