@@ -10,6 +10,7 @@
 #include "kiln/physics/Describe.h"
 
 const int Customer::WalkSpeedAF = kiln::Animator::StringToHash("WalkSpeed");
+const int Customer::LeaveAF = kiln::Animator::StringToHash("Leave");
 
 void Customer::Awake() {
     currentState = State::Entering;
@@ -34,7 +35,7 @@ void Customer::UpdateWantedPosition(kiln::Vec3 position) {
 }
 
 void Customer::ShowBox() {
-    if (kiln::Animator* a = animator.Get()) a->SetTrigger("Leave");
+    if (kiln::Animator* a = animator.Get()) a->SetTrigger(LeaveAF);
 }
 
 void Customer::OnCharacterArrived() {

@@ -44,6 +44,7 @@ public:
     kiln::Event<Customer*> Arrived;
 
     static const int WalkSpeedAF;
+    static const int LeaveAF;
 
 protected:
     void Awake() override;
