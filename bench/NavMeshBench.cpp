@@ -1,9 +1,9 @@
 // Building a level's navigation mesh and querying paths on it: the customer yard's layout
 // (24 × 24 ground, two producers, a customer spot's desk and board post).
 
-#include "kiln/nav/NavMesh.h"
-
 #include <benchmark/benchmark.h>
+
+#include "kiln/nav/NavMesh.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ kiln::NavMeshInput Yard() {
 void BM_NavMeshBuildYard(benchmark::State& state) {
     const kiln::NavMeshInput input = Yard();
     std::string error;
-    for (auto _ : state) benchmark::DoNotOptimize(kiln::NavMesh::Build(input, kiln::NavMeshSettings{}, error));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kiln::NavMesh::Build(input, kiln::NavMeshSettings{}, error));
     state.SetLabel(error);
 }
 BENCHMARK(BM_NavMeshBuildYard)->Unit(benchmark::kMillisecond);

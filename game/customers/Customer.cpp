@@ -2,7 +2,6 @@
 
 #include "game/authoring/TraceEvent.h"
 #include "game/bricks/BrickMatch.h"
-
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"

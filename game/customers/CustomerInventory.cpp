@@ -1,9 +1,9 @@
 #include "game/customers/CustomerInventory.h"
 
+#include <algorithm>
+
 #include "game/bricks/BrickMatch.h"
 #include "game/bricks/BrickTrace.h"
-
-#include <algorithm>
 
 CustomerInventory::PositionAndRotation CustomerInventory::GetWantedPosition(Brick& /*item*/) {
     kiln::Transform& t = GetTransform();

@@ -1,16 +1,15 @@
 #include "game/customers/CustomerSpot.h"
 
-#include "game/authoring/TraceEvent.h"
+#include <fmt/format.h>
 
+#include <algorithm>
+
+#include "game/authoring/TraceEvent.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/physics/Describe.h"
-
-#include <algorithm>
-
-#include <fmt/format.h>
 
 const int CustomerSpot::EnterAF = kiln::Animator::StringToHash("Enter");
 const int CustomerSpot::ExitAF = kiln::Animator::StringToHash("Exit");
@@ -66,10 +65,12 @@ void CustomerSpot::CreateCustomer() {
         return;
     }
     ++totalCustomers;
-    Customer& customer = kiln::Instantiate(*fab, &GetTransform(), spawn->Position(), kiln::AngleAxis(180, {0, 1, 0}));
+    Customer& customer =
+        kiln::Instantiate(*fab, &GetTransform(), spawn->Position(), kiln::AngleAxis(180, {0, 1, 0}));
     // Numbered, so log lines and traces tell customers apart.
     customer.Owner().SetName(fmt::format("{} {}", fab->Owner().Name(), totalCustomers));
-    customer.Arrived.AddListener(kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
+    customer.Arrived.AddListener(
+        kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
     const int place = static_cast<int>(customerLine.size());
     if (TraceEvent e{GetWorld(), "customer_created"})
         e.Set("customer", customer.Owner().InstanceId()).SetPath("spot", Owner()).Set("place", place);
@@ -81,7 +82,8 @@ void CustomerSpot::CreateCustomer() {
 void CustomerSpot::OnCustomerArrived(Customer* customer) {
     if (!customer || customer->CurrentState() != Customer::State::Entering) return;
     if (customerLine.empty() || customerLine.front().Get() != customer) return;
-    customer->Arrived.RemoveListener(kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
+    customer->Arrived.RemoveListener(
+        kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
     StartShopping(*customer);
 }
 
@@ -91,12 +93,16 @@ void CustomerSpot::StartShopping(Customer& customer) {
     const OrderData* row = list ? list->GetOrder(totalOrders) : nullptr;
     CustomerInventory* counter = inventory.Get();
     if (!row || !counter) {
-        kiln::Log::Error("CustomerSpot on '{}': {}; the customer waits with no order", kiln::ObjectPath(Owner()),
-                         !counter ? "no counter stack" : list ? "its order list has no rows" : "no order list");
+        kiln::Log::Error("CustomerSpot on '{}': {}; the customer waits with no order",
+                         kiln::ObjectPath(Owner()),
+                         !counter ? "no counter stack"
+                         : list   ? "its order list has no rows"
+                                  : "no order list");
         return;
     }
     const kiln::Material* material = row->material.Get();
-    counter->AddOrder(std::make_shared<Order>(row->amount, row->brick, material ? material->color : kiln::Color{1, 1, 1, 1}));
+    counter->AddOrder(std::make_shared<Order>(row->amount, row->brick,
+                                              material ? material->color : kiln::Color{1, 1, 1, 1}));
     ShowLines();
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(true);
     SetBoxTrigger(EnterAF);
@@ -115,7 +121,8 @@ void CustomerSpot::OnStackChanged() {
     const std::vector<OrderPtr> lines = counter->GetStatus();
     if (CustomerRequest* board = request.Get()) board->Set(lines);
     if (lines.empty()) return;
-    const bool done = std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
+    const bool done =
+        std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
     if (done && !customerLine.empty()) StartRoutine(MoveLine());
 }
 
@@ -140,7 +147,8 @@ kiln::Routine CustomerSpot::MoveLine() {
     if (Customer* leaving = served.Get()) {
         leaving->ShowBox();
         SetBoxTrigger(PickupAF);
-        if (const kiln::Transform* spawn = customerSpawn.Get()) leaving->UpdateWantedPosition(spawn->Position());
+        if (const kiln::Transform* spawn = customerSpawn.Get())
+            leaving->UpdateWantedPosition(spawn->Position());
         leaving->SetCurrentState(Customer::State::Exiting);
     }
     co_await kiln::WaitSeconds(1.2f);

@@ -2,7 +2,6 @@
 // and where landed bricks rest.
 
 #include "SpotFixture.h"
-
 #include "kiln/core/Routine.h"
 
 namespace customers_test {
@@ -19,10 +18,11 @@ protected:
         kiln::SceneObject& o = world.CreateObject("Counter");
         o.GetTransform().SetPositionAndRotation({1, 1, 2}, kiln::AngleAxis(30, {0, 1, 0}));
         counter = &o.AddComponent<CustomerInventory>();
-        counter->stackChanged.AddListener(kiln::Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] {
-            ++changes;
-            seenAmount = watched ? watched->amount : -2;
-        }));
+        counter->stackChanged.AddListener(
+            kiln::Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] {
+                ++changes;
+                seenAmount = watched ? watched->amount : -2;
+            }));
     }
     OrderPtr Line(int amount, Brick& like, kiln::Color color) {
         auto order = std::make_shared<Order>(amount, kiln::Ref<Brick>(&like), color);

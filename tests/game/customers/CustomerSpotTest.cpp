@@ -1,16 +1,15 @@
 // The queue at a customer spot on the real spot and customer templates: when customers come,
 // where they stand, which order each gets, and the move-up after an order is complete.
 
-#include "SpotFixture.h"
+#include <cmath>
+#include <vector>
 
+#include "SpotFixture.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/orders/CustomerRequestPart.h"
 #include "kiln/nav/NavObstacle.h"
 #include "kiln/physics/Describe.h"
 #include "kiln/render/TextRenderer.h"
-
-#include <cmath>
-#include <vector>
 
 namespace customers_test {
 namespace {
@@ -146,7 +145,8 @@ TEST_P(ShortLine, ANewCustomerComesOnlyWhenTheLineIsEmpty) {
     EXPECT_EQ(spot->TotalOrders(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShortLine, ::testing::Values(ShortLineCase{"MaxLine0", 0}, ShortLineCase{"MaxLine1", 1}),
+INSTANTIATE_TEST_SUITE_P(Cases, ShortLine,
+                         ::testing::Values(ShortLineCase{"MaxLine0", 0}, ShortLineCase{"MaxLine1", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpotTest, OrderRowsAreUsedInTurnAndRepeat) {
@@ -208,20 +208,26 @@ TEST_F(SpotTest, APlaceInsideAnObstacleIsWalkedNearAndTheLineStillMovesUp) {
     ASSERT_TRUE(RunUntil([&] { return InLine() == 2 && !spot->Line()[1]->character->HasPath(); }));
     Customer* second = spot->Line()[1];
     EXPECT_EQ(log.Count(kiln::LogLevel::Warning, "can't be reached"), 1);
-    EXPECT_EQ(log.Count(kiln::LogLevel::Warning, "AgentMovement on '" + kiln::ObjectPath(second->Owner()) + "'"), 1);
+    EXPECT_EQ(
+        log.Count(kiln::LogLevel::Warning, "AgentMovement on '" + kiln::ObjectPath(second->Owner()) + "'"),
+        1);
     Vec3 p = second->GetTransform().Position(), place = spot->Place(1);
     // Outside the crate's half width and the agent radius, short of a sampling cell.
     EXPECT_GT(std::hypot(p.x - place.x, p.z - place.z), 0.5f + 0.5f - 0.2f) << "outside the crate";
     EXPECT_EQ(second->CurrentState(), Customer::State::Entering);
 
-    auto shopping = [&](Customer* c) { return First() == c && c->CurrentState() == Customer::State::Shopping; };
+    auto shopping = [&](Customer* c) {
+        return First() == c && c->CurrentState() == Customer::State::Shopping;
+    };
     ASSERT_TRUE(RunUntil([&] { return shopping(spot->Line()[0]); }));
     Deliver(2, [&]() -> Brick& { return Red(); });
     ASSERT_TRUE(RunUntil([&] { return shopping(second); }));
     p = second->GetTransform().Position();
     EXPECT_NEAR(p.x, spot->Place(0).x, 0.2f);
     EXPECT_NEAR(p.z, spot->Place(0).z, 0.2f);
-    EXPECT_EQ(log.Count(kiln::LogLevel::Warning, "AgentMovement on '" + kiln::ObjectPath(second->Owner()) + "'"), 1);
+    EXPECT_EQ(
+        log.Count(kiln::LogLevel::Warning, "AgentMovement on '" + kiln::ObjectPath(second->Owner()) + "'"),
+        1);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ protected:
     void SetUp() override {
         SpotTest::SetUp();
         customer = &Place<Customer>("customers/Customer.json#customer", {0, 0, 0});
-        customer->Arrived.AddListener(kiln::Delegate<void(Customer*)>::Lambda(
-            static_cast<const void*>(this), 1, [this](Customer* c) {
+        customer->Arrived.AddListener(
+            kiln::Delegate<void(Customer*)>::Lambda(static_cast<const void*>(this), 1, [this](Customer* c) {
                 arrivals.push_back(c);
                 aliveAtArrival = !c->Owner().IsDestroyed();
                 walkSpeedAtArrival = WalkSpeed();

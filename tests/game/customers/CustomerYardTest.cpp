@@ -1,16 +1,15 @@
 // The customer yard as a player meets it: the level's own spot, producers and player, steered
 // through the joystick value; one load of bricks serves three customers in a row.
 
-#include "../spine/GameRun.h"
+#include <algorithm>
+#include <vector>
 
+#include "../spine/GameRun.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"
 #include "kelvo/base/values/Vector3Value.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -23,7 +22,8 @@ protected:
         LevelGenerator& generator = Generator();
         int index = -1;
         for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "Customer Yard") index = static_cast<int>(i);
+            if (generator.levels[i] && generator.levels[i]->Name() == "Customer Yard")
+                index = static_cast<int>(i);
         ASSERT_GE(index, 0) << "the level list holds the customer yard";
         End(false);
         WriteSavedLevel(index + 1);
@@ -103,7 +103,8 @@ TEST_F(CustomerYard, OneLoadServesThreeCustomersInARowAndTheLineMovesUp) {
             Vec3 p = second->GetTransform().Position(), place = spot->Place(1);
             secondWaitedAtPlaceOne |= std::hypot(p.x - place.x, p.z - place.z) < 0.2f;
         }
-        if (!spot->Line().empty() && spot->Line()[0] == second && second->CurrentState() == Customer::State::Shopping) {
+        if (!spot->Line().empty() && spot->Line()[0] == second &&
+            second->CurrentState() == Customer::State::Shopping) {
             Vec3 p = second->GetTransform().Position(), place = spot->Place(0);
             secondShopped = std::hypot(p.x - place.x, p.z - place.z) < 0.2f;
         }

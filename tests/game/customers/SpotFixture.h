@@ -3,11 +3,18 @@
 /// classes and a content store on the real content folder, so tests place the real customer
 /// spot, customer, brick and machine templates and step fixed 1/60 s frames.
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
 #include "game/boot/Boot.h"
 #include "game/bricks/Brick.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerSpot.h"
-
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/content/Instantiate.h"
@@ -17,14 +24,6 @@
 #include "kiln/core/World.h"
 #include "kiln/nav/NavMeshSurface.h"
 #include "kiln/physics/BoxCollider.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <iostream>
-#include <memory>
-#include <string>
 
 namespace customers_test {
 
@@ -53,7 +52,8 @@ protected:
     /// A failing test shows what the game wrote to the log.
     void TearDown() override {
         if (HasFailure())
-            for (const auto& line : log.Lines()) std::cerr << kiln::LogLevelName(line.level) << ": " << line.text << "\n";
+            for (const auto& line : log.Lines())
+                std::cerr << kiln::LogLevelName(line.level) << ": " << line.text << "\n";
     }
 
     /// A copy of a real template (`ref` as content files write it) under the level.

@@ -1,14 +1,12 @@
 // The order overlay follows the central bus's OrderChanged while it is shown.
 
-#include "game/ui/OrderOverlay.h"
+#include <memory>
 
 #include "game/orders/Order.h"
+#include "game/ui/OrderOverlay.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kiln/core/Transform.h"
-
 #include "tests/game/bricks/BrickFixture.h"
-
-#include <memory>
 
 namespace {
 
