@@ -3,6 +3,7 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/look/LookClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
@@ -35,6 +36,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterLookClasses(registry);
 }
 
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {

@@ -1,0 +1,10 @@
+#include "game/look/LookClasses.h"
+
+#include "game/look/GameSettings.h"
+#include "kiln/content/ClassRegistry.h"
+
+void RegisterLookClasses(kiln::ClassRegistry& registry) {
+    registry.Register<GameSettings>();
+    registry.RegisterHandler("GameSettings", "ToggleSound", &GameSettings::ToggleSound);
+    registry.RegisterHandler("GameSettings", "ToggleColourMarks", &GameSettings::ToggleColourMarks);
+}
