@@ -1,5 +1,7 @@
 #include "game/look/LookClasses.h"
 
+#include "game/look/CarriedStackView.h"
+#include "game/look/Figure.h"
 #include "game/look/GameSettings.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -7,4 +9,6 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.Register<GameSettings>();
     registry.RegisterHandler("GameSettings", "ToggleSound", &GameSettings::ToggleSound);
     registry.RegisterHandler("GameSettings", "ToggleColourMarks", &GameSettings::ToggleColourMarks);
+    registry.Register<Figure>();
+    registry.Register<CarriedStackView>();
 }

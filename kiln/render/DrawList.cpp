@@ -30,7 +30,7 @@ int CountDrawCalls(const FrameDrawList& list) {
     for (const CameraPass& c : list.cameras) {
         calls += static_cast<int>(c.opaque.size() + c.transparent.size());
         calls += c.clear == CameraClear::Color && c.sky.a > 0;
-        calls += !c.shadows.empty();
+        calls += c.shadows.empty() ? 0 : 2;
         calls += Runs(c.quads);
         bool withDepth = false, withoutDepth = false;
         for (const DebugLine& l : c.lines) (l.depthTest ? withDepth : withoutDepth) = true;

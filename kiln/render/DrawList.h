@@ -98,7 +98,7 @@ struct CameraPass {
     bool marksVisible = false;  ///< surface marks are drawn (`RenderSystem::SetMarksVisible`)
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
-    /// Drawn over the opaque meshes in one call, lowest (darkest) first.
+    /// Drawn over the opaque meshes in two calls, lowest (darkest) first.
     std::vector<ShadowBlob> shadows;
     std::vector<WorldQuadItem> quads;
     std::vector<DebugLine> lines;
@@ -137,7 +137,7 @@ struct FrameDrawList {
 };
 
 /// The draw calls a back-end issues for `list`: one per mesh batch (two per outlined batch),
-/// one for a sky gradient, one for all shadows,
+/// one for a sky gradient, two for all shadows (middles, rims),
 /// one per run of world quads or UI items that share a texture (the font atlas serves texts
 /// and plain colour), one per group of debug lines with the same depth test, one for the
 /// overlay. The OpenGL back-end issues exactly these; the null back-end reports this count.

@@ -161,13 +161,14 @@ void main() {
 const char* ShadowFragmentShader = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vShape;  // half size x, half size z, softness, opacity
+uniform int uCore;  // 1: the dark middle of each patch, 0: its faint rim
 out vec4 fragColor;
 void main() {
     float corner = 0.5 * min(vShape.x, vShape.y);
     vec2 inner = max(vShape.xy - vec2(corner), vec2(0.0));
     float d = length(max(abs(vLocal) - inner, vec2(0.0))) - corner;
     float a = vShape.w * (1.0 - smoothstep(-vShape.z, vShape.z, d));
-    if (a < 0.004) discard;
+    if (a < 0.004 || (uCore == 1) != (a >= 0.5 * vShape.w)) discard;
     fragColor = vec4(0.02, 0.03, 0.08, a);
 }
 )";
@@ -244,7 +245,7 @@ constexpr int InstanceFloats = 22;  // model matrix, colour, mark and its radius
 struct GlBackend::Impl {
     GlBackendOptions options;
     GLuint meshProgram = 0, quadProgram = 0, shadowProgram = 0;
-    GLint uShadowViewProjection = -1;
+    GLint uShadowViewProjection = -1, uShadowCore = -1;
     GLuint shadowVao = 0, shadowBuffer = 0;
     std::vector<ShadowVertex> shadowVertices;
     GLint uViewProjection = -1, uOutline = -1, uViewport = -1, uLightDirection = -1, uLightColor = -1,
@@ -419,8 +420,9 @@ struct GlBackend::Impl {
         glEnable(GL_DEPTH_TEST);
     }
 
-    /// All shadow patches in one call. The stencil lets each pixel be darkened once, by the
-    /// first (lowest, darkest) patch that covers it.
+    /// All shadow patches in two calls: first their dark middles, each pixel darkened once, by
+    /// the first (lowest, darkest) patch that covers it (the stencil marks it); then their faint
+    /// rims wherever no middle lies, so a rim never lightens the middle of a neighbour.
     void DrawShadows(const CameraPass& pass) {
         if (pass.shadows.empty()) return;
         shadowVertices.clear();
@@ -445,15 +447,18 @@ struct GlBackend::Impl {
         glEnable(GL_STENCIL_TEST);
         glClear(GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_EQUAL, 0, 0xff);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -2);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size()));
-        ++drawCalls;
+        for (int core : {1, 0}) {
+            glStencilOp(GL_KEEP, GL_KEEP, core ? GL_INCR : GL_KEEP);
+            glUniform1i(uShadowCore, core);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size()));
+            ++drawCalls;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_CULL_FACE);
@@ -649,6 +654,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     g.shadowProgram = Link(ShadowVertexShader, ShadowFragmentShader, error);
     if (!g.shadowProgram) return nullptr;
     g.uShadowViewProjection = glGetUniformLocation(g.shadowProgram, "uViewProjection");
+    g.uShadowCore = glGetUniformLocation(g.shadowProgram, "uCore");
     g.uTransform = glGetUniformLocation(g.quadProgram, "uTransform");
     g.uTexture = glGetUniformLocation(g.quadProgram, "uTexture");
     glUseProgram(g.quadProgram);
