@@ -4,6 +4,7 @@
 #include "LookFixture.h"
 
 #include "game/look/Figure.h"
+#include "kiln/input/Input.h"
 #include "kiln/render/MeshRenderer.h"
 
 namespace {
@@ -53,5 +54,33 @@ INSTANTIATE_TEST_SUITE_P(Walking, CharacterView,
                          ::testing::Values(Facing{"Away", 0}, Facing{"Right", 90}, Facing{"Left", -90},
                                            Facing{"AwayRight", 45}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class JoystickView : public looktest::LookRun {};
+
+TEST_F(JoystickView, NoJoystickIsDrawnWithoutAFinger) {
+    // Light grey to white pixels below the settings buttons, away from the hand cursor (which
+    // sits at `hand`): only the joystick draws such colours on the yard.
+    auto joystickPixels = [](const kiln::ImagePixels& img, kiln::Vec2 hand) {
+        int n = 0;
+        for (int y = 0; y < img.height * 3 / 4; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                if (glm::distance(kiln::Vec2(x, y), hand) < 60) continue;
+                const std::uint8_t* p = img.At(x, y);
+                n += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            }
+        return n;
+    };
+    StartYard();
+    kiln::Input& in = world->Service<kiln::Input>();
+    EXPECT_EQ(joystickPixels(Render(), in.PointerPosition()), 0);
+    // A finger down in the lower middle brings the rim and the knob up under it.
+    const kiln::Vec2 touch{270, 300};
+    in.TouchDown(7, touch);
+    EXPECT_GT(joystickPixels(Render(), {-100, -100}), 2000);
+}
 
 }  // namespace
