@@ -2,7 +2,9 @@
 
 #include "game/look/CarriedStackView.h"
 #include "game/look/Figure.h"
+#include "game/look/FloatingText.h"
 #include "game/look/GameSettings.h"
+#include "game/look/StackFeedback.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterLookClasses(kiln::ClassRegistry& registry) {
@@ -11,4 +13,6 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("GameSettings", "ToggleColourMarks", &GameSettings::ToggleColourMarks);
     registry.Register<Figure>();
     registry.Register<CarriedStackView>();
+    registry.Register<StackFeedback>();
+    registry.Register<FloatingText>();
 }

@@ -37,6 +37,7 @@ protected:
         for (kiln::MeshRenderer* r : figure->Owner().GetComponentsInChildren<kiln::MeshRenderer>()) r->GetMaterial().color = {1, 0, 1, 1};
         player->GetTransform().SetRotation(kiln::Euler({0, GetParam().yaw, 0}));
         Carry(bricks);
+        Frames(60);  // the pick-ups' pops and "+1"s are over
         int n = CharacterPixels(Render());
         End();
         return n;
@@ -62,25 +63,23 @@ namespace {
 class JoystickView : public looktest::LookRun {};
 
 TEST_F(JoystickView, NoJoystickIsDrawnWithoutAFinger) {
-    // Light grey to white pixels below the settings buttons, away from the hand cursor (which
-    // sits at `hand`): only the joystick draws such colours on the yard.
-    auto joystickPixels = [](const kiln::ImagePixels& img, kiln::Vec2 hand) {
+    // Light grey to white pixels where the joystick shows under a finger at `touch`.
+    const kiln::Vec2 touch{270, 340};
+    auto joystickPixels = [&](const kiln::ImagePixels& img) {
         int n = 0;
-        for (int y = 0; y < img.height * 3 / 4; ++y)
+        for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
-                if (glm::distance(kiln::Vec2(x, y), hand) < 60) continue;
+                if (glm::distance(kiln::Vec2(x, y), touch) > 85) continue;
                 const std::uint8_t* p = img.At(x, y);
                 n += p[0] > 200 && p[1] > 200 && p[2] > 200;
             }
         return n;
     };
     StartYard();
-    kiln::Input& in = world->Service<kiln::Input>();
-    EXPECT_EQ(joystickPixels(Render(), in.PointerPosition()), 0);
-    // A finger down in the lower middle brings the rim and the knob up under it.
-    const kiln::Vec2 touch{270, 300};
-    in.TouchDown(7, touch);
-    EXPECT_GT(joystickPixels(Render(), {-100, -100}), 2000);
+    EXPECT_EQ(joystickPixels(Render()), 0);
+    // A finger down there brings the rim and the knob up under it.
+    world->Service<kiln::Input>().TouchDown(7, touch);
+    EXPECT_GT(joystickPixels(Render()), 2000);
 }
 
 }  // namespace

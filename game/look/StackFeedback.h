@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/bricks/Brick.h"
+#include "game/inventory/Inventory.h"
+
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
+
+/// `StackFeedback`: what a player sees when a brick lands on a stack. It sits on the stack's
+/// object; each time a brick settles there (the stack's settled count grows) the brick pops —
+/// it swells to `popScale` and shrinks back over `popDuration` — and, with `plusOne`, a small
+/// "+1" rises above it and fades. Nothing in the stack changes.
+class StackFeedback : public kiln::Component {
+    KILN_OBJECT(StackFeedback, kiln::Component)
+public:
+    float popScale = 1.25f;     ///< times the brick's own scale at the height of the pop
+    float popDuration = 0.16f;  ///< seconds of game time, out and back
+    bool plusOne = false;       ///< show a rising "+1" over each landed brick
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("popScale", popScale);
+        v.Field("popDuration", popDuration);
+        v.Field("plusOne", plusOne);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    void StackChanged();
+    void Pop(kiln::Transform& brick);
+
+    kiln::Ref<Inventory<Brick>> stack;
+    int settled = 0;
+};

@@ -1,0 +1,86 @@
+// Feedback on level 1: bricks pop as they land, picking one up shows a rising "+1", and the
+// "drag to move" hint stays until the first move.
+
+#include "LookFixture.h"
+
+#include "game/look/FloatingText.h"
+#include "game/machines/MachineInventory.h"
+#include "game/ui/MoveHintOverlay.h"
+#include "kelvo/base/ui/UiManager.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/render/TextRenderer.h"
+
+namespace {
+
+class Feedback : public looktest::LookRun {
+protected:
+    MachineInventory* DropOff() const {
+        for (MachineInventory* m : world->FindAll<MachineInventory>())
+            if (m->IsInput()) return m;
+        return nullptr;
+    }
+};
+
+TEST_F(Feedback, ABrickThatLandsPopsAndEndsAtItsOwnSize) {
+    StartYard();
+    Carry(1);
+    Frames(60);
+    Brick* brick = player->GetInventory()->Items().front();
+    MachineInventory* dropOff = DropOff();
+    ASSERT_NE(dropOff, nullptr);
+    player->GetInventory()->StartTransferTo(dropOff);
+    // Watch the brick from the hand-over until well after it settled.
+    float largest = 0;
+    bool settled = false;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        const std::vector<Brick*> there = dropOff->Items();
+        if (std::find(there.begin(), there.end(), brick) == there.end()) continue;
+        settled = true;
+        largest = std::max(largest, brick->GetTransform().LocalScale().y);
+    }
+    ASSERT_TRUE(settled);
+    EXPECT_GT(largest, 1.15f) << "the brick swells as it lands";
+    EXPECT_NEAR(brick->GetTransform().LocalScale().y, 1, 1e-4f);
+}
+
+TEST_F(Feedback, PickingUpShowsAPlusOneThatRisesAndGoes) {
+    StartYard();
+    EXPECT_TRUE(world->FindAll<FloatingText>().empty());
+    Carry(1);
+    Frames(1);
+    std::vector<FloatingText*> texts = world->FindAll<FloatingText>();
+    ASSERT_EQ(texts.size(), 1u);
+    kiln::TextRenderer* label = texts[0]->Owner().GetComponent<kiln::TextRenderer>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "+1");
+    const float y0 = texts[0]->GetTransform().Position().y;
+    EXPECT_GT(y0, player->GetInventory()->GetTransform().Position().y);
+    Frames(20);
+    EXPECT_GT(texts[0]->GetTransform().Position().y, y0 + 0.2f);
+    Frames(15);
+    EXPECT_LT(label->color.a, 0.8f) << "fading in its second half";
+    Frames(25);
+    EXPECT_TRUE(world->FindAll<FloatingText>().empty()) << "gone after its time";
+}
+
+TEST_F(Feedback, TheMoveHintStaysUntilTheFirstMove) {
+    StartYard();
+    Frames(2);
+    auto* ui = Kelvo::Base::UiManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->IsOverlayActive<MoveHintOverlay>());
+    auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+    ASSERT_NE(joystick, nullptr);
+    joystick->SetValue(kiln::Vec3(0));  // a tap: no move yet
+    Frames(30);
+    EXPECT_TRUE(ui->IsOverlayActive<MoveHintOverlay>());
+    joystick->SetValue(kiln::Vec3(0.4f, 0, 0.2f));
+    Frames(1);
+    EXPECT_FALSE(ui->IsOverlayActive<MoveHintOverlay>());
+    joystick->SetValue(kiln::Vec3(0));
+    Frames(30);
+    EXPECT_FALSE(ui->IsOverlayActive<MoveHintOverlay>());
+}
+
+}  // namespace
