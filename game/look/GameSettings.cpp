@@ -1,6 +1,7 @@
 #include "game/look/GameSettings.h"
 
 #include "game/spine/SaveGameManager.h"
+#include "kiln/audio/Audio.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/render/RenderSystem.h"
@@ -31,6 +32,7 @@ void GameSettings::ToggleColourMarks() {
 void GameSettings::Apply() {
     kiln::World& world = GetWorld();
     world.Service<kiln::RenderSystem>().SetMarksVisible(settings.colourMarks);
+    world.Service<kiln::Audio>().SetMuted(settings.muted);
     if (kiln::Text* t = soundLabel.Get()) t->text = settings.muted ? "Sound off" : "Sound on";
     if (kiln::Text* t = marksLabel.Get()) t->text = settings.colourMarks ? "Marks on" : "Marks off";
 }

@@ -4,6 +4,7 @@
 #include "game/look/Figure.h"
 #include "game/look/FloatingText.h"
 #include "game/look/GameSettings.h"
+#include "game/look/SoundCue.h"
 #include "game/look/StackFeedback.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -15,4 +16,6 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.Register<CarriedStackView>();
     registry.Register<StackFeedback>();
     registry.Register<FloatingText>();
+    registry.Register<SoundCue>();
+    registry.RegisterHandler("SoundCue", "Play", &SoundCue::Play);
 }

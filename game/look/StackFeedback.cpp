@@ -1,6 +1,7 @@
 #include "game/look/StackFeedback.h"
 
 #include "game/look/FloatingText.h"
+#include "kiln/audio/Audio.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"
@@ -28,6 +29,7 @@ void StackFeedback::StackChanged() {
     if (items.empty()) return;
     Brick* top = items.back();
     Pop(top->GetTransform());
+    GetWorld().Service<kiln::Audio>().Play(landingSound);
     if (plusOne) {
         const kiln::Bounds b = top->GetInventoryBounds();
         const kiln::Vec3 above = top->GetTransform().TransformPoint(b.center + kiln::Vec3(0, b.extents.y, 0)) + kiln::Vec3(0, 0.3f, 0);

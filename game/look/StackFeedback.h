@@ -3,6 +3,7 @@
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 
+#include "kiln/audio/SoundEffect.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
@@ -10,19 +11,21 @@
 /// `StackFeedback`: what a player sees when a brick lands on a stack. It sits on the stack's
 /// object; each time a brick settles there (the stack's settled count grows) the brick pops —
 /// it swells to `popScale` and shrinks back over `popDuration` — and, with `plusOne`, a small
-/// "+1" rises above it and fades. Nothing in the stack changes.
+/// "+1" rises above it and fades, and `landingSound` plays. Nothing in the stack changes.
 class StackFeedback : public kiln::Component {
     KILN_OBJECT(StackFeedback, kiln::Component)
 public:
     float popScale = 1.25f;     ///< times the brick's own scale at the height of the pop
     float popDuration = 0.16f;  ///< seconds of game time, out and back
     bool plusOne = false;       ///< show a rising "+1" over each landed brick
+    kiln::SoundEffect landingSound = kiln::SoundEffect::None;  ///< played as each brick lands
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
         v.Field("popScale", popScale);
         v.Field("popDuration", popDuration);
         v.Field("plusOne", plusOne);
+        v.Field("landingSound", landingSound);
     }
 
 protected:

@@ -8,6 +8,7 @@
 #include "game/ui/MoveHintOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
+#include "kiln/audio/Audio.h"
 #include "kiln/render/TextRenderer.h"
 
 namespace {
@@ -81,6 +82,27 @@ TEST_F(Feedback, TheMoveHintStaysUntilTheFirstMove) {
     joystick->SetValue(kiln::Vec3(0));
     Frames(30);
     EXPECT_FALSE(ui->IsOverlayActive<MoveHintOverlay>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Feedback, PickingUpAndHandingOverSound) {
+    StartYard();
+    auto device = std::make_unique<kiln::NullAudioDevice>();
+    kiln::NullAudioDevice* heard = device.get();
+    world->Service<kiln::Audio>().SetDevice(std::move(device));
+    Frames(10);
+    EXPECT_EQ(heard->FramesHeard(), 0) << "a quiet yard before anything happens";
+    Carry(1);
+    Frames(10);
+    const std::int64_t pickUp = heard->FramesHeard();
+    EXPECT_GT(pickUp, 0);
+    for (MachineInventory* m : world->FindAll<MachineInventory>())
+        if (m->IsInput()) player->GetInventory()->StartTransferTo(m);
+    Frames(90);
+    EXPECT_GT(heard->FramesHeard(), pickUp) << "the brick landing on the drop-off sounds too";
 }
 
 }  // namespace
