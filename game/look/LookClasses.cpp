@@ -6,6 +6,7 @@
 #include "game/look/GameSettings.h"
 #include "game/look/SoundCue.h"
 #include "game/look/StackFeedback.h"
+#include "game/look/VibrationCue.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterLookClasses(kiln::ClassRegistry& registry) {
@@ -18,4 +19,6 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.Register<FloatingText>();
     registry.Register<SoundCue>();
     registry.RegisterHandler("SoundCue", "Play", &SoundCue::Play);
+    registry.Register<VibrationCue>();
+    registry.RegisterHandler("VibrationCue", "Pulse", &VibrationCue::Pulse);
 }

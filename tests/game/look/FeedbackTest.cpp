@@ -8,7 +8,9 @@
 #include "game/ui/MoveHintOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
+#include "game/ui/GameDonePanel.h"
 #include "kiln/audio/Audio.h"
+#include "kiln/platform/Vibration.h"
 #include "kiln/render/TextRenderer.h"
 
 namespace {
@@ -103,6 +105,24 @@ TEST_F(Feedback, PickingUpAndHandingOverSound) {
         if (m->IsInput()) player->GetInventory()->StartTransferTo(m);
     Frames(90);
     EXPECT_GT(heard->FramesHeard(), pickUp) << "the brick landing on the drop-off sounds too";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Feedback, ALevelDoneChimesAndBuzzesOnce) {
+    StartYard();
+    auto device = std::make_unique<kiln::NullAudioDevice>();
+    kiln::NullAudioDevice* heard = device.get();
+    world->Service<kiln::Audio>().SetDevice(std::move(device));
+    kiln::Vibration& vibration = world->Service<kiln::Vibration>();
+    Frames(2);
+    EXPECT_EQ(vibration.PulsesAsked(), 0);
+    ASSERT_NE(Kelvo::Base::UiManager::Instance()->ShowPanel<GameDonePanel>(), nullptr);
+    Frames(30);
+    EXPECT_EQ(vibration.PulsesAsked(), 1);
+    EXPECT_GT(heard->FramesHeard(), 44100 / 10) << "the level-done tune plays";
 }
 
 }  // namespace
