@@ -30,6 +30,10 @@ void StackFeedback::StackChanged() {
     Brick* top = items.back();
     Pop(top->GetTransform());
     GetWorld().Service<kiln::Audio>().Play(landingSound);
+    if (kiln::ParticleSystem* p = puff.Get()) {
+        p->GetTransform().SetPosition(top->GetTransform().Position());
+        p->Play();
+    }
     if (plusOne) {
         const kiln::Bounds b = top->GetInventoryBounds();
         const kiln::Vec3 above = top->GetTransform().TransformPoint(b.center + kiln::Vec3(0, b.extents.y, 0)) + kiln::Vec3(0, 0.3f, 0);

@@ -3,6 +3,7 @@
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 
+#include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/SoundEffect.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
@@ -11,7 +12,8 @@
 /// `StackFeedback`: what a player sees when a brick lands on a stack. It sits on the stack's
 /// object; each time a brick settles there (the stack's settled count grows) the brick pops —
 /// it swells to `popScale` and shrinks back over `popDuration` — and, with `plusOne`, a small
-/// "+1" rises above it and fades, and `landingSound` plays. Nothing in the stack changes.
+/// "+1" rises above it and fades, `landingSound` plays, and `puff` (a dust cloud) bursts at
+/// its foot. Nothing in the stack changes.
 class StackFeedback : public kiln::Component {
     KILN_OBJECT(StackFeedback, kiln::Component)
 public:
@@ -19,6 +21,7 @@ public:
     float popDuration = 0.16f;  ///< seconds of game time, out and back
     bool plusOne = false;       ///< show a rising "+1" over each landed brick
     kiln::SoundEffect landingSound = kiln::SoundEffect::None;  ///< played as each brick lands
+    kiln::Ref<kiln::ParticleSystem> puff;  ///< moved under each landed brick and played (dust)
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
@@ -26,6 +29,7 @@ public:
         v.Field("popDuration", popDuration);
         v.Field("plusOne", plusOne);
         v.Field("landingSound", landingSound);
+        v.Field("puff", puff);
     }
 
 protected:

@@ -9,6 +9,7 @@
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "game/ui/GameDonePanel.h"
+#include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/Audio.h"
 #include "kiln/platform/Vibration.h"
 #include "kiln/render/TextRenderer.h"
@@ -123,6 +124,29 @@ TEST_F(Feedback, ALevelDoneChimesAndBuzzesOnce) {
     Frames(30);
     EXPECT_EQ(vibration.PulsesAsked(), 1);
     EXPECT_GT(heard->FramesHeard(), 44100 / 10) << "the level-done tune plays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Feedback, AProducersBrickLandsInAPuffOfDust) {
+    StartYard();
+    std::vector<kiln::ParticleSystem*> puffs = world->FindAll<kiln::ParticleSystem>();
+    ASSERT_EQ(puffs.size(), 2u) << "one dust cloud per producer";
+    for (kiln::ParticleSystem* p : puffs) EXPECT_FALSE(p->IsAlive()) << "no dust before a brick lands";
+    MachineInventory* out = nullptr;
+    for (MachineInventory* m : world->FindAll<MachineInventory>())
+        if (m->IsOutput()) out = m;
+    ASSERT_NE(out, nullptr);
+    const int before = out->StackCount();
+    for (int i = 0; i < 600 && out->StackCount() == before; ++i) Frames(1);
+    ASSERT_GT(out->StackCount(), before);
+    kiln::ParticleSystem* dust = out->Owner().GetComponentInChildren<kiln::ParticleSystem>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_GT(dust->ParticleCount(), 0);
+    EXPECT_NEAR(glm::distance(dust->GetTransform().Position(), out->Items().back()->GetTransform().Position()), 0, 1e-3f)
+        << "the dust rises where the brick landed";
 }
 
 }  // namespace
