@@ -5,8 +5,8 @@
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 
-#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -48,8 +48,9 @@ void CarriedStackView::Refresh() {
         else nowHidden.emplace_back(b);
     }
     // Bricks that have left the stack (handed over) show again with their shadows.
+    const std::unordered_set<const Brick*> still(items.begin(), items.end());
     for (const kiln::Ref<Brick>& was : carried)
-        if (Brick* b = was.Get(); b && std::find(items.begin(), items.end(), b) == items.end()) SetCarried(*b, false, true);
+        if (Brick* b = was.Get(); b && !still.contains(b)) SetCarried(*b, false, true);
     carried.clear();
     for (Brick* b : items) carried.emplace_back(b);
     hidden = std::move(nowHidden);

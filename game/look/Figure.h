@@ -14,7 +14,8 @@
 /// feet stand on the object's origin; it is `height` tall.
 ///
 /// The parts are made when the figure is created (a template's figure builds nothing until it
-/// is copied). In each late update the figure reads the animator's "RunSpeed" (world units per
+/// is copied; copy figures from templates, since a copy of a live figure would build a second
+/// set beside the copied one). In each late update the figure reads the animator's "RunSpeed" (world units per
 /// second) and poses its parts: a run cycle whose stride grows with the speed up to
 /// `fullRunSpeed`, and an idle pose (arms hanging, breathing) when it stands.
 class Figure : public kiln::Component {
