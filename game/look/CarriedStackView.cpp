@@ -1,12 +1,12 @@
 #include "game/look/CarriedStackView.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
-
-#include <string>
-#include <unordered_set>
 
 namespace {
 
@@ -24,8 +24,9 @@ void CarriedStackView::Awake() {
     if (Inventory<Brick>* s = stack.Get()) {
         s->stackChanged.AddListener(kiln::Delegate<void()>::Bind(this, &CarriedStackView::Refresh));
     } else {
-        kiln::Log::Error("CarriedStackView on '{}': no brick stack on the same object; nothing is shown differently",
-                         Name());
+        kiln::Log::Error(
+            "CarriedStackView on '{}': no brick stack on the same object; nothing is shown differently",
+            Name());
     }
     if (kiln::TextRenderer* label = countLabel.Get()) label->text.clear();
 }
@@ -44,8 +45,10 @@ void CarriedStackView::Refresh() {
         // The lowest brick always shows, however tall it is.
         const bool shown = top <= maxShownHeight + 1e-4f || b == items.front();
         SetCarried(*b, true, shown);
-        if (shown) shownTop = top;
-        else nowHidden.emplace_back(b);
+        if (shown)
+            shownTop = top;
+        else
+            nowHidden.emplace_back(b);
     }
     // Bricks that have left the stack (handed over) show again with their shadows.
     const std::unordered_set<const Brick*> still(items.begin(), items.end());
@@ -64,5 +67,6 @@ void CarriedStackView::LateUpdate() {
     // Above the shown column, turned to face the camera.
     kiln::Transform& t = label->GetTransform();
     t.SetPosition(GetTransform().Position() + kiln::Vec3(0, shownTop + 0.25f, 0));
-    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld())) t.SetRotation(cam->GetTransform().Rotation());
+    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld()))
+        t.SetRotation(cam->GetTransform().Rotation());
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/TextRenderer.h"
-
-#include <vector>
 
 /// `CarriedStackView`: how the column on the character's back is shown, without touching what
 /// the stack holds. It sits on the stack's object, whose own scale makes the carried bricks

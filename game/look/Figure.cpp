@@ -1,10 +1,10 @@
 #include "game/look/Figure.h"
 
+#include <algorithm>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/render/MeshRenderer.h"
-
-#include <algorithm>
 
 const int Figure::RunSpeedAF = kiln::Animator::StringToHash("RunSpeed");
 
@@ -42,7 +42,8 @@ void Figure::Awake() {
 
     const float hip = 0.72f;
     for (int side : {-1, 1}) {
-        kiln::Transform& leg = Joint(world, figure, side < 0 ? "LeftLeg" : "RightLeg", {0.13f * float(side), hip, 0});
+        kiln::Transform& leg =
+            Joint(world, figure, side < 0 ? "LeftLeg" : "RightLeg", {0.13f * float(side), hip, 0});
         Part(world, leg, "Leg", kiln::MeshKind::Capsule, {0.2f, 0.74f, 0.22f}, {0, -0.35f, 0}, trouserColor);
         Part(world, leg, "Shoe", kiln::MeshKind::Box, {0.2f, 0.1f, 0.3f}, {0, -hip + 0.05f, 0.05f}, eyeColor);
         (side < 0 ? leftLeg : rightLeg) = kiln::Ref<kiln::Transform>(&leg);
@@ -54,16 +55,20 @@ void Figure::Awake() {
     Part(world, torso, "Chest", kiln::MeshKind::Capsule, {0.56f, 0.72f, 0.4f}, {0, 0.3f, 0}, shirtColor);
     Part(world, torso, "Belt", kiln::MeshKind::Cylinder, {0.5f, 0.08f, 0.36f}, {0, 0.04f, 0}, trouserColor);
     for (int side : {-1, 1}) {
-        kiln::Transform& arm = Joint(world, torso, side < 0 ? "LeftArm" : "RightArm", {0.34f * float(side), 0.56f, 0});
-        Part(world, arm, "Sleeve", kiln::MeshKind::Capsule, {0.16f, 0.34f, 0.16f}, {0, -0.12f, 0}, shirtColor);
+        kiln::Transform& arm =
+            Joint(world, torso, side < 0 ? "LeftArm" : "RightArm", {0.34f * float(side), 0.56f, 0});
+        Part(world, arm, "Sleeve", kiln::MeshKind::Capsule, {0.16f, 0.34f, 0.16f}, {0, -0.12f, 0},
+             shirtColor);
         Part(world, arm, "Hand", kiln::MeshKind::Capsule, {0.14f, 0.3f, 0.14f}, {0, -0.36f, 0}, skinColor);
         (side < 0 ? leftArm : rightArm) = kiln::Ref<kiln::Transform>(&arm);
     }
     kiln::Transform& head = Joint(world, torso, "Head", {0, 0.78f, 0});
     Part(world, head, "Face", kiln::MeshKind::Sphere, {0.46f, 0.46f, 0.44f}, {0, 0, 0}, skinColor);
     // The face looks along +z: two eyes and the cap's peak show which way.
-    Part(world, head, "LeftEye", kiln::MeshKind::Sphere, {0.08f, 0.1f, 0.06f}, {-0.09f, 0.03f, 0.2f}, eyeColor);
-    Part(world, head, "RightEye", kiln::MeshKind::Sphere, {0.08f, 0.1f, 0.06f}, {0.09f, 0.03f, 0.2f}, eyeColor);
+    Part(world, head, "LeftEye", kiln::MeshKind::Sphere, {0.08f, 0.1f, 0.06f}, {-0.09f, 0.03f, 0.2f},
+         eyeColor);
+    Part(world, head, "RightEye", kiln::MeshKind::Sphere, {0.08f, 0.1f, 0.06f}, {0.09f, 0.03f, 0.2f},
+         eyeColor);
     Part(world, head, "Cap", kiln::MeshKind::Sphere, {0.5f, 0.3f, 0.48f}, {0, 0.12f, -0.01f}, capColor);
     Part(world, head, "Peak", kiln::MeshKind::Box, {0.34f, 0.04f, 0.2f}, {0, 0.13f, 0.26f}, capColor);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/look/FigurePose.h"
-
 #include "kiln/anim/Animator.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
@@ -15,16 +14,16 @@
 ///
 /// The parts are made when the figure is created (a template's figure builds nothing until it
 /// is copied; copy figures from templates, since a copy of a live figure would build a second
-/// set beside the copied one). In each late update the figure reads the animator's "RunSpeed" (world units per
-/// second) and poses its parts: a run cycle whose stride grows with the speed up to
-/// `fullRunSpeed`, and an idle pose (arms hanging, breathing) when it stands.
+/// set beside the copied one). In each late update the figure reads the animator's "RunSpeed" (world units
+/// per second) and poses its parts: a run cycle whose stride grows with the speed up to `fullRunSpeed`, and
+/// an idle pose (arms hanging, breathing) when it stands.
 class Figure : public kiln::Component {
     KILN_OBJECT(Figure, kiln::Component)
 public:
     kiln::Ref<kiln::Animator> animator;  ///< gives "RunSpeed"; none: the figure stands
-    float height = 1.7f;                 ///< world units from feet to the top of the head
-    float fullRunSpeed = 5;              ///< units per second at which the stride is full
-    float stepLength = 0.9f;             ///< units travelled per step at full stride
+    float height = 1.7f;  ///< world units from feet to the top of the head
+    float fullRunSpeed = 5;  ///< units per second at which the stride is full
+    float stepLength = 0.9f;  ///< units travelled per step at full stride
     kiln::Color shirtColor{0.95f, 0.45f, 0.2f, 1};
     kiln::Color trouserColor{0.2f, 0.3f, 0.55f, 1};
     kiln::Color skinColor{0.96f, 0.78f, 0.62f, 1};

@@ -6,10 +6,10 @@
 namespace look {
 namespace {
 constexpr float TwoPi = 6.28318530718f;
-constexpr float LegSwing = 40;   ///< degrees at full run
+constexpr float LegSwing = 40;  ///< degrees at full run
 constexpr float ArmSwing = 45;
 constexpr float Bounce = 0.06f;  ///< world units at full run
-constexpr float Lean = 10;       ///< degrees at full run
+constexpr float Lean = 10;  ///< degrees at full run
 constexpr float IdleArmSpread = 6;
 constexpr float BreathRate = 0.35f;  ///< breaths per second
 constexpr float BreathDepth = 0.015f;

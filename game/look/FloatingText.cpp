@@ -1,15 +1,15 @@
 #include "game/look/FloatingText.h"
 
+#include <algorithm>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/TextRenderer.h"
 
-#include <algorithm>
-
-FloatingText& FloatingText::Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position, kiln::Color color,
-                                  float size) {
+FloatingText& FloatingText::Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position,
+                                  kiln::Color color, float size) {
     kiln::SceneObject& o = world.CreateObject("FloatingText");
     o.GetTransform().SetPosition(position);
     auto& r = o.AddComponent<kiln::TextRenderer>();
@@ -27,7 +27,8 @@ void FloatingText::Start() {
 }
 
 void FloatingText::Update() {
-    const float t = duration > 0 ? static_cast<float>(GetWorld().GetClock().Time() - startTime) / duration : 1.0f;
+    const float t =
+        duration > 0 ? static_cast<float>(GetWorld().GetClock().Time() - startTime) / duration : 1.0f;
     if (t >= 1) {
         kiln::Destroy(&Owner());
         return;
@@ -35,6 +36,8 @@ void FloatingText::Update() {
     // Quick out, slow at the top.
     const float eased = 1 - (1 - t) * (1 - t);
     GetTransform().SetPosition(startPosition + kiln::Vec3(0, rise * eased, 0));
-    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld())) GetTransform().SetRotation(cam->GetTransform().Rotation());
-    if (auto* r = Owner().GetComponent<kiln::TextRenderer>()) r->color.a = startAlpha * std::min(1.0f, 2 * (1 - t));
+    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld()))
+        GetTransform().SetRotation(cam->GetTransform().Rotation());
+    if (auto* r = Owner().GetComponent<kiln::TextRenderer>())
+        r->color.a = startAlpha * std::min(1.0f, 2 * (1 - t));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
-
-#include <string>
 
 namespace kiln {
 class SceneObject;
@@ -17,7 +17,7 @@ class FloatingText : public kiln::Component {
     KILN_OBJECT(FloatingText, kiln::Component)
 public:
     float duration = 0.7f;  ///< seconds of game time
-    float rise = 0.8f;      ///< world units
+    float rise = 0.8f;  ///< world units
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
@@ -26,8 +26,8 @@ public:
     }
 
     /// A new floating `text` at `position` (world), in `color`, `size` world units high.
-    static FloatingText& Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position, kiln::Color color,
-                               float size = 0.45f);
+    static FloatingText& Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position,
+                               kiln::Color color, float size = 0.45f);
 
 protected:
     void Start() override;

@@ -7,7 +7,8 @@
 #include "kiln/render/RenderSystem.h"
 
 void GameSettings::Start() {
-    if (SaveGameManager* save = SaveGameManager::Instance()) settings = save->Load<PlayerSettings>(SaveKey, PlayerSettings{});
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        settings = save->Load<PlayerSettings>(SaveKey, PlayerSettings{});
     Apply();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "game/look/PlayerSettings.h"
+#include <string>
 
+#include "game/look/PlayerSettings.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/ui/Text.h"
-
-#include <string>
 
 /// `GameSettings`: the player's settings while a level is played (it sits on the in-game
 /// panel). On its first frame it reads them from the save file (through `SaveGameManager`,

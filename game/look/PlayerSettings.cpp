@@ -10,7 +10,8 @@ void from_json(const nlohmann::json& j, PlayerSettings& s) {
         auto it = j.find(name);
         if (it == j.end()) return;
         if (!it->is_boolean())
-            throw nlohmann::json::type_error::create(302, std::string("\"") + name + "\" is not true or false", &j);
+            throw nlohmann::json::type_error::create(
+                302, std::string("\"") + name + "\" is not true or false", &j);
         field = it->get<bool>();
     };
     read("muted", s.muted);

@@ -4,7 +4,7 @@
 
 /// The player's own choices, saved under "Settings" beside the level record.
 struct PlayerSettings {
-    bool muted = false;        ///< no sound effects
+    bool muted = false;  ///< no sound effects
     bool colourMarks = false;  ///< each brick colour shows its mark on the brick's top
 
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;

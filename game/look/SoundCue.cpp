@@ -3,7 +3,9 @@
 #include "kiln/audio/Audio.h"
 #include "kiln/core/World.h"
 
-void SoundCue::Play() { GetWorld().Service<kiln::Audio>().Play(effect, gain); }
+void SoundCue::Play() {
+    GetWorld().Service<kiln::Audio>().Play(effect, gain);
+}
 
 void SoundCue::OnEnable() {
     if (playOnEnable) Play();

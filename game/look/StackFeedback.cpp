@@ -1,12 +1,12 @@
 #include "game/look/StackFeedback.h"
 
+#include <algorithm>
+
 #include "game/look/FloatingText.h"
 #include "kiln/audio/Audio.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"
-
-#include <algorithm>
 
 void StackFeedback::Awake() {
     stack = kiln::Ref<Inventory<Brick>>(Owner().GetComponent<Inventory<Brick>>());
@@ -36,7 +36,9 @@ void StackFeedback::StackChanged() {
     }
     if (plusOne) {
         const kiln::Bounds b = top->GetInventoryBounds();
-        const kiln::Vec3 above = top->GetTransform().TransformPoint(b.center + kiln::Vec3(0, b.extents.y, 0)) + kiln::Vec3(0, 0.3f, 0);
+        const kiln::Vec3 above =
+            top->GetTransform().TransformPoint(b.center + kiln::Vec3(0, b.extents.y, 0)) +
+            kiln::Vec3(0, 0.3f, 0);
         FloatingText::Spawn(GetWorld(), "+1", above, {1, 0.95f, 0.55f, 1});
     }
 }

@@ -2,7 +2,6 @@
 
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
-
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/SoundEffect.h"
 #include "kiln/content/Fields.h"
@@ -17,9 +16,9 @@
 class StackFeedback : public kiln::Component {
     KILN_OBJECT(StackFeedback, kiln::Component)
 public:
-    float popScale = 1.25f;     ///< times the brick's own scale at the height of the pop
+    float popScale = 1.25f;  ///< times the brick's own scale at the height of the pop
     float popDuration = 0.16f;  ///< seconds of game time, out and back
-    bool plusOne = false;       ///< show a rising "+1" over each landed brick
+    bool plusOne = false;  ///< show a rising "+1" over each landed brick
     kiln::SoundEffect landingSound = kiln::SoundEffect::None;  ///< played as each brick lands
     kiln::Ref<kiln::ParticleSystem> puff;  ///< moved under each landed brick and played (dust)
 

@@ -5,7 +5,9 @@
 #include "kiln/ui/Canvas.h"
 #include "kiln/ui/RectLayout.h"
 
-void JoystickOverlay::Start() { Update(); }
+void JoystickOverlay::Start() {
+    Update();
+}
 
 void JoystickOverlay::Update() {
     // The first finger held that the joystick listens to: one that went down off the buttons.

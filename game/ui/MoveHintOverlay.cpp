@@ -1,8 +1,8 @@
 #include "game/ui/MoveHintOverlay.h"
 
-#include "kiln/core/World.h"
-
 #include <cmath>
+
+#include "kiln/core/World.h"
 
 void MoveHintOverlay::JoystickInputHandler(kiln::Vec3 input) {
     if (glm::length(input) > 0 && Owner().ActiveInHierarchy()) Hide();

@@ -4,9 +4,13 @@
 
 namespace kiln {
 
-Audio::Audio(World& w) : world(w) { world.AddSystem(*this); }
+Audio::Audio(World& w) : world(w) {
+    world.AddSystem(*this);
+}
 
-Audio::~Audio() { world.RemoveSystem(*this); }
+Audio::~Audio() {
+    world.RemoveSystem(*this);
+}
 
 void Audio::SetDevice(std::unique_ptr<AudioDevice> d) {
     mixer.StopAll();
@@ -17,7 +21,8 @@ void Audio::SetDevice(std::unique_ptr<AudioDevice> d) {
 void Audio::Play(SoundEffect effect, float gain) {
     if (!device || muted || effect == SoundEffect::None) return;
     auto& samples = made[static_cast<std::size_t>(effect)];
-    if (!samples) samples = std::make_shared<const std::vector<float>>(Synthesise(effect, device->SampleRate()));
+    if (!samples)
+        samples = std::make_shared<const std::vector<float>>(Synthesise(effect, device->SampleRate()));
     mixer.Play(samples, gain);
 }
 

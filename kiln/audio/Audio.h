@@ -5,14 +5,14 @@
 /// with no sound card — nothing is mixed and `Play` does nothing: the game is silent, never
 /// broken. While muted, `Play` does nothing and what was playing stops.
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "kiln/audio/AudioDevice.h"
 #include "kiln/audio/Mixer.h"
 #include "kiln/audio/SoundEffect.h"
 #include "kiln/core/World.h"
-
-#include <array>
-#include <memory>
-#include <vector>
 
 namespace kiln {
 

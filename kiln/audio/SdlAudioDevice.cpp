@@ -9,7 +9,8 @@ namespace {
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    SdlAudioDevice(SDL_AudioDeviceID id, int rate, double latency) : id(id), rate(rate), ahead(static_cast<int>(latency * rate)) {
+    SdlAudioDevice(SDL_AudioDeviceID id, int rate, double latency)
+        : id(id), rate(rate), ahead(static_cast<int>(latency * rate)) {
         SDL_PauseAudioDevice(id, 0);
     }
     ~SdlAudioDevice() override {

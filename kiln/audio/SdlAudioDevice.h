@@ -4,13 +4,14 @@
 /// `latency` seconds queued ahead. Returns nothing, saying why in `error`, when SDL has no
 /// audio driver or no device opens.
 
-#include "kiln/audio/AudioDevice.h"
-
 #include <memory>
 #include <string>
 
+#include "kiln/audio/AudioDevice.h"
+
 namespace kiln {
 
-std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& error, int sampleRate = 44100, double latency = 0.07);
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& error, int sampleRate = 44100,
+                                                double latency = 0.07);
 
 }  // namespace kiln

@@ -69,7 +69,8 @@ private:
     void ForEach(float start, float length, F f) {
         const auto first = static_cast<std::size_t>(start * float(rate));
         const auto count = static_cast<std::size_t>(length * float(rate));
-        for (std::size_t i = 0; i < count && first + i < out.size(); ++i) f(float(i) / float(rate), out[first + i]);
+        for (std::size_t i = 0; i < count && first + i < out.size(); ++i)
+            f(float(i) / float(rate), out[first + i]);
     }
 
     int rate;
@@ -129,7 +130,8 @@ std::vector<float> Synthesise(SoundEffect effect, int sampleRate) {
             const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
             for (int i = 0; i < 4; ++i) {
                 const float start = 0.11f * float(i);
-                s.Tone(start, i == 3 ? 0.75f - start : 0.2f, notes[i], notes[i], 0.35f, i == 3 ? 4.0f : 10.0f, 0.3f);
+                s.Tone(start, i == 3 ? 0.75f - start : 0.2f, notes[i], notes[i], 0.35f, i == 3 ? 4.0f : 10.0f,
+                       0.3f);
             }
             return s.Finish();
         }

@@ -3,9 +3,9 @@
 /// effect is the same samples on every call (its noise comes from a generator of its own with a
 /// fixed seed), mono, within −1..1, starting and ending at silence so it never clicks.
 
-#include "kiln/audio/SoundEffect.h"
-
 #include <vector>
+
+#include "kiln/audio/SoundEffect.h"
 
 namespace kiln {
 

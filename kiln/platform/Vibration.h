@@ -4,9 +4,9 @@
 /// desktop has none, so there a pulse does nothing; the service still counts the pulses asked
 /// for, which tells tests and logs that the game asked.
 
-#include "kiln/core/World.h"
-
 #include <memory>
+
+#include "kiln/core/World.h"
 
 namespace kiln {
 

@@ -2,7 +2,6 @@
 // and counted, and handed-over bricks show again.
 
 #include "LookFixture.h"
-
 #include "game/look/CarriedStackView.h"
 #include "game/machines/MachineInventory.h"
 
@@ -27,7 +26,8 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
         EXPECT_NEAR(b->GetTransform().LossyScale().y, inv.GetTransform().LossyScale().y, 1e-5f);
         if (!b->meshRenderer->Enabled()) continue;
         ++shown;
-        shownTop = std::max(shownTop, b->GetTransform().Position().y + 1.2f * b->GetTransform().LossyScale().y);
+        shownTop =
+            std::max(shownTop, b->GetTransform().Position().y + 1.2f * b->GetTransform().LossyScale().y);
     }
     const float base = inv.GetTransform().Position().y;
     EXPECT_GE(shown, 2);

@@ -2,7 +2,6 @@
 // with a full back, and no joystick is drawn while no finger is down.
 
 #include "LookFixture.h"
-
 #include "game/look/Figure.h"
 #include "kiln/input/Input.h"
 #include "kiln/render/MeshRenderer.h"
@@ -34,7 +33,8 @@ protected:
         auto* figure = player->Owner().GetComponentInChildren<Figure>();
         EXPECT_NE(figure, nullptr);
         if (!figure) return 0;
-        for (kiln::MeshRenderer* r : figure->Owner().GetComponentsInChildren<kiln::MeshRenderer>()) r->GetMaterial().color = {1, 0, 1, 1};
+        for (kiln::MeshRenderer* r : figure->Owner().GetComponentsInChildren<kiln::MeshRenderer>())
+            r->GetMaterial().color = {1, 0, 1, 1};
         player->GetTransform().SetRotation(kiln::Euler({0, GetParam().yaw, 0}));
         Carry(bricks);
         Frames(60);  // the pick-ups' pops and "+1"s are over

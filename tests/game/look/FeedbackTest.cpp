@@ -2,13 +2,12 @@
 // "drag to move" hint stays until the first move.
 
 #include "LookFixture.h"
-
 #include "game/look/FloatingText.h"
 #include "game/machines/MachineInventory.h"
+#include "game/ui/GameDonePanel.h"
 #include "game/ui/MoveHintOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
-#include "game/ui/GameDonePanel.h"
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/Audio.h"
 #include "kiln/platform/Vibration.h"
@@ -145,7 +144,9 @@ TEST_F(Feedback, AProducersBrickLandsInAPuffOfDust) {
     kiln::ParticleSystem* dust = out->Owner().GetComponentInChildren<kiln::ParticleSystem>();
     ASSERT_NE(dust, nullptr);
     EXPECT_GT(dust->ParticleCount(), 0);
-    EXPECT_NEAR(glm::distance(dust->GetTransform().Position(), out->Items().back()->GetTransform().Position()), 0, 1e-3f)
+    EXPECT_NEAR(
+        glm::distance(dust->GetTransform().Position(), out->Items().back()->GetTransform().Position()), 0,
+        1e-3f)
         << "the dust rises where the brick landed";
 }
 

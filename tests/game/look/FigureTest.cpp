@@ -1,16 +1,15 @@
 // The character figure: its run cycle follows "RunSpeed", it stands in an idle pose, and the
 // same builder dresses figures in other colours.
 
-#include "game/look/Figure.h"
-#include "game/look/FigurePose.h"
-
-#include "kiln/core/SceneObject.h"
-#include "kiln/core/World.h"
-#include "kiln/render/MeshRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "game/look/Figure.h"
+#include "game/look/FigurePose.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+#include "kiln/render/MeshRenderer.h"
 
 namespace {
 
@@ -19,7 +18,8 @@ TEST(FigurePose, StrideScalesTheSwingAndLimbsMoveInOpposition) {
         float cycle, stride;
         float leftLeg;  ///< degrees
     };
-    const Case cases[] = {{0.25f, 1, 40}, {0.75f, 1, -40}, {0.25f, 0.5f, 20}, {0.25f, 0, 0}, {0.25f, 3, 40}, {0.5f, 1, 0}};
+    const Case cases[] = {{0.25f, 1, 40}, {0.75f, 1, -40}, {0.25f, 0.5f, 20},
+                          {0.25f, 0, 0},  {0.25f, 3, 40},  {0.5f, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cycle " << c.cycle << " stride " << c.stride);
         look::FigurePose p = look::PoseAt(c.cycle, c.stride, 0);
@@ -59,7 +59,8 @@ protected:
         for (int i = 0; i < frames; ++i) {
             Frames(1);
             widest = std::max(widest, std::abs(figure->Pose().leftLeg));
-            EXPECT_NEAR(figure->LeftLeg()->LocalEulerAngles().x, std::fmod(360 - figure->Pose().leftLeg, 360.0f), 0.5f);
+            EXPECT_NEAR(figure->LeftLeg()->LocalEulerAngles().x,
+                        std::fmod(360 - figure->Pose().leftLeg, 360.0f), 0.5f);
         }
         return widest;
     }

@@ -2,15 +2,14 @@
 /// The real game on level 1 (the brick yard) with helpers to load the player's back with bricks
 /// and to render frames through the window under SDL's offscreen driver.
 
-#include "../spine/GameRun.h"
+#include <unistd.h>
 
+#include "../spine/GameRun.h"
 #include "game/bricks/Brick.h"
 #include "game/player/Player.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/platform/WindowLoop.h"
 #include "kiln/render/ImageFile.h"
-
-#include <unistd.h>
 
 namespace looktest {
 
@@ -29,7 +28,8 @@ protected:
         Brick* source = store->Template<Brick>(brick);
         ASSERT_NE(source, nullptr);
         for (int i = 0; i < count; ++i) {
-            Brick& b = kiln::Instantiate(*source, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
+            Brick& b =
+                kiln::Instantiate(*source, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
             player->GetInventory()->AddItem(b);
         }
     }

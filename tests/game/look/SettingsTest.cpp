@@ -1,15 +1,14 @@
 // The player's settings on the real game: read from the save file when a level starts, applied
 // to the sound and the brick marks, switched by the keys and the buttons, and saved.
 
-#include "LookFixture.h"
+#include <fstream>
 
+#include "LookFixture.h"
 #include "game/look/GameSettings.h"
 #include "kiln/audio/Audio.h"
 #include "kiln/input/Input.h"
 #include "kiln/render/RenderSystem.h"
 #include "kiln/ui/Button.h"
-
-#include <fstream>
 
 namespace {
 

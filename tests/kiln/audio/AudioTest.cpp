@@ -1,14 +1,14 @@
 // Sound made in code, mixed and handed to a device: the synthesised effects, the mixer, and the
 // audio service with a null device (the same path the sound card takes, minus the card).
 
-#include "kiln/audio/Audio.h"
-#include "kiln/audio/Mixer.h"
-#include "kiln/audio/Synth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "kiln/audio/Audio.h"
+#include "kiln/audio/Mixer.h"
+#include "kiln/audio/Synth.h"
 
 namespace kiln {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 constexpr int Rate = 44100;
 
 TEST(Synth, EveryEffectIsShortBoundedSilentAtItsEndsAndTheSameEachTime) {
-    for (SoundEffect e : {SoundEffect::PickUp, SoundEffect::HandOver, SoundEffect::Chop, SoundEffect::Press, SoundEffect::Paint,
-                          SoundEffect::Coins, SoundEffect::LevelDone}) {
+    for (SoundEffect e : {SoundEffect::PickUp, SoundEffect::HandOver, SoundEffect::Chop, SoundEffect::Press,
+                          SoundEffect::Paint, SoundEffect::Coins, SoundEffect::LevelDone}) {
         SCOPED_TRACE(static_cast<int>(e));
         std::vector<float> s = Synthesise(e, Rate);
         const float seconds = float(s.size()) / Rate;

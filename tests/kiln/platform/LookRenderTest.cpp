@@ -1,6 +1,13 @@
 // Pixel checks of how bricks, shadows and the sky read on a phone-sized frame (540 × 960),
 // rendered through the window and the OpenGL back-end under SDL's offscreen driver.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/platform/WindowLoop.h"
@@ -10,14 +17,6 @@
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/RenderSystem.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace kiln {
 namespace {
@@ -96,7 +95,8 @@ TEST_F(LookRenderTest, TwoStackedBricksOfOneColourShowASeam) {
     EXPECT_NEAR(lower, upper, 6);
     Vec2 seam = Screen(cam, {0, 0.4f, -0.5f});
     float strongest = 0;
-    for (int dy = -6; dy <= 6; ++dy) strongest = std::max(strongest, std::abs(Luminance(img, seam + Vec2(0, dy)) - lower));
+    for (int dy = -6; dy <= 6; ++dy)
+        strongest = std::max(strongest, std::abs(Luminance(img, seam + Vec2(0, dy)) - lower));
     EXPECT_GT(strongest, 30) << "front faces at " << lower << ", no seam between them";
 }
 
@@ -135,8 +135,8 @@ TEST_F(LookRenderTest, ShadowsDarkenTheGroundOnceAndFadeWithHeight) {
     };
     shadowAt({-2, 0, 0});
     shadowAt({-2, 0.4f, 0});  // a second brick of the same column
-    shadowAt({2, 3, 0});      // halfway to fading out
-    shadowAt({0, 7, 0});      // above its fade height: none
+    shadowAt({2, 3, 0});  // halfway to fading out
+    shadowAt({0, 7, 0});  // above its fade height: none
     ImagePixels img = RunAndRead();
 
     const float ground = Luminance(img, Screen(cam, {0, 0, 2}));

@@ -1,9 +1,9 @@
-#include "kiln/platform/Vibration.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "kiln/platform/Vibration.h"
 
 namespace kiln {
 namespace {
