@@ -12,7 +12,8 @@
 /// object; each time a brick settles there (the stack's settled count grows) the brick pops —
 /// it swells to `popScale` and shrinks back over `popDuration` — and, with `plusOne`, a small
 /// "+1" rises above it and fades, `landingSound` plays, and `puff` (a dust cloud) bursts at
-/// its foot. Nothing in the stack changes.
+/// its foot. Nothing in the stack changes. Each landing costs one pass over the stack's list
+/// (meant for the game's short stacks, not for stacks of thousands).
 class StackFeedback : public kiln::Component {
     KILN_OBJECT(StackFeedback, kiln::Component)
 public:
