@@ -4,6 +4,7 @@
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
 #include "game/customers/CustomerClasses.h"
+#include "game/look/LookClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -47,6 +48,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterLookClasses(registry);
 }
 
 bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store) {
