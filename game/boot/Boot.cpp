@@ -9,6 +9,7 @@
 #include "game/spine/SpineClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
+#include "kelvo/base/camera/CameraClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kelvo/base/followers/FollowerClasses.h"
@@ -31,6 +32,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
+    Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);

@@ -85,7 +85,9 @@ int AnimationCurve::AddKey(Keyframe key) {
     auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (at != keys.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys.insert(at, key) - keys.begin());
+    const auto index = at - keys.begin();
+    keys.insert(at, key);
+    return static_cast<int>(index);
 }
 
 void AnimationCurve::SmoothTangents(int index, float weight) {
@@ -113,8 +115,8 @@ std::string AnimationCurve::Problem() const {
         if (!std::isfinite(keys[i].time) || !std::isfinite(keys[i].value))
             return fmt::format("key {} has a time or value that is not finite", i);
         if (i > 0 && keys[i].time < keys[i - 1].time)
-            return fmt::format("key {} at time {} comes before key {} at time {}: keys must be in time order", i,
-                               keys[i].time, i - 1, keys[i - 1].time);
+            return fmt::format("key {} at time {} comes before key {} at time {}: keys must be in time order",
+                               i, keys[i].time, i - 1, keys[i - 1].time);
     }
     return {};
 }

@@ -19,15 +19,15 @@ namespace kiln {
 
 /// What a curve does outside its keys.
 enum class CurveWrapMode {
-    Clamp,    ///< the end key's value
-    Loop,     ///< the keyed span repeats
+    Clamp,  ///< the end key's value
+    Loop,  ///< the keyed span repeats
     PingPong  ///< the keyed span runs forwards, then backwards, and so on
 };
 
 class AnimationCurve {
 public:
     std::vector<Keyframe> keys;
-    CurveWrapMode preWrapMode = CurveWrapMode::Clamp;   ///< before the first key
+    CurveWrapMode preWrapMode = CurveWrapMode::Clamp;  ///< before the first key
     CurveWrapMode postWrapMode = CurveWrapMode::Clamp;  ///< after the last key
 
     AnimationCurve() = default;

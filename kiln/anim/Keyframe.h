@@ -15,7 +15,7 @@ struct Keyframe {
 
     float time = 0;
     float value = 0;
-    float inTangent = 0;   ///< slope arriving from the key before
+    float inTangent = 0;  ///< slope arriving from the key before
     float outTangent = 0;  ///< slope leaving towards the key after
 
     Keyframe() = default;

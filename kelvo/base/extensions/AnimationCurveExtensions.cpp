@@ -1,9 +1,9 @@
 #include "kelvo/base/extensions/AnimationCurveExtensions.h"
 
-#include "kiln/core/LineSimplify.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "kiln/core/LineSimplify.h"
 
 namespace Kelvo::Base {
 

@@ -3,9 +3,9 @@
 /// derivative curve and the trapezoidal integral. They hold no state. Callers pass curves with
 /// keys and positive counts; without them the answers mean nothing.
 
-#include "kiln/anim/AnimationCurve.h"
-
 #include <ranges>
+
+#include "kiln/anim/AnimationCurve.h"
 
 namespace Kelvo::Base {
 
@@ -33,7 +33,8 @@ struct AnimationCurveExtensions {
     /// A new curve through the points (i / resolution, slope i), simplified by
     /// Ramer–Douglas–Peucker with tolerance `smoothing` when it is positive, every key's two
     /// tangents evened out. `curve` is unchanged.
-    static kiln::AnimationCurve Derivative(const kiln::AnimationCurve& curve, int resolution, float smoothing);
+    static kiln::AnimationCurve Derivative(const kiln::AnimationCurve& curve, int resolution,
+                                           float smoothing);
 
     /// The area under the curve from `xStart` to `xEnd` by the trapezoidal rule in
     /// `sliceCount` slices.

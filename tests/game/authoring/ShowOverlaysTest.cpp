@@ -10,10 +10,12 @@
 #include "game/ui/HandOverlay.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/JoystickOverlay.h"
+#include "kelvo/base/camera/CameraSystem.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/render/CameraBrain.h"
 #include "kiln/ui/UiSystem.h"
 
 namespace {
@@ -169,6 +171,13 @@ TEST_F(LevelOneOverlays, TheJoystickSitsLowInTheMiddleAndLeavesThePlayerInSight)
             EXPECT_LT(s.y, static_cast<float>(screen.Height()));
         }
     };
+    checkInSight();
+    // The walk is watched by the follow camera, once the level's camera intro has handed over.
+    Kelvo::Base::CameraSystem* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
+    kiln::CameraBrain* brain = kiln::CameraBrain::FirstActive(*world);
+    ASSERT_TRUE(cameras && brain);
+    for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || brain->IsBlending()); ++i) Frames(1);
+    ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
     checkInSight();
     joystickValue->SetValue(Vec3(0, 0, -1));
     Frames(60);

@@ -23,7 +23,8 @@ TEST(AnimationCurveExtensions, SlopesByCentralDifferenceAreOneSidedAtTheEnds) {
     AnimationCurve line = AnimationCurve::Linear(0, 0, 1, 2);
     // A step of a millionth is a few float steps of the values: up to some 15 % of noise.
     constexpr float Noise = 0.3f;
-    for (float x : {0.0f, 0.5f, 1.0f}) EXPECT_NEAR(AnimationCurveExtensions::Differentiate(line, x), 2, Noise) << x;
+    for (float x : {0.0f, 0.5f, 1.0f})
+        EXPECT_NEAR(AnimationCurveExtensions::Differentiate(line, x), 2, Noise) << x;
     // Bounds narrower than the curve clip the difference: [0.5, 0.5 + 1e-6] is still slope 2.
     EXPECT_NEAR(AnimationCurveExtensions::Differentiate(line, 0.5f, 0.5f, 1), 2, Noise);
     // Past the end the clamped curve is flat, so a difference reaching outside the span halves.

@@ -17,13 +17,15 @@ void ExpectSamples(const AnimationCurve& curve, std::initializer_list<Sample> sa
 }
 
 TEST(AnimationCurve, LinearTangentsGiveTheStraightLine) {
-    ExpectSamples(AnimationCurve::Linear(0, 0, 1, 2), {{0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.9f, 1.8f}, {1, 2}});
+    ExpectSamples(AnimationCurve::Linear(0, 0, 1, 2),
+                  {{0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.9f, 1.8f}, {1, 2}});
     ExpectSamples(AnimationCurve::Linear(2, 10, 6, 2), {{3, 8}, {5, 4}});
 }
 
 TEST(AnimationCurve, HermiteSpansUseTheOutAndInTangents) {
     // Flat tangents: 3s² − 2s³.
-    ExpectSamples(AnimationCurve::EaseInOut(0, 0, 1, 1), {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}});
+    ExpectSamples(AnimationCurve::EaseInOut(0, 0, 1, 1),
+                  {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}});
     // Span of 2 from (0, 0) leaving at slope 1 into (2, 4) arriving flat; at s = 1/2 the basis
     // is h00 = h01 = 1/2, h10 = 1/8, h11 = −1/8: 1/8·2·1 + 1/2·4 = 2.25.
     AnimationCurve curve({{0, 0, 0, 1}, {2, 4, 0, 0}});
@@ -47,8 +49,8 @@ TEST(AnimationCurve, SmoothedTangentsFollowTheNeighbours) {
         int index;
         float weight, tangent;
     };
-    const Case cases[] = {{1, 0, 2}, {1, -1, 1}, {1, 1, 3}, {1, 0.5f, 2.5f}, {1, -0.5f, 1.5f},
-                          {0, 0, 1}, {2, 0, 3}};
+    const Case cases[] = {{1, 0, 2},        {1, -1, 1}, {1, 1, 3}, {1, 0.5f, 2.5f},
+                          {1, -0.5f, 1.5f}, {0, 0, 1},  {2, 0, 3}};
     for (const Case& c : cases) {
         AnimationCurve copy = curve;
         copy.SmoothTangents(c.index, c.weight);
@@ -76,8 +78,11 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys) {
     };
     const Case cases[] = {
         {CurveWrapMode::Clamp, CurveWrapMode::Clamp, {{-1, 0}, {-0.001f, 0}, {1.001f, 2}, {5, 2}}},
-        {CurveWrapMode::Loop, CurveWrapMode::Loop, {{-0.25f, 1.5f}, {-1.75f, 0.5f}, {1.25f, 0.5f}, {3.5f, 1}}},
-        {CurveWrapMode::PingPong, CurveWrapMode::PingPong,
+        {CurveWrapMode::Loop,
+         CurveWrapMode::Loop,
+         {{-0.25f, 1.5f}, {-1.75f, 0.5f}, {1.25f, 0.5f}, {3.5f, 1}}},
+        {CurveWrapMode::PingPong,
+         CurveWrapMode::PingPong,
          {{-0.25f, 0.5f}, {-1.25f, 1.5f}, {1.25f, 1.5f}, {2.25f, 0.5f}, {3, 2}}},
         {CurveWrapMode::Clamp, CurveWrapMode::Loop, {{-0.25f, 0}, {1.25f, 0.5f}}},
     };
