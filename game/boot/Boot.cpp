@@ -7,6 +7,7 @@
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
+#include "game/ui/CurrencyClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/camera/CameraClasses.h"
@@ -29,6 +30,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterUiClasses(registry);
     RegisterSpineClasses(registry);
     RegisterPanelClasses(registry);
+    RegisterCurrencyClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
