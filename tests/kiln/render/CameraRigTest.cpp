@@ -2,6 +2,7 @@
 // and end), cuts, follow and look-at targets with damping, and impulses that shake the
 // listening cameras and settle.
 
+#include "ExpectNear.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
@@ -19,12 +20,6 @@ namespace kiln {
 namespace {
 
 constexpr float Step = 1.0f / 64;  // exact in binary, so 32 frames are exactly half a second
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraRigTest : public ::testing::Test {
 protected:
