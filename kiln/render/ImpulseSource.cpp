@@ -24,14 +24,17 @@ void ImpulseSource::Reflect(FieldVisitor& v) {
 }
 
 std::string ImpulseSource::FieldProblem() const {
-    const std::pair<const char*, float> times[] = {{"attackTime", attackTime},
-                                                   {"sustainTime", sustainTime},
-                                                   {"decayTime", decayTime},
-                                                   {"impactRadius", impactRadius},
-                                                   {"dissipationDistance", dissipationDistance},
-                                                   {"frequency", frequency}};
-    for (auto [name, value] : times)
-        if (!(value >= 0)) return fmt::format("field '{}' is {}: it must be 0 or more", name, value);
+    const std::pair<const char*, float> nonNegative[] = {{"attackTime", attackTime},
+                                                         {"sustainTime", sustainTime},
+                                                         {"decayTime", decayTime},
+                                                         {"impactRadius", impactRadius},
+                                                         {"dissipationDistance", dissipationDistance},
+                                                         {"frequency", frequency}};
+    for (auto [name, value] : nonNegative)
+        if (!(std::isfinite(value) && value >= 0))
+            return fmt::format("field '{}' is {}: it must be 0 or more and finite", name, value);
+    if (!std::isfinite(amplitudeGain))
+        return fmt::format("field 'amplitudeGain' is {}: it must be finite", amplitudeGain);
     return {};
 }
 
