@@ -2,6 +2,7 @@
 
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
+#include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
+    registry.Register<FallGuard>();
 }
