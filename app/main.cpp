@@ -3,6 +3,7 @@
 
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "app/PlaySession.h"
 #include "game/boot/Boot.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    kiln::World world(options.seed);
+    brickworks::PlaySession session;
+    if (auto code = session.Prepare(options, contentDir)) return *code;
+
+    kiln::World world(session.Seed());
     kiln::ClassRegistry registry;
     game::RegisterAll(registry);
     kiln::ContentStore content(world, registry, contentDir);
@@ -63,6 +67,14 @@ int main(int argc, char** argv) {
     boot.saveDir = options.saveDir;
     game::OnAppLoad(world, content, boot);
 
+    bool headless = options.headless;
+    if (!headless && !kiln::HasDisplay() && options.screenshot.empty()) {
+        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
+                        "--screenshot FILE renders offscreen)");
+        headless = true;
+    }
+    session.Begin(world, headless);
+
     std::string scene = options.scene.empty() ? std::string(game::FirstScene) : options.scene;
     kiln::Log::Info("Loading scene '{}' from {}", scene, contentDir.string());
     if (!world.LoadScene(scene) || content.HasErrors()) {
@@ -74,16 +86,14 @@ int main(int argc, char** argv) {
     // renders through EGL on the software rasteriser.
     if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    bool headless = options.headless;
-    if (!headless && !kiln::HasDisplay()) {
-        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
-                        "--screenshot FILE renders offscreen)");
-        headless = true;
-    }
     if (headless) {
         if (!options.screenshot.empty()) kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
-        brickworks::HeadlessLimits limits{options.frames, options.seconds};
-        return brickworks::RunHeadless(world, limits);
+        brickworks::HeadlessLimits limits;
+        limits.frames = options.frames;
+        limits.seconds = options.seconds;
+        limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+        limits.finished = [&] { return session.Finished(); };
+        return session.End(brickworks::RunHeadless(world, limits));
     }
 
     kiln::WindowOptions window;
@@ -93,5 +103,6 @@ int main(int argc, char** argv) {
     window.screenshot = options.screenshot;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
-    return kiln::RunWindowed(world, window);
+    window.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+    return session.End(kiln::RunWindowed(world, window));
 }

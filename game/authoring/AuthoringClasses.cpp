@@ -1,8 +1,14 @@
 #include "game/authoring/AuthoringClasses.h"
 
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<LevelFlow>();
+    registry.Register<DeliveryQuota>();
+    registry.Register<CoinBank>();
 }

@@ -1,15 +1,22 @@
 #include "game/spine/SaveGameManager.h"
 
+#include "game/spine/RunStart.h"
 #include "game/spine/SaveLocation.h"
 #include "kelvo/base/core/KelvoAnalyticsDummy.h"
 #include "kiln/core/Log.h"
 
 void SaveGameManager::OnAwake() {
+    analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
+    if (std::optional<int> chosen = RunStart::Of(GetWorld()).Level()) {
+        saveData.level = *chosen;
+        kiln::Log::Info("SaveGameManager: level {} chosen for this run; the save file is neither read nor written",
+                        saveData.level);
+        return;
+    }
     std::filesystem::path path = SaveLocation::Of(GetWorld()).SaveFile();
     file.emplace(kiln::SaveFile::Open(path));
     bool saved = file->Has(saveData100Tag);
     saveData = Load(saveData100Tag, SaveData100{});
-    analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
     if (saved)
         kiln::Log::Info("SaveGameManager: level {} loaded from '{}'", saveData.level, path.string());
     else
@@ -33,7 +40,10 @@ void SaveGameManager::OnLevelFailed() {
 }
 
 void SaveGameManager::SaveAndSync() {
-    if (!file) return;
+    if (!file) {
+        kiln::Log::Info("SaveGameManager: level {} not saved: this run leaves the save file alone", saveData.level);
+        return;
+    }
     Save(saveData100Tag, saveData);
     if (file->Write())
         kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());

@@ -9,6 +9,7 @@
 /// one 1/60 s step and nothing waits, so a screenshot run is repeatable and quick.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kiln {
@@ -24,6 +25,9 @@ struct WindowOptions {
     bool fixedStep = false;
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
+    /// Called before each frame with the step the loop chose; it may change the step (a replay
+    /// plays its recorded steps) and ends the run by returning false.
+    std::function<bool(float& step)> beforeFrame;
 };
 
 /// Exit codes of `RunWindowed`.
