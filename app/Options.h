@@ -19,6 +19,7 @@ struct Options {
     std::string logFile;
     std::string screenshot;               ///< write the last frame here (PNG)
     std::string scene;                    ///< first scene; empty: the game's loading scene
+    std::string trace;                    ///< write the game's event trace here (JSON lines)
     std::optional<int> level;             ///< start at this level, leaving the save file alone
     std::string record;                   ///< write the run's input here
     std::string replay;                   ///< play this recorded input back

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/TraceEvent.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
@@ -48,6 +49,10 @@ void LevelFlow::Start() {
         kiln::Log::Warning("LevelFlow on '{}': no conditions are listed, so the level can never be done", Name());
     kiln::Log::Info("LevelFlow: level {} '{}' started: {}{}", LevelNumber(), Name(), goals.empty() ? "no goal" : goals,
                     timeLimit > 0 ? fmt::format(", within {:.0f} s", timeLimit) : "");
+    if (TraceEvent e{GetWorld(), "level_started"}) {
+        e.Set("level", LevelNumber()).Set("template", std::string_view(Name()));
+        if (timeLimit > 0) e.Set("time_limit", static_cast<double>(timeLimit));
+    }
     ShowTimeLeft();
 }
 
@@ -73,6 +78,8 @@ void LevelFlow::Update() {
         state = State::Done;
         endTime = GetWorld().GetClock().Time();
         kiln::Log::Info("LevelFlow: level {} '{}' done after {:.1f} s", LevelNumber(), Name(), ElapsedTime());
+        if (TraceEvent e{GetWorld(), "level_done"})
+            e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
         StartRoutine(ShowDoneAfterPause());
         return;
     }
@@ -102,10 +109,12 @@ void LevelFlow::Fail() {
             missing += (missing.empty() ? "" : ", ") + condition->Progress();
     kiln::Log::Info("LevelFlow: level {} '{}' failed: the {:.0f} s ran out at {}", LevelNumber(), Name(), timeLimit,
                     missing);
+    if (TraceEvent e{GetWorld(), "level_failed"})
+        e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     if (GameOverPanel* panel = ui ? ui->ShowPanel<GameOverPanel>() : nullptr) {
-        kiln::Log::Info("LevelFlow: GameOverPanel shown");
+        PanelShown("GameOverPanel");
         ListenTo(panel->OnRetryClicked(), &LevelFlow::RetryClicked);
         listening = kiln::Ref<kiln::Component>(panel);
     }
@@ -117,7 +126,7 @@ kiln::Routine LevelFlow::ShowDoneAfterPause() {
         if (CoinBank* bank = CoinBank::Instance()) bank->Add(coinReward);
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     if (GameDonePanel* panel = ui ? ui->ShowPanel<GameDonePanel>() : nullptr) {
-        kiln::Log::Info("LevelFlow: GameDonePanel shown");
+        PanelShown("GameDonePanel");
         ListenTo(panel->OnNextClicked(), &LevelFlow::NextClicked);
         listening = kiln::Ref<kiln::Component>(panel);
     }
@@ -143,9 +152,19 @@ void LevelFlow::OnDestroy() {
     StopListening();
 }
 
+void LevelFlow::PanelShown(const char* panel) {
+    kiln::Log::Info("LevelFlow: {} shown", panel);
+    if (TraceEvent e{GetWorld(), "panel_shown"}) e.Set("panel", panel);
+}
+
+void LevelFlow::ButtonPressed(const char* panel, const char* button) {
+    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, LevelNumber(), Name());
+    if (TraceEvent e{GetWorld(), "button_pressed"}) e.Set("panel", panel).Set("button", button);
+}
+
 void LevelFlow::NextClicked() {
     StopListening();
-    kiln::Log::Info("LevelFlow: Next pressed on level {} '{}'", LevelNumber(), Name());
+    ButtonPressed("GameDonePanel", "Next");
     if (SaveGameManager* save = SaveGameManager::Instance()) {
         save->OnLevelDone();
         save->SaveAndSync();
@@ -155,7 +174,7 @@ void LevelFlow::NextClicked() {
 
 void LevelFlow::RetryClicked() {
     StopListening();
-    kiln::Log::Info("LevelFlow: Retry pressed on level {} '{}'", LevelNumber(), Name());
+    ButtonPressed("GameOverPanel", "Retry");
     RestartLevelMode();
 }
 
@@ -166,5 +185,6 @@ void LevelFlow::RestartLevelMode() {
         return;
     }
     kiln::Log::Info("LevelFlow: level mode restarts at level {}", LevelNumber());
+    if (TraceEvent e{GetWorld(), "level_restarted"}) e.Set("level", LevelNumber()).Set("from", std::string_view(Name()));
     mode->Restart();
 }

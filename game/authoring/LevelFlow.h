@@ -10,7 +10,9 @@
 ///   (`SaveGameManager::OnLevelFailed`) and shows the `GameOverPanel`; Retry restarts the level
 ///   mode, which builds the same level again.
 /// The panels live on the canvas across levels; the flow listens to their buttons only while
-/// it shows them. Conditions are checked in the per-frame update.
+/// it shows them. Conditions are checked in the per-frame update. Each step is logged and
+/// traced (level_started, level_done, level_failed, panel_shown, button_pressed,
+/// level_restarted; see docs/TRACE.md).
 
 #include <vector>
 
@@ -60,6 +62,8 @@ private:
     kiln::Routine ShowDoneAfterPause();
     void ListenTo(kiln::Event<>* click, void (LevelFlow::*handler)());
     void StopListening();
+    void PanelShown(const char* panel);
+    void ButtonPressed(const char* panel, const char* button);
     void NextClicked();
     void RetryClicked();
     void RestartLevelMode();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../spine/GameRun.h"
+#include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
@@ -33,7 +34,7 @@ protected:
             WriteSave(nlohmann::json{{"SaveData100", {{"level", number}}}, {"Coins100", {{"coins", coins}}}}.dump());
         else
             WriteSavedLevel(number);
-        Start();
+        Start(1, [this](kiln::World& w) { w.SetTrace(&trace); });
         ASSERT_TRUE(RunUntilLevelBuilt());
         ASSERT_EQ(CurrentLevel()->Name(), name);
         Frames(1);
@@ -70,7 +71,25 @@ protected:
         return panel && panel->Owner().ActiveInHierarchy() ? panel : nullptr;
     }
 
+    void TearDown() override {
+        if (world) world->SetTrace(nullptr);
+        GameRun::TearDown();
+    }
+
+    /// The level flow's events in the trace, as "event field" words.
+    std::vector<std::string> FlowEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.events) {
+            const std::string name = e["event"];
+            if (e.contains("level")) out.push_back(name + " " + std::to_string(e["level"].get<int>()));
+            else if (e.contains("button")) out.push_back(name + " " + e["button"].get<std::string>());
+            else if (e.contains("panel")) out.push_back(name + " " + e["panel"].get<std::string>());
+        }
+        return out;
+    }
+
     LevelFlow* flow = nullptr;
+    tracetest::TraceRecorder trace;
 };
 
 TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTheNextLevel) {
@@ -107,10 +126,9 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
     // The old level's listener went with it: the panel's button no longer completes levels.
     panel->nextButton->Click();
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
-    for (const char* line : {"LevelFlow: level 1 'Level 1' started", "LevelFlow: level 1 'Level 1' done after",
-                             "LevelFlow: GameDonePanel shown", "LevelFlow: Next pressed on level 1",
-                             "LevelFlow: level 2 'Level 2' started"})
-        EXPECT_GE(LineOf(log, line), 0) << line;
+    EXPECT_EQ(FlowEvents(), (std::vector<std::string>{"level_started 1", "level_done 1", "panel_shown GameDonePanel",
+                                                      "button_pressed Next", "level_restarted 2", "level_started 2"}));
+    EXPECT_EQ(trace.Named("level_done").at(0)["template"], "Level 1");
 }
 
 TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain) {
@@ -140,6 +158,11 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     EXPECT_EQ(again->CurrentState(), LevelFlow::State::Playing);
     EXPECT_LT(again->ElapsedTime(), 0.1) << "the clock starts over";
     EXPECT_GE(LineOf(log, "failed: the 90 s ran out at 0/8 bricks on 'West DropOff', 0/8 bricks on 'East DropOff'"), 0);
+    const int level = SaveGameManager::Instance()->Level();
+    const std::string n = std::to_string(level);
+    EXPECT_EQ(FlowEvents(), (std::vector<std::string>{"level_started " + n, "level_failed " + n,
+                                                      "panel_shown GameOverPanel", "button_pressed Retry",
+                                                      "level_restarted " + n, "level_started " + n}));
 }
 
 TEST_F(LevelFlowRun, ASaveFromBeforeCoinsLoadsItsLevelWithNoCoins) {
