@@ -64,7 +64,8 @@ protected:
         world = std::make_unique<kiln::World>(seed);
         store = std::make_unique<kiln::ContentStore>(*world, registry, contentDir);
         if (beforeBoot) beforeBoot(*world);
-        ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir}));
+        // Two objects a frame, so that loading "Main" spans frames and the bar can be followed.
+        ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir, 2}));
     }
 
     /// The store's level list, so a test can shape it before "Main" is built.
