@@ -28,7 +28,8 @@ constexpr double WaitPlanEvery = 0.5;  ///< seconds between plans while nothing 
 constexpr double StuckCheckEvery = 0.5;
 constexpr double GiveStall = 2.0;    ///< seconds standing by a receiver without a hand-over
 constexpr double FetchStall = 1.5;   ///< seconds at a stack without a pick-up, carrying some
-constexpr double TapRepeat = 2.0;    ///< seconds before a tap that changed nothing is tried again
+constexpr double TapRepeat = 2.0;
+constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk    ///< seconds before a tap that changed nothing is tried again
 
 float Distance(kiln::Vec2 a, kiln::Vec2 b) { return glm::length(a - b); }
 
@@ -318,8 +319,16 @@ void AutoPlayer::Play(const LevelSight& sight) {
             }
             const Walked walked = Walk(sight);
             if (walked == Walked::Walking) return;
-            // At the stack (or pressed against its bricks): wait for more while it gives some.
+            // At the stack (or pressed against its bricks): wait for more while it gives some,
+            // unless it is empty and a stack close by has wanted bricks ready.
             Steer(kiln::Vec2(0));
+            if (source->StackCount() == 0)
+                for (MachineInventory* other : sight.Sources())
+                    if (other != source && sight.PickUpArea(*other).DistanceTo(sight.PlayerAt()) < NearbyStack &&
+                        Useful(other->Items(), demands, nullptr) > 0) {
+                        task = Task::None;
+                        return;
+                    }
             const bool stalled = now - std::max(lastProgress, taskStart) > FetchStall;
             if (stalled && carrying > 0) task = Task::None;
             if (stalled && carrying == 0 && walked == Walked::Stuck) task = Task::None;
