@@ -58,7 +58,7 @@ void AutoPlayer::OnEndOfFrame() {
     LevelSight sight(current->Owner());
     PlayerInventory* carried = sight.Carried();
     if (!sight.Player() || !carried) return;
-    if (!joystick) BeginLevel(current);  // the player may wake after the level root
+    if (!joystick) joystick = kiln::Ref<Kelvo::Base::Vector3Value>(PlayerJoystick(current->Owner()));
     const int carrying = carried->StackCount();
     if (carrying != lastCarried) lastProgress = now;
     if (carrying < lastCarried) delivered += lastCarried - carrying;
