@@ -3,6 +3,7 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
+#include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -11,4 +12,5 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();
     registry.Register<CoinBank>();
+    registry.Register<FallGuard>();
 }

@@ -117,8 +117,7 @@ TEST_F(BrickYard, TwoProducersFillTheirStacksPauseAndResume) {
     EXPECT_EQ(redOut.StackCount(), redOut.Max() - 1);
     RunSeconds(3);
     EXPECT_EQ(redOut.StackCount(), redOut.Max());
-    EXPECT_EQ(level.GetComponentsInChildren<Brick>().size(),
-              static_cast<std::size_t>(redOut.Max() + producers[1]->outputInventory->Max() + 1));
+    EXPECT_EQ(level.GetComponentsInChildren<Brick>().size(), 8u + 6u + 1u);
 }
 
 }  // namespace
