@@ -38,15 +38,17 @@ std::optional<int> PlaySession::Prepare(const Options& o, const std::filesystem:
         return 1;
     }
     if (replay->contentHash != contentHash) {
-        kiln::Log::Error("--replay {}: it was recorded on content {} but the content in {} is {}: a replay needs the "
-                         "content it was recorded with",
-                         o.replay, StateHashText(replay->contentHash), contentDir.string(), StateHashText(contentHash));
+        kiln::Log::Error(
+            "--replay {}: it was recorded on content {} but the content in {} is {}: a replay needs the "
+            "content it was recorded with",
+            o.replay, StateHashText(replay->contentHash), contentDir.string(), StateHashText(contentHash));
         return 1;
     }
     if (o.seedGiven && o.seed != replay->seed) {
-        kiln::Log::Error("--replay {}: it was recorded with seed {}, not the --seed {} given: a replay runs on its "
-                         "recorded seed (leave --seed out)",
-                         o.replay, replay->seed, o.seed);
+        kiln::Log::Error(
+            "--replay {}: it was recorded with seed {}, not the --seed {} given: a replay runs on its "
+            "recorded seed (leave --seed out)",
+            o.replay, replay->seed, o.seed);
         return 1;
     }
     if (o.level && *o.level != replay->level) {
@@ -112,7 +114,8 @@ int PlaySession::End(int code) {
     if (auto* recorder = world->FindService<InputRecorder>()) {
         std::string error;
         if (recorder->Recording().Write(options->record, error))
-            kiln::Log::Info("Recorded {} frames to '{}'", recorder->Recording().frames.size(), options->record);
+            kiln::Log::Info("Recorded {} frames to '{}'", recorder->Recording().frames.size(),
+                            options->record);
         else {
             kiln::Log::Error("--record: {}", error);
             code = code ? code : 1;

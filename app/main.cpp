@@ -3,8 +3,8 @@
 
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
-#include "game/authoring/TraceFile.h"
 #include "app/PlaySession.h"
+#include "game/authoring/TraceFile.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"

@@ -14,7 +14,8 @@ void CoinBank::OnAwake() {
         return;
     }
     // The save game manager comes first in the scene; without it there is nothing to load from.
-    if (SaveGameManager* save = SaveGameManager::Instance()) coins = save->Load(CoinsRecord::Key, CoinsRecord{}).coins;
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        coins = save->Load(CoinsRecord::Key, CoinsRecord{}).coins;
     kiln::Log::Info("CoinBank: {} coins", coins);
 }
 

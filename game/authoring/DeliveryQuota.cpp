@@ -1,7 +1,8 @@
 #include "game/authoring/DeliveryQuota.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "kiln/core/Log.h"
 
@@ -24,7 +25,8 @@ void DeliveryQuota::Awake() {
 
 void DeliveryQuota::OnDestroy() {
     if (MachineInventory* target = watched.Get())
-        target->stackChanged.RemoveListener(kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
+        target->stackChanged.RemoveListener(
+            kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
 }
 
 // A landing raises the settled count by one; a removal lowers it and is not a delivery.
@@ -50,5 +52,6 @@ std::string DeliveryQuota::Progress() const {
 }
 
 void DeliveryQuota::ShowProgress() {
-    if (kiln::TextRenderer* sign = label.Get()) sign->text = fmt::format("{}/{}", std::min(delivered, quota), quota);
+    if (kiln::TextRenderer* sign = label.Get())
+        sign->text = fmt::format("{}/{}", std::min(delivered, quota), quota);
 }

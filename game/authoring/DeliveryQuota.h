@@ -17,7 +17,7 @@ class DeliveryQuota : public LevelCondition {
     KILN_OBJECT(DeliveryQuota, LevelCondition)
 public:
     kiln::Ref<MachineInventory> stack;  ///< the stack the bricks go to; set by the author
-    int quota = 10;                     ///< bricks to deliver; at least 1
+    int quota = 10;  ///< bricks to deliver; at least 1
     kiln::Ref<kiln::TextRenderer> label;  ///< optional sign showing the progress
 
     void Reflect(kiln::FieldVisitor& v) override {

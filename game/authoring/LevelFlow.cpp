@@ -1,7 +1,8 @@
 #include "game/authoring/LevelFlow.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
@@ -34,7 +35,8 @@ std::string LevelFlow::FieldProblem() const {
         return fmt::format("field 'donePause' is {}: a pause is 0 seconds or more", donePause);
     if (!(timeLimit >= 0) || !std::isfinite(timeLimit))
         return fmt::format("field 'timeLimit' is {}: a limit is 0 (none) or more seconds", timeLimit);
-    if (coinReward < 0) return fmt::format("field 'coinReward' is {}: a reward is 0 coins or more", coinReward);
+    if (coinReward < 0)
+        return fmt::format("field 'coinReward' is {}: a reward is 0 coins or more", coinReward);
     return {};
 }
 
@@ -44,10 +46,13 @@ void LevelFlow::Start() {
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelStarted();
     std::string goals;
     for (const auto& c : conditions)
-        if (const LevelCondition* condition = c.Get()) goals += (goals.empty() ? "" : ", ") + condition->Progress();
+        if (const LevelCondition* condition = c.Get())
+            goals += (goals.empty() ? "" : ", ") + condition->Progress();
     if (conditions.empty() || goals.empty())
-        kiln::Log::Warning("LevelFlow on '{}': no conditions are listed, so the level can never be done", Name());
-    kiln::Log::Info("LevelFlow: level {} '{}' started: {}{}", LevelNumber(), Name(), goals.empty() ? "no goal" : goals,
+        kiln::Log::Warning("LevelFlow on '{}': no conditions are listed, so the level can never be done",
+                           Name());
+    kiln::Log::Info("LevelFlow: level {} '{}' started: {}{}", LevelNumber(), Name(),
+                    goals.empty() ? "no goal" : goals,
                     timeLimit > 0 ? fmt::format(", within {:.0f} s", timeLimit) : "");
     if (TraceEvent e{GetWorld(), "level_started"}) {
         e.Set("level", LevelNumber()).Set("template", std::string_view(Name()));
@@ -79,7 +84,9 @@ void LevelFlow::Update() {
         endTime = GetWorld().GetClock().Time();
         kiln::Log::Info("LevelFlow: level {} '{}' done after {:.1f} s", LevelNumber(), Name(), ElapsedTime());
         if (TraceEvent e{GetWorld(), "level_done"})
-            e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
+            e.Set("level", LevelNumber())
+                .Set("template", std::string_view(Name()))
+                .Set("seconds", ElapsedTime());
         StartRoutine(ShowDoneAfterPause());
         return;
     }
@@ -107,8 +114,8 @@ void LevelFlow::Fail() {
     for (const auto& c : conditions)
         if (const LevelCondition* condition = c.Get(); condition && !condition->IsMet())
             missing += (missing.empty() ? "" : ", ") + condition->Progress();
-    kiln::Log::Info("LevelFlow: level {} '{}' failed: the {:.0f} s ran out at {}", LevelNumber(), Name(), timeLimit,
-                    missing);
+    kiln::Log::Info("LevelFlow: level {} '{}' failed: the {:.0f} s ran out at {}", LevelNumber(), Name(),
+                    timeLimit, missing);
     if (TraceEvent e{GetWorld(), "level_failed"})
         e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
@@ -181,10 +188,12 @@ void LevelFlow::RetryClicked() {
 void LevelFlow::RestartLevelMode() {
     LevelMode* mode = Owner().GetComponentInParent<LevelMode>();
     if (!mode) {
-        kiln::Log::Error("LevelFlow on '{}': the level is not under a LevelMode, so it can't be restarted", Name());
+        kiln::Log::Error("LevelFlow on '{}': the level is not under a LevelMode, so it can't be restarted",
+                         Name());
         return;
     }
     kiln::Log::Info("LevelFlow: level mode restarts at level {}", LevelNumber());
-    if (TraceEvent e{GetWorld(), "level_restarted"}) e.Set("level", LevelNumber()).Set("from", std::string_view(Name()));
+    if (TraceEvent e{GetWorld(), "level_restarted"})
+        e.Set("level", LevelNumber()).Set("from", std::string_view(Name()));
     mode->Restart();
 }

@@ -31,8 +31,8 @@ public:
 
     std::vector<kiln::Ref<LevelCondition>> conditions;  ///< all must be met; at least one
     float donePause = 1.0f;  ///< seconds of game time between done and the panel
-    float timeLimit = 0;     ///< seconds of game time to be done in; 0: no limit
-    int coinReward = 0;      ///< coins paid when the level is done
+    float timeLimit = 0;  ///< seconds of game time to be done in; 0: no limit
+    int coinReward = 0;  ///< coins paid when the level is done
     kiln::Ref<kiln::TextRenderer> timerLabel;  ///< optional sign showing the time left
 
     void Reflect(kiln::FieldVisitor& v) override {

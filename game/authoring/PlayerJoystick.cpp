@@ -2,8 +2,8 @@
 
 #include "game/player/Player.h"
 #include "kelvo/base/values/Vector3ValueListener.h"
-#include "kiln/core/World.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
 
 Kelvo::Base::Vector3Value* PlayerJoystick(const kiln::SceneObject& level) {
     for (Player* player : level.GetComponentsInChildren<Player>())

@@ -21,17 +21,20 @@
 namespace {
 
 constexpr float CellSize = 0.25f;
-constexpr float Clearance = 0.15f;     ///< kept between the body and an obstacle, units
-constexpr float CornerReach = 0.3f;    ///< a path corner counts as reached this close
-constexpr double PlanEvery = 1.0;      ///< seconds between fresh paths while walking
+constexpr float Clearance = 0.15f;  ///< kept between the body and an obstacle, units
+constexpr float CornerReach = 0.3f;  ///< a path corner counts as reached this close
+constexpr double PlanEvery = 1.0;  ///< seconds between fresh paths while walking
 constexpr double WaitPlanEvery = 0.5;  ///< seconds between plans while nothing can be done
 constexpr double StuckCheckEvery = 0.5;
-constexpr double GiveStall = 2.0;    ///< seconds standing by a receiver without a hand-over
-constexpr double FetchStall = 1.5;   ///< seconds at a stack without a pick-up, carrying some
+constexpr double GiveStall = 2.0;  ///< seconds standing by a receiver without a hand-over
+constexpr double FetchStall = 1.5;  ///< seconds at a stack without a pick-up, carrying some
 constexpr double TapRepeat = 2.0;
-constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk    ///< seconds before a tap that changed nothing is tried again
+constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk ///<
+                                     ///< seconds before a tap that changed nothing is tried again
 
-float Distance(kiln::Vec2 a, kiln::Vec2 b) { return glm::length(a - b); }
+float Distance(kiln::Vec2 a, kiln::Vec2 b) {
+    return glm::length(a - b);
+}
 
 }  // namespace
 
@@ -40,7 +43,9 @@ AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
     world.AddSystem(*this);
 }
 
-AutoPlayer::~AutoPlayer() { world.RemoveSystem(*this); }
+AutoPlayer::~AutoPlayer() {
+    world.RemoveSystem(*this);
+}
 
 void AutoPlayer::OnEndOfFrame() {
     const double now = world.GetClock().Time();
@@ -114,7 +119,8 @@ void AutoPlayer::Tap(const kiln::Button& button) {
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     const kiln::Canvas* canvas = ui ? ui->Canvas() : nullptr;
     if (!canvas) return;
-    const kiln::Vec4 local = canvas->GetTransform().WorldToLocal() * kiln::Vec4(button.GetTransform().Position(), 1);
+    const kiln::Vec4 local =
+        canvas->GetTransform().WorldToLocal() * kiln::Vec4(button.GetTransform().Position(), 1);
     const kiln::Vec2 screen = canvas->LocalToScreen({local.x, local.y});
     world.Service<kiln::Input>().TouchDown(tapId, screen);
     heldTap = screen;  // lifted on the next frame, as a finger does
@@ -324,7 +330,8 @@ void AutoPlayer::Play(const LevelSight& sight) {
             Steer(kiln::Vec2(0));
             if (source->StackCount() == 0)
                 for (MachineInventory* other : sight.Sources())
-                    if (other != source && sight.PickUpArea(*other).DistanceTo(sight.PlayerAt()) < NearbyStack &&
+                    if (other != source &&
+                        sight.PickUpArea(*other).DistanceTo(sight.PlayerAt()) < NearbyStack &&
                         Useful(other->Items(), demands, nullptr) > 0) {
                         task = Task::None;
                         return;

@@ -41,7 +41,7 @@ public:
     ~AutoPlayer() override;
 
     float readingTime = 1.0f;  ///< seconds a panel is looked at before its button is tapped
-    float giveUpTime = 600;    ///< seconds of game time on one level before it counts as stuck
+    float giveUpTime = 600;  ///< seconds of game time on one level before it counts as stuck
 
     /// Called once per level that ends (done, failed) or that the bot is stuck on.
     std::function<void(const LevelReport&)> onLevelReport;
@@ -65,7 +65,8 @@ private:
     void Tap(const kiln::Button& button);
     bool PathTo(const LevelSight& sight, const WalkGrid::Area& area);
     std::vector<Demand> Demands(kiln::SceneObject& level) const;
-    int Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands, Inventory<Brick>* only) const;
+    int Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
+               Inventory<Brick>* only) const;
 
     kiln::World& world;
     std::vector<std::shared_ptr<const ReceiverRule>> rules;

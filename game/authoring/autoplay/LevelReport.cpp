@@ -3,6 +3,6 @@
 #include <fmt/format.h>
 
 std::string LevelReport::Line() const {
-    return fmt::format("level {}, template {} '{}', {:.1f} s, {} bricks delivered, {} coins, {}", level, templateIndex,
-                       templateName, seconds, bricksDelivered, coins, result);
+    return fmt::format("level {}, template {} '{}', {:.1f} s, {} bricks delivered, {} coins, {}", level,
+                       templateIndex, templateName, seconds, bricksDelivered, coins, result);
 }

@@ -16,7 +16,9 @@ std::optional<kiln::Bounds> TriggerBounds(const kiln::SceneObject& object) {
     return std::nullopt;
 }
 
-kiln::Vec2 Flat(kiln::Vec3 p) { return {p.x, p.z}; }
+kiln::Vec2 Flat(kiln::Vec3 p) {
+    return {p.x, p.z};
+}
 
 /// Ground: a static solid whose top lies at the floor's height.
 bool IsGround(const kiln::Collider& c) {
@@ -55,7 +57,9 @@ LevelSight::LevelSight(kiln::SceneObject& root) : level(root) {
         if (producer->IsActiveAndEnabled()) producers.push_back(producer);
 }
 
-kiln::Vec2 LevelSight::PlayerAt() const { return player ? Flat(player->GetTransform().Position()) : kiln::Vec2(0); }
+kiln::Vec2 LevelSight::PlayerAt() const {
+    return player ? Flat(player->GetTransform().Position()) : kiln::Vec2(0);
+}
 
 Brick* LevelSight::FutureBrick(const MachineInventory& source) const {
     for (Producer* producer : producers)
@@ -73,8 +77,9 @@ WalkGrid::Area LevelSight::PickUpArea(const MachineInventory& source) const {
 WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float margin) const {
     const std::optional<kiln::Bounds> trigger = TriggerBounds(receiver.Owner());
     const kiln::Vec2 middle = trigger ? Flat(trigger->center) : Flat(receiver.GetTransform().Position());
-    const kiln::Vec2 reach = (trigger ? kiln::Vec2(trigger->extents.x, trigger->extents.z) : kiln::Vec2(0.5f)) +
-                             sensorExtents - kiln::Vec2(margin);
+    const kiln::Vec2 reach =
+        (trigger ? kiln::Vec2(trigger->extents.x, trigger->extents.z) : kiln::Vec2(0.5f)) + sensorExtents -
+        kiln::Vec2(margin);
     const kiln::Vec2 half = glm::max(reach, kiln::Vec2(0.2f));
     return {middle - half, middle + half};
 }

@@ -18,11 +18,16 @@ WalkGrid::WalkGrid(Area ground, float cellSize) : area(ground), cell(cellSize) {
 }
 
 kiln::Vec2 WalkGrid::CentreOf(int x, int z) const {
-    return {area.min.x + (static_cast<float>(x) + 0.5f) * cell, area.min.y + (static_cast<float>(z) + 0.5f) * cell};
+    return {area.min.x + (static_cast<float>(x) + 0.5f) * cell,
+            area.min.y + (static_cast<float>(z) + 0.5f) * cell};
 }
 
-int WalkGrid::CellX(float worldX) const { return static_cast<int>(std::floor((worldX - area.min.x) / cell)); }
-int WalkGrid::CellZ(float worldZ) const { return static_cast<int>(std::floor((worldZ - area.min.y) / cell)); }
+int WalkGrid::CellX(float worldX) const {
+    return static_cast<int>(std::floor((worldX - area.min.x) / cell));
+}
+int WalkGrid::CellZ(float worldZ) const {
+    return static_cast<int>(std::floor((worldZ - area.min.y) / cell));
+}
 
 void WalkGrid::Block(const kiln::Bounds& box, float grow) {
     const kiln::Vec3 lo = box.Min(), hi = box.Max();
@@ -36,7 +41,9 @@ void WalkGrid::Block(const kiln::Bounds& box, float grow) {
         }
 }
 
-bool WalkGrid::IsFree(kiln::Vec2 p) const { return CellFree(CellX(p.x), CellZ(p.y)); }
+bool WalkGrid::IsFree(kiln::Vec2 p) const {
+    return CellFree(CellX(p.x), CellZ(p.y));
+}
 
 std::optional<kiln::Vec2> WalkGrid::NearestFree(kiln::Vec2 p) const {
     if (Empty()) return std::nullopt;

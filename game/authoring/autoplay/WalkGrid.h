@@ -21,7 +21,9 @@ public:
     struct Area {
         kiln::Vec2 min;
         kiln::Vec2 max;
-        bool Contains(kiln::Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+        bool Contains(kiln::Vec2 p) const {
+            return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+        }
         /// Distance from `p` to the nearest point of the area (0 inside).
         float DistanceTo(kiln::Vec2 p) const;
     };

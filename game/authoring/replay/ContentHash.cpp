@@ -1,7 +1,8 @@
 #include "game/authoring/replay/ContentHash.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -17,9 +18,8 @@ std::optional<std::uint64_t> ContentHash(const std::filesystem::path& contentDir
         error = fmt::format("can't read the content folder '{}': {}", contentDir.string(), ec.message());
         return std::nullopt;
     }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return a.generic_string() < b.generic_string();
-    });
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
     Fnv1a hash;
     std::vector<char> buffer(1 << 16);
     for (const fs::path& file : files) {

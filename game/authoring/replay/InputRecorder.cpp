@@ -13,7 +13,9 @@ InputRecorder::InputRecorder(kiln::World& w) : world(w) {
     world.AddSystem(*this);
 }
 
-InputRecorder::~InputRecorder() { world.RemoveSystem(*this); }
+InputRecorder::~InputRecorder() {
+    world.RemoveSystem(*this);
+}
 
 void InputRecorder::Begin(std::uint64_t seed, std::uint64_t contentHash) {
     recording = InputRecording{};

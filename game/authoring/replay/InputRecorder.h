@@ -6,8 +6,8 @@
 /// joystick just now, or by the keys or the auto-player in the frame before). It also notes
 /// the level and coins the game started with, once the save game manager has loaded them.
 
-#include "game/authoring/replay/InputRecording.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/replay/InputRecording.h"
 #include "kiln/core/World.h"
 
 class InputRecorder : public kiln::WorldService, public kiln::WorldSystem {

@@ -1,7 +1,8 @@
 #include "game/authoring/replay/InputRecording.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +10,9 @@ namespace {
 
 constexpr const char* Magic = "brickworks input recording 1";
 
-std::string Float(float f) { return fmt::format("{:.9g}", f); }
+std::string Float(float f) {
+    return fmt::format("{:.9g}", f);
+}
 
 }  // namespace
 
@@ -27,7 +30,8 @@ bool InputRecording::Write(const std::filesystem::path& file, std::string& error
     for (const Frame& f : frames) {
         out << "frame " << Float(f.step) << ' ' << Float(f.joystick.x) << ' ' << Float(f.joystick.y) << ' '
             << Float(f.joystick.z);
-        for (const Touch& t : f.touches) out << ' ' << t.phase << ' ' << t.id << ' ' << Float(t.at.x) << ' ' << Float(t.at.y);
+        for (const Touch& t : f.touches)
+            out << ' ' << t.phase << ' ' << t.id << ' ' << Float(t.at.x) << ' ' << Float(t.at.y);
         out << "\n";
     }
     out.flush();

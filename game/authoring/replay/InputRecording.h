@@ -30,9 +30,9 @@
 
 struct InputRecording {
     struct Touch {
-        char phase = 'd';     ///< 'd' down, 'm' move, 'u' up
+        char phase = 'd';  ///< 'd' down, 'm' move, 'u' up
         std::int64_t id = 0;  ///< the finger, the same from its down to its up
-        kiln::Vec2 at{0};     ///< share of the screen's width and height, origin bottom-left
+        kiln::Vec2 at{0};  ///< share of the screen's width and height, origin bottom-left
         friend bool operator==(const Touch&, const Touch&) = default;
     };
     struct Frame {

@@ -17,7 +17,9 @@ InputReplayer::InputReplayer(kiln::World& w) : world(w) {
     world.AddSystem(*this);
 }
 
-InputReplayer::~InputReplayer() { world.RemoveSystem(*this); }
+InputReplayer::~InputReplayer() {
+    world.RemoveSystem(*this);
+}
 
 void InputReplayer::Begin(InputRecording recording) {
     played = std::move(recording);

@@ -6,8 +6,8 @@
 /// The run it replays into must start as the recorded one did: the same seed, content, level
 /// and coins (`RunStart`), and no other hand on the joystick.
 
-#include "game/authoring/replay/InputRecording.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/replay/InputRecording.h"
 #include "kiln/core/World.h"
 
 class InputReplayer : public kiln::WorldService, public kiln::WorldSystem {

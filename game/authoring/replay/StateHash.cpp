@@ -1,13 +1,14 @@
 #include "game/authoring/replay/StateHash.h"
 
 #include <fmt/format.h>
+
 #include <unordered_map>
 
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/replay/Fnv1a.h"
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 #include "game/spine/SaveGameManager.h"
-#include "game/authoring/replay/Fnv1a.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
@@ -76,4 +77,6 @@ std::uint64_t StateHash(const kiln::World& world) {
     return hash.Result();
 }
 
-std::string StateHashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
+std::string StateHashText(std::uint64_t hash) {
+    return fmt::format("{:016x}", hash);
+}

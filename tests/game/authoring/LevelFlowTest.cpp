@@ -31,7 +31,8 @@ protected:
         const int number = NumberOf(name);
         ASSERT_GT(number, 0) << "the level list holds " << name;
         if (coins >= 0)
-            WriteSave(nlohmann::json{{"SaveData100", {{"level", number}}}, {"Coins100", {{"coins", coins}}}}.dump());
+            WriteSave(nlohmann::json{{"SaveData100", {{"level", number}}}, {"Coins100", {{"coins", coins}}}}
+                          .dump());
         else
             WriteSavedLevel(number);
         Start(1, [this](kiln::World& w) { w.SetTrace(&trace); });
@@ -81,9 +82,12 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : trace.events) {
             const std::string name = e["event"];
-            if (e.contains("level")) out.push_back(name + " " + std::to_string(e["level"].get<int>()));
-            else if (e.contains("button")) out.push_back(name + " " + e["button"].get<std::string>());
-            else if (e.contains("panel")) out.push_back(name + " " + e["panel"].get<std::string>());
+            if (e.contains("level"))
+                out.push_back(name + " " + std::to_string(e["level"].get<int>()));
+            else if (e.contains("button"))
+                out.push_back(name + " " + e["button"].get<std::string>());
+            else if (e.contains("panel"))
+                out.push_back(name + " " + e["panel"].get<std::string>());
         }
         return out;
     }
@@ -126,8 +130,9 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
     // The old level's listener went with it: the panel's button no longer completes levels.
     panel->nextButton->Click();
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
-    EXPECT_EQ(FlowEvents(), (std::vector<std::string>{"level_started 1", "level_done 1", "panel_shown GameDonePanel",
-                                                      "button_pressed Next", "level_restarted 2", "level_started 2"}));
+    EXPECT_EQ(FlowEvents(),
+              (std::vector<std::string>{"level_started 1", "level_done 1", "panel_shown GameDonePanel",
+                                        "button_pressed Next", "level_restarted 2", "level_started 2"}));
     EXPECT_EQ(trace.Named("level_done").at(0)["template"], "Level 1");
 }
 
@@ -157,7 +162,9 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CurrentState(), LevelFlow::State::Playing);
     EXPECT_LT(again->ElapsedTime(), 0.1) << "the clock starts over";
-    EXPECT_GE(LineOf(log, "failed: the 90 s ran out at 0/8 bricks on 'West DropOff', 0/8 bricks on 'East DropOff'"), 0);
+    EXPECT_GE(
+        LineOf(log, "failed: the 90 s ran out at 0/8 bricks on 'West DropOff', 0/8 bricks on 'East DropOff'"),
+        0);
     const int level = SaveGameManager::Instance()->Level();
     const std::string n = std::to_string(level);
     EXPECT_EQ(FlowEvents(), (std::vector<std::string>{"level_started " + n, "level_failed " + n,

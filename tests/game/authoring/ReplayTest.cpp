@@ -86,8 +86,8 @@ TEST(InputRecordingFile, ReadsBackWhatWasWritten) {
     r.frames.push_back({1.0f / 60, {0.1f, 0, -0.70710677f}, {}});
     r.frames.push_back({0.0213f, {0, 0, 0}, {{'d', -1, {0.25f, 0.8f}}, {'m', 4, {1.0f / 3, 0}}}});
     r.frames.push_back({1.0f / 60, {1e-7f, 0, 1}, {{'u', -1, {0.25f, 0.8f}}}});
-    const auto file =
-        std::filesystem::temp_directory_path() / ("brickworks-recording-" + std::to_string(::getpid()) + ".rec");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("brickworks-recording-" + std::to_string(::getpid()) + ".rec");
     std::string error;
     ASSERT_TRUE(r.Write(file, error)) << error;
     std::optional<InputRecording> back = InputRecording::Read(file, error);
@@ -109,12 +109,14 @@ class DamagedRecording : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedRecording, IsRefusedWithTheFileLineAndWhatWasExpected) {
     // One file per process: the cases run side by side.
-    const auto file = std::filesystem::temp_directory_path() / ("brickworks-damaged-" + std::to_string(::getpid()) + ".rec");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("brickworks-damaged-" + std::to_string(::getpid()) + ".rec");
     std::ofstream(file) << GetParam().text;
     std::string error;
     EXPECT_FALSE(InputRecording::Read(file, error));
     std::filesystem::remove(file);
-    EXPECT_NE(error.find(file.string() + ":" + std::to_string(GetParam().line) + ": expected " + GetParam().expected),
+    EXPECT_NE(error.find(file.string() + ":" + std::to_string(GetParam().line) + ": expected " +
+                         GetParam().expected),
               std::string::npos)
         << error;
 }

@@ -9,7 +9,9 @@ namespace {
 
 using kiln::Vec2;
 
-kiln::Bounds Box(Vec2 min, Vec2 max) { return kiln::Bounds::FromMinMax({min.x, 0, min.y}, {max.x, 1, max.y}); }
+kiln::Bounds Box(Vec2 min, Vec2 max) {
+    return kiln::Bounds::FromMinMax({min.x, 0, min.y}, {max.x, 1, max.y});
+}
 
 /// A 10 × 10 ground with a wall across z = 0 from x = −5 to x = 3 (a gap at the east end).
 WalkGrid WalledYard() {
@@ -22,8 +24,8 @@ void ExpectWalkable(const WalkGrid& grid, Vec2 from, const std::vector<Vec2>& pa
     Vec2 at = from;
     for (Vec2 corner : path) {
         EXPECT_TRUE(grid.IsFree(corner)) << corner.x << ", " << corner.y;
-        EXPECT_TRUE(grid.LineIsFree(at, corner)) << "from " << at.x << ", " << at.y << " to " << corner.x << ", "
-                                                 << corner.y;
+        EXPECT_TRUE(grid.LineIsFree(at, corner))
+            << "from " << at.x << ", " << at.y << " to " << corner.x << ", " << corner.y;
         at = corner;
     }
 }
