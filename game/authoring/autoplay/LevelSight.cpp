@@ -1,10 +1,10 @@
 #include "game/authoring/autoplay/LevelSight.h"
 
-#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "kelvo/base/physics/Layers.h"
 #include "kiln/core/SceneObject.h"
-#include "kiln/physics/BoxCollider.h"
 #include "kiln/physics/CapsuleCollider.h"
 
 namespace {
