@@ -10,6 +10,7 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
+#include "game/player/PlayerInventory.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
@@ -170,6 +171,38 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     EXPECT_EQ(FlowEvents(), (std::vector<std::string>{"level_started " + n, "level_failed " + n,
                                                       "panel_shown GameOverPanel", "button_pressed Retry",
                                                       "level_restarted " + n, "level_started " + n}));
+}
+
+TEST_F(LevelFlowRun, AQuotaCountsLandingsAndBricksInFlightAreNotWantedTwice) {
+    StartOn("Level 1");
+    DeliveryQuota* quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>();
+    ASSERT_NE(quota, nullptr);
+    MachineInventory& stack = *quota->stack;
+    Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
+    ASSERT_NE(fab, nullptr);
+    auto brick = [&]() -> Brick& { return kiln::Instantiate(*fab, &CurrentLevel()->GetTransform()); };
+
+    stack.AddItem(brick());
+    stack.AddItem(brick());
+    EXPECT_EQ(quota->Delivered(), 2);
+    // Taking a brick away again does not undo its delivery; the next landing counts once.
+    Brick* taken = nullptr;
+    ASSERT_TRUE(stack.TryRemoveTopItem(taken));
+    EXPECT_EQ(quota->Delivered(), 2);
+    stack.AddItem(brick());
+    EXPECT_EQ(quota->Delivered(), 3);
+
+    // A brick on its way is not wanted again, and counts when it lands.
+    Brick& flying = brick();
+    stack.AddItem(flying,
+                  PlayerInventory::HandOver(kiln::Ref<Brick>(&flying), kiln::Ref<Inventory<Brick>>(&stack)));
+    EXPECT_EQ(quota->Remaining(), quota->quota - 4);
+    EXPECT_EQ(quota->Delivered(), 3);
+    Frames(120);
+    EXPECT_EQ(quota->Delivered(), 4);
+    EXPECT_EQ(quota->Remaining(), quota->quota - 4);
+    EXPECT_EQ(quota->label->text, "4/" + std::to_string(quota->quota));
+    EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Playing);
 }
 
 TEST_F(LevelFlowRun, ASaveFromBeforeCoinsLoadsItsLevelWithNoCoins) {
