@@ -2,6 +2,7 @@
 
 #include "game/machines/Machine.h"
 #include "game/machines/MachineConverterChop.h"
+#include "game/machines/MachineConverterFlat.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 
@@ -12,4 +13,5 @@ void RegisterMachineClasses(kiln::ClassRegistry& registry) {
     registry.Register<Machine>();
     registry.Register<Producer>();
     registry.Register<MachineConverterChop>();
+    registry.Register<MachineConverterFlat>();
 }
