@@ -4,6 +4,7 @@
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
 #include "game/machines/MachineClasses.h"
+#include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
@@ -30,6 +31,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterPanelClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
+    RegisterOrderClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
