@@ -3,6 +3,8 @@
 #include "game/machines/Machine.h"
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"
+#include "game/machines/MachineConverterSpecial.h"
+#include "game/machines/MachineSpecialInInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 
@@ -14,4 +16,6 @@ void RegisterMachineClasses(kiln::ClassRegistry& registry) {
     registry.Register<Producer>();
     registry.Register<MachineConverterChop>();
     registry.Register<MachineConverterFlat>();
+    registry.Register<MachineConverterSpecial>();
+    registry.Register<MachineSpecialInInventory>();
 }
