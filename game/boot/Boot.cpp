@@ -3,6 +3,7 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/machines/ColorGateClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -35,6 +36,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
+    RegisterColorGateClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
 }
