@@ -30,7 +30,7 @@ public:
     }
 
     /// The first catalogue template of `size`; false and none when there is none (or no
-    /// catalogue can be found, which is logged).
+    /// catalogue can be found, which is logged once per machine).
     bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab);
 
     /// Game time at which the last work started (0 before any).
@@ -70,6 +70,7 @@ private:
     double lastWorkStartedTime = 0;
     kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
     bool inputProblemLogged = false;
+    bool catalogueProblemLogged = false;
     bool outputProblemLogged = false;
     bool workPointProblemLogged = false;
 };
