@@ -25,6 +25,12 @@ void MachineColor::Start() {
     SetColor(color.Get());
 }
 
+void MachineColor::OnDisable() {
+    playerCollidersInside.clear();
+    for (const auto& fx : colorFxs)
+        if (kiln::ParticleSystem* s = fx.Get()) s->Stop(true);
+}
+
 void MachineColor::SetColor(kiln::Material* newColor) {
     if (!newColor) return;
     if (kiln::SpriteRenderer* mark = colorMark.Get()) mark->color = newColor->color;

@@ -53,6 +53,8 @@ public:
 
 protected:
     void Start() override;
+    /// A gate switched off hears no exits: it forgets who was inside and stops its effects.
+    void OnDisable() override;
 
 private:
     static float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }

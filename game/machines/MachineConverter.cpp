@@ -1,11 +1,12 @@
 #include "game/machines/MachineConverter.h"
 
-#include <algorithm>
-
 #include "game/spine/Main.h"
 #include "kelvo/base/trajectory/BallisticTrajectory.h"
+
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+
+#include <algorithm>
 
 bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
     fab = nullptr;

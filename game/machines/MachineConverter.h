@@ -9,6 +9,7 @@
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickDB.h"
 #include "game/machines/MachineInventory.h"
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"

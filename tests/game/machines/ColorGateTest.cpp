@@ -138,5 +138,18 @@ TEST_F(ColorGate, TheMistPlaysInTheGatesColourWhileThePlayerIsInside) {
     EXPECT_FALSE(mist->IsAlive()) << "the last particles lived out their time";
 }
 
+TEST_F(ColorGate, AGateSwitchedOffWithThePlayerInsideStillStopsItsMistWhenThePlayerLeaves) {
+    kiln::ParticleSystem* mist = gate->colorFxs.front().Get();
+    WalkToZ(3.3f, {0, 0, 1});
+    ASSERT_TRUE(mist->IsEmitting());
+    gate->Owner().SetActive(false);
+    Frames(2);
+    gate->Owner().SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(mist->IsEmitting()) << "the player, still inside, enters again";
+    WalkToZ(7, {0, 0, 1});
+    EXPECT_FALSE(mist->IsEmitting());
+}
+
 }  // namespace
 }  // namespace machines_test
