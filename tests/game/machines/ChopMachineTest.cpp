@@ -37,6 +37,8 @@ protected:
 
 TEST_F(ChopMachine, TimelineOfOneBrickOnTheRealTemplate) {
     Brick& brick = MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red);
+    const kiln::Ref<Brick> alive(&brick);  // reads none once the brick is gone
+    const std::uint64_t brickId = brick.InstanceId();
     in->AddItem(brick);
     const Vec3 chopPoint = machine->brickChopPosition->Position();
     const Vec3 from = brick.GetTransform().Position();
@@ -66,12 +68,12 @@ TEST_F(ChopMachine, TimelineOfOneBrickOnTheRealTemplate) {
     for (int i = 0; i < 17; ++i) {
         Frames(1);
         EXPECT_EQ(out->Count(), 0) << "frame " << Frame() - chopped << " after the chop";
-        EXPECT_FALSE(brick.Owner().IsDestroyed());
+        EXPECT_NE(alive.Get(), nullptr);
         EXPECT_EQ(brick.GetTransform().Position(), resting) << "the brick waits where its flight ended";
     }
     Frames(1);
     EXPECT_EQ(Frame() - chopped, 18);
-    EXPECT_TRUE(brick.Owner().IsDestroyed());
+    EXPECT_EQ(alive.Get(), nullptr);
     ASSERT_EQ(out->Count(), 2) << "both halves count as arriving at once";
     EXPECT_EQ(out->StackCount(), 0);
     std::vector<Brick*> halves = BricksUnder(machine->Owner());
@@ -104,7 +106,7 @@ TEST_F(ChopMachine, TimelineOfOneBrickOnTheRealTemplate) {
     ASSERT_EQ(converted.size(), 1u);
     EXPECT_EQ(converted[0]["machine"], "chop");
     EXPECT_EQ(converted[0]["frame"].get<std::int64_t>(), chopped + 18);
-    EXPECT_EQ(converted[0]["in"][0]["brick"], brick.InstanceId());
+    EXPECT_EQ(converted[0]["in"][0]["brick"], brickId);
     EXPECT_EQ(converted[0]["in"][0]["size"], nlohmann::ordered_json::parse("[2, 3, 4]"));
     ASSERT_EQ(converted[0]["out"].size(), 2u);
     EXPECT_EQ(converted[0]["out"][0]["brick"], first->InstanceId());
@@ -156,12 +158,13 @@ TEST_F(ChopMachine, WorksStartOneIntervalApartAndOverlap) {
 TEST_F(ChopMachine, ABrickWithoutAHalfSizeTemplateIsDestroyedAfterTheChopAndNothingIsMade) {
     // 2 x 3 x 1 would give 2 x 3 x 0.5: the catalogue has no such brick.
     Brick& brick = MakeBrick("bricks/brick-2x3x1.json#brick", {-2.3f, 0, -8});
+    const kiln::Ref<Brick> alive(&brick);  // reads none once the brick is gone
     in->AddItem(brick);
     ASSERT_TRUE(RunUntil([&] { return Chops() == 1; }, 120));
     Frames(17);
-    EXPECT_FALSE(brick.Owner().IsDestroyed());
+    EXPECT_NE(alive.Get(), nullptr);
     Frames(1);
-    EXPECT_TRUE(brick.Owner().IsDestroyed());
+    EXPECT_EQ(alive.Get(), nullptr);
     Frames(60);
     EXPECT_EQ(out->Count(), 0);
     EXPECT_TRUE(BricksUnder(machine->Owner()).empty());

@@ -41,6 +41,7 @@ protected:
 
 TEST_F(FlatMachine, TimelineOfOneBrickOnTheRealTemplate) {
     Brick& brick = MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red);
+    const kiln::Ref<Brick> alive(&brick);  // reads none once the brick is gone
     in->AddItem(brick);
     const kiln::Transform& point = *machine->brickFlatPosition;
     Frames(1);
@@ -53,11 +54,11 @@ TEST_F(FlatMachine, TimelineOfOneBrickOnTheRealTemplate) {
     // 0.4 s: 23 frames with the brick still there, the plate on the 24th.
     for (int i = 0; i < 23; ++i) {
         Frames(1);
-        EXPECT_FALSE(brick.Owner().IsDestroyed());
+        EXPECT_NE(alive.Get(), nullptr);
         EXPECT_TRUE(Made(&brick).empty());
     }
     Frames(1);
-    EXPECT_TRUE(brick.Owner().IsDestroyed());
+    EXPECT_EQ(alive.Get(), nullptr);
     std::vector<Brick*> made = Made(&brick);
     ASSERT_EQ(made.size(), 1u);
     Brick* plate = made[0];
@@ -115,12 +116,13 @@ TEST_F(FlatMachine, PlatesInFlightAimAtTheSamePlaceAndLandInConsecutiveOnes) {
 TEST_F(FlatMachine, ABrickWithoutAPlateTemplateIsDestroyedAfterThePressAndNothingIsMade) {
     // A tile pressed again would be 0.081 layers high: no template.
     Brick& tile = MakeBrick("bricks/tile-2x2.json#brick", {-2.3f, 0, -8});
+    const kiln::Ref<Brick> alive(&tile);  // reads none once the tile is gone
     in->AddItem(tile);
     ASSERT_TRUE(RunUntil([&] { return Presses() == 1; }, 120));
     Frames(23);
-    EXPECT_FALSE(tile.Owner().IsDestroyed());
+    EXPECT_NE(alive.Get(), nullptr);
     Frames(1);
-    EXPECT_TRUE(tile.Owner().IsDestroyed());
+    EXPECT_EQ(alive.Get(), nullptr);
     Frames(60);
     EXPECT_EQ(out->Count(), 0);
     EXPECT_TRUE(Made(&tile).empty());
