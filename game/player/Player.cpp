@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "game/authoring/TraceEvent.h"
+#include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/Layers.h"
@@ -22,11 +23,13 @@ T* FindUp(kiln::SceneObject& start, Pred wanted) {
     return nullptr;
 }
 
-/// The stack the player gives to when it stands by `detected`, in order of preference. The
-/// customer spot's counter and the construct join this list as they come into the game.
+/// The stack the player gives to when it stands by `detected`, in order of preference: a
+/// machine's input stack, then a customer spot's counter. The construct joins this list as it
+/// comes into the game.
 Inventory<Brick>* FindReceiver(kiln::SceneObject& detected) {
     if (auto* machine = FindUp<MachineInventory>(detected, [](MachineInventory& m) { return m.IsInput(); }))
         return machine;
+    if (auto* counter = FindUp<CustomerInventory>(detected, [](CustomerInventory&) { return true; })) return counter;
     return nullptr;
 }
 
