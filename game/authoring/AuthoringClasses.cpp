@@ -2,6 +2,8 @@
 
 #include "game/authoring/AnimatorTriggerEffects.h"
 #include "game/authoring/AnnounceSpecialOrder.h"
+#include "game/authoring/CameraIntro.h"
+#include "game/authoring/CoinReward.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
@@ -11,5 +13,8 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<AnimatorTriggerEffects>();
     registry.Register<AnnounceSpecialOrder>();
     registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
+    registry.Register<CameraIntro>();
+    registry.Register<CoinReward>();
+    registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<FallGuard>();
 }
