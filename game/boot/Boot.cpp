@@ -3,6 +3,7 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/construct/ConstructClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -34,6 +35,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterOrderClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
+    RegisterConstructClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterAuthoringClasses(registry);

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "game/construct/ConstructInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/Layers.h"
@@ -21,11 +22,14 @@ T* FindUp(kiln::SceneObject& start, Pred wanted) {
     return nullptr;
 }
 
-/// The stack the player gives to when it stands by `detected`, in order of preference. The
-/// customer spot's counter and the construct join this list as they come into the game.
+/// The stack the player gives to when it stands by `detected`, in order of preference: an
+/// input machine stack, else a construct's stack. The customer spot's counter joins this list
+/// as it comes into the game.
 Inventory<Brick>* FindReceiver(kiln::SceneObject& detected) {
+    auto any = [](auto&) { return true; };
     if (auto* machine = FindUp<MachineInventory>(detected, [](MachineInventory& m) { return m.IsInput(); }))
         return machine;
+    if (auto* construct = FindUp<ConstructInventory>(detected, any)) return construct;
     return nullptr;
 }
 
