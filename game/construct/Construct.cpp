@@ -1,5 +1,6 @@
 #include "game/construct/Construct.h"
 
+#include "game/authoring/TraceEvent.h"
 #include "game/events/OrderChanged.h"
 #include "game/events/SpecialOrderChanged.h"
 #include "kelvo/base/events/CentralBus.h"
@@ -10,6 +11,23 @@
 #include "kiln/core/World.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+/// {"amount": n, "size": [x, y, z], "color": "#rrggbbaa", "special": b}, or null for no line.
+nlohmann::ordered_json OrderRecord(const Order* order) {
+    if (!order) return nullptr;
+    const Brick* brick = order->brick.Get();
+    nlohmann::ordered_json record;
+    record["amount"] = order->amount;
+    record["size"] = TraceEvent::VectorValue(brick ? brick->BrickSize() : kiln::Vec3(0));
+    record["color"] = TraceEvent::ColorText(order->color);
+    record["special"] = brick && brick->IsSpecial();
+    return record;
+}
+
+}  // namespace
 
 std::vector<Brick*> Construct::Bricks() const {
     std::vector<Brick*> out;
@@ -32,7 +50,11 @@ Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick) 
 
 void Construct::Build(const Brick& brick) {
     Brick* ghost = nullptr;
-    if (ConstructBlueprint* b = blueprint.Get(); b && b->TryGetNext(brick, ghost)) b->SetOccupied(ghost, true);
+    ConstructBlueprint* plan = blueprint.Get();
+    if (!plan || !plan->TryGetNext(brick, ghost)) return;
+    plan->SetOccupied(ghost, true);
+    if (TraceEvent e{GetWorld(), "built"})
+        e.Set("brick", brick.InstanceId()).SetPath("construct", Owner()).Set("place", plan->IndexOf(ghost));
 }
 
 bool Construct::IsComplete() const {
@@ -66,9 +88,7 @@ void Construct::Start() {
         kiln::Log::Error("Construct on '{}': no active bricks below it; there is nothing to build", Name());
         return;
     }
-    Kelvo::Events::OrderChanged current;
-    current.order = lines.front().get();
-    Kelvo::Events::CentralBus::Raise(current);
+    AnnounceOrder(lines.front().get());
 
     auto special = std::find_if(lines.begin(), lines.end(), [](const OrderPtr& o) {
         const Brick* b = o->brick.Get();
@@ -115,8 +135,16 @@ void Construct::OnStackChanged() {
     if (CustomerRequest* board = buildRequest.Get()) board->Set(lines);
 
     auto open = std::find_if(lines.begin(), lines.end(), [](const OrderPtr& o) { return o && o->amount > 0; });
+    AnnounceOrder(open != lines.end() ? open->get() : nullptr);
+    if (open == lines.end()) {
+        kiln::Log::Info("Hurray");
+        if (TraceEvent e{GetWorld(), "construct_complete"}) e.SetPath("construct", Owner());
+    }
+}
+
+void Construct::AnnounceOrder(Order* order) {
+    if (TraceEvent e{GetWorld(), "order_changed"}) e.SetPath("construct", Owner()).Set("order", OrderRecord(order));
     Kelvo::Events::OrderChanged current;
-    current.order = open != lines.end() ? open->get() : nullptr;
+    current.order = order;
     Kelvo::Events::CentralBus::Raise(current);
-    if (open == lines.end()) kiln::Log::Info("Hurray");
 }

@@ -61,6 +61,8 @@ private:
     std::vector<OrderPtr> MakeOrderLines() const;
     /// A brick landed on (or left) the stack: the board and `OrderChanged` follow the lines.
     void OnStackChanged();
+    /// Raises `OrderChanged` with `order` (none: no open line).
+    void AnnounceOrder(Order* order);
 
     std::vector<kiln::Ref<Brick>> bricks;
     bool started = false;

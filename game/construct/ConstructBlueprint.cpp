@@ -62,12 +62,13 @@ bool ConstructBlueprint::TryGetNext(const Brick& brickType, Brick*& brick) const
     return false;
 }
 
+int ConstructBlueprint::IndexOf(const Brick* brick) const {
+    if (!brick) return -1;
+    for (std::size_t i = 0; i < blueprintBricks.size(); ++i)
+        if (blueprintBricks[i].brick.Get() == brick) return static_cast<int>(i);
+    return -1;
+}
+
 void ConstructBlueprint::SetOccupied(const Brick* brick, bool occupied) {
-    if (!brick) return;
-    for (BlueprintBrick& place : blueprintBricks) {
-        if (place.brick.Get() == brick) {
-            place.occupied = occupied;
-            return;
-        }
-    }
+    if (const int i = IndexOf(brick); i >= 0) blueprintBricks[static_cast<std::size_t>(i)].occupied = occupied;
 }

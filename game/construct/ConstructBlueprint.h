@@ -46,6 +46,8 @@ public:
     /// blueprint.
     void SetOccupied(const Brick* brick, bool occupied);
 
+    /// The index of the place whose ghost is `brick`, or -1.
+    int IndexOf(const Brick* brick) const;
     /// The places, in order (read-only).
     const std::vector<BlueprintBrick>& Places() const { return blueprintBricks; }
     kiln::Outline* GetOutline() const { return outline.Get(); }

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "game/authoring/TraceEvent.h"
 #include "game/construct/ConstructInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
@@ -94,6 +95,7 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
+    if (TraceEvent e{GetWorld(), "picked_up"}) e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);
     inv->AddItem(*brick);
 }

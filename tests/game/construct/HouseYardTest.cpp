@@ -1,6 +1,7 @@
 // The house on the real content: the house yard level played headless. The player carries the
 // house's bricks to it, stands by it and hands them over until the house is complete.
 
+#include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
 
 #include "game/bricks/BrickMatch.h"
@@ -33,6 +34,7 @@ protected:
         End(false);
         WriteSavedLevel(index + 1);
         Start();
+        world->SetTrace(&trace);
         Kelvo::Events::CentralBus::Subscribe(this, &HouseYard::OnOrder);
         ASSERT_TRUE(RunUntilLevelBuilt());
         Frames(2);  // the construct starts on its first frame
@@ -42,6 +44,11 @@ protected:
         ASSERT_TRUE(house && player && joystick);
         carried = player->GetInventory();
         ASSERT_NE(carried, nullptr);
+    }
+
+    void TearDown() override {
+        if (world) world->SetTrace(nullptr);
+        GameRun::TearDown();
     }
 
     void OnOrder(Kelvo::Events::OrderChanged& e) { announced.push_back(e.order ? e.order->amount : -1); }
@@ -58,6 +65,7 @@ protected:
     PlayerInventory* carried = nullptr;
     Kelvo::Base::Vector3Value* joystick = nullptr;
     std::vector<int> announced;
+    tracetest::TraceRecorder trace;
 };
 
 TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
@@ -134,6 +142,33 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
     }
     for (const BlueprintBrick& place : blueprint->Places()) EXPECT_TRUE(place.occupied);
     EXPECT_FALSE(stack->Accepts(stray));
+
+    // The trace: every brick is built into a place of its own right after it lands; the order
+    // follows every landing; the house is complete once, after the last brick is built.
+    const std::string housePath = TraceEvent::PathOf(house->Owner());
+    const auto built = trace.Named("built");
+    ASSERT_EQ(built.size(), 30u);
+    std::set<int> placesBuilt;
+    for (const auto& e : built) {
+        EXPECT_EQ(e["construct"], housePath);
+        placesBuilt.insert(e["place"].get<int>());
+        const auto story = trace.StoryOf(e["brick"].get<std::uint64_t>());
+        ASSERT_GE(story.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(story.end() - 3, story.end()),
+                  (std::vector<std::string>{"handed_over", "landed", "built"}));
+    }
+    EXPECT_EQ(placesBuilt.size(), 30u);
+    EXPECT_EQ(*placesBuilt.begin(), 0);
+    EXPECT_EQ(*placesBuilt.rbegin(), 29);
+    const auto changed = trace.Named("order_changed");
+    ASSERT_EQ(changed.size(), 31u);
+    EXPECT_EQ(changed.front()["order"]["amount"], 12);
+    EXPECT_EQ(changed.front()["order"]["size"], nlohmann::ordered_json::parse("[2.0, 3.0, 2.0]"));
+    EXPECT_TRUE(changed.back()["order"].is_null());
+    const auto complete = trace.Named("construct_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete[0]["construct"], housePath);
+    EXPECT_EQ(trace.events.back()["event"], "construct_complete");
 }
 
 }  // namespace
