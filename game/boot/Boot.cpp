@@ -4,11 +4,13 @@
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
 #include "game/construct/ConstructClasses.h"
+#include "game/customers/CustomerClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
+#include "game/ui/OrderOverlayClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
@@ -33,11 +35,13 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     RegisterOrderClasses(registry);
+    RegisterCustomerClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterConstructClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
+    RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
 }
 

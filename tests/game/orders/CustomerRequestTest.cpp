@@ -18,7 +18,7 @@ protected:
 
     /// A line under `parent` with a text and a sprite renderer on its own object.
     kiln::SceneObject& Line(kiln::SceneObject& parent, const char* name, bool active = true) {
-        kiln::SceneObject& o = world.CreateObject(name);
+        kiln::SceneObject& o = parent.GetScene()->CreateObject(name);
         o.GetTransform().SetParent(&parent.GetTransform(), false);
         o.SetActive(active);
         auto& part = o.AddComponent<CustomerRequestPart>();
@@ -57,6 +57,20 @@ TEST_F(RequestBoardTest, LinesAreTheActiveOnesAtCreationInHierarchyOrder) {
     request.Set(orders);
     EXPECT_EQ(Text(off), "");
     EXPECT_EQ(Text(b), "3x");
+}
+
+TEST_F(RequestBoardTest, ACopiedBoardFindsTheLinesOfItsTemplate) {
+    // While a copy wakes, its lower objects are not active in the hierarchy yet.
+    kiln::SceneObject& fab = world.TemplateScene().CreateObject("Board");
+    fab.AddComponent<CustomerRequest>();
+    kiln::SceneObject& shown = Line(fab, "Shown");
+    Line(shown, "Below");
+    Line(fab, "Off", false);
+    kiln::SceneObject& copy = kiln::Instantiate(fab);
+    auto& request = *copy.GetComponent<CustomerRequest>();
+    ASSERT_EQ(request.Parts().size(), 2u);
+    EXPECT_EQ(request.Parts()[0]->Owner().Name(), "Shown");
+    EXPECT_EQ(request.Parts()[1]->Owner().Name(), "Below");
 }
 
 TEST_F(RequestBoardTest, EachLineShowsItsOrderAndTheRestAreHidden) {

@@ -1,7 +1,9 @@
-// Which stack the player gives to when its sensor reports an object: an input machine stack
-// before a construct's stack, found on the object or above it, whichever is nearer.
+// Which stack the player gives to when its sensor reports an object: an input machine stack,
+// then a customer spot's counter, then a construct's stack, found on the object or above it,
+// whichever is nearer.
 
 #include "game/construct/ConstructInventory.h"
+#include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCharacter.h"
@@ -15,7 +17,7 @@
 namespace {
 
 /// What sits on the reported object and on its parent, and which of them should receive.
-enum class Holds { Nothing, Input, Output, Construct, DisabledConstruct };
+enum class Holds { Nothing, Input, Output, Counter, Construct, DisabledConstruct };
 enum class Wanted { None, Detected, Parent };
 struct Case {
     const char* name;
@@ -38,6 +40,8 @@ protected:
                                                : MachineInventory::InventoryType::Output;
                 return &m;
             }
+            case Holds::Counter:
+                return &o.AddComponent<CustomerInventory>();
             case Holds::Construct:
                 return &o.AddComponent<ConstructInventory>();
             case Holds::DisabledConstruct: {
@@ -77,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"ConstructOnTheObject", Holds::Construct, Holds::Nothing, Wanted::Detected},
                       Case{"ConstructAbove", Holds::Nothing, Holds::Construct, Wanted::Parent},
                       Case{"InputAboveBeatsNearerConstruct", Holds::Construct, Holds::Input, Wanted::Parent},
+                      Case{"InputAboveBeatsNearerCounter", Holds::Counter, Holds::Input, Wanted::Parent},
+                      Case{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
                       Case{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
                       Case{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing, Wanted::None}),
     [](const auto& info) { return std::string(info.param.name); });

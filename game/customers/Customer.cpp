@@ -1,0 +1,41 @@
+#include "game/customers/Customer.h"
+
+#include "game/bricks/BrickMatch.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+#include "kiln/physics/Describe.h"
+
+const int Customer::WalkSpeedAF = kiln::Animator::StringToHash("WalkSpeed");
+
+void Customer::Awake() {
+    currentState = State::Entering;
+    if (CustomerCharacter* c = character.Get())
+        c->Arrived().AddListener(kiln::Delegate<void()>::Bind(this, &Customer::OnCharacterArrived));
+    else
+        kiln::Log::Error("Customer on '{}': no character set; it can't walk", kiln::ObjectPath(Owner()));
+}
+
+void Customer::Update() {
+    if (currentState == State::Exiting) return;
+    kiln::Animator* a = animator.Get();
+    CustomerCharacter* c = character.Get();
+    if (a && c) a->SetFloat(WalkSpeedAF, c->CurrentSpeed());
+}
+
+void Customer::UpdateWantedPosition(kiln::Vec3 position) {
+    const kiln::Vec3 d = position - wantedPosition;
+    if (d.x * d.x + d.y * d.y + d.z * d.z >= BrickMatchSquaredTolerance)
+        if (CustomerCharacter* c = character.Get()) c->SetDestination(position);
+    wantedPosition = position;
+}
+
+void Customer::ShowBox() {
+    if (kiln::Animator* a = animator.Get()) a->SetTrigger("Leave");
+}
+
+void Customer::OnCharacterArrived() {
+    Arrived.Invoke(this);  // before an exiting customer goes
+    if (currentState == State::Exiting) kiln::Destroy(&Owner());
+}
