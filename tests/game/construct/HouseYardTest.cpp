@@ -9,6 +9,7 @@
 #include "game/events/OrderChanged.h"
 #include "game/orders/CustomerRequest.h"
 #include "game/player/Player.h"
+#include "game/ui/OrderOverlay.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kelvo/base/values/Vector3Value.h"
 
@@ -90,6 +91,13 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
     EXPECT_EQ(BoardTexts(), (std::vector<std::string>{"12x", "10x", "8x"}));
     EXPECT_EQ(house->FindBricks().size(), 30u) << "the authored bricks are gone, the ghosts are left";
     ASSERT_EQ(announced, (std::vector<int>{12})) << "the first line, announced at start";
+    // The level's panel set-up put the order overlay up before the house announced its order.
+    OrderOverlay* overlay = world->FindFirst<OrderOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->order && overlay->amountTxt && overlay->icon);
+    EXPECT_TRUE(overlay->order->ActiveInHierarchy());
+    EXPECT_EQ(overlay->amountTxt->text, "12");
+    EXPECT_EQ(overlay->icon->color, lines[0]->color);
 
     // The bricks the producers make, carried all at once.
     const char* fabs[] = {"bricks/brick-2x3x2-blue.json#brick", "bricks/brick-2x3x4.json#brick",
@@ -125,6 +133,7 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
     EXPECT_EQ(announced.back(), -1) << "no order once complete";
     EXPECT_EQ(std::count(announced.begin(), announced.end(), -1), 1);
     EXPECT_EQ(BoardTexts(), (std::vector<std::string>{"0x", "0x", "0x"}));
+    EXPECT_FALSE(overlay->order->ActiveSelf()) << "no open order to show";
     EXPECT_EQ(carried->StackCount(), 1);
     EXPECT_EQ(carried->Items().front(), &stray);
 
