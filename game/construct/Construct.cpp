@@ -60,7 +60,8 @@ void Construct::Build(const Brick& brick) {
 bool Construct::IsComplete() const {
     if (!started || !inventory) return false;
     const std::vector<OrderPtr> lines = inventory->GetStatus();
-    return std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
+    return !lines.empty() &&
+           std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
 }
 
 void Construct::Start() {

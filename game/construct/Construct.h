@@ -49,7 +49,7 @@ public:
     /// Marks the first free place of `brick`'s kind occupied; nothing when there is none.
     void Build(const Brick& brick);
 
-    /// Whether every line is at 0 (false before start).
+    /// Whether every line is at 0 (false before start and for a construct with no lines).
     bool IsComplete() const;
 
 protected:

@@ -234,5 +234,22 @@ TEST_F(ConstructTest, BricksInFlightHoldBackEveryLineOfTheirSize) {
     EXPECT_TRUE(stack->Accepts(Loose(blue)));
 }
 
+TEST_F(ConstructTest, AConstructThatCannotStartSaysWhyAndAnnouncesNothing) {
+    MakeConstruct({});
+    Frames(1);
+    EXPECT_EQ(log.Count(kiln::LogLevel::Error, "no active bricks below it"), 1);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_FALSE(construct->IsComplete());
+    EXPECT_FALSE(stack->Accepts(Loose(Template(Cube, Red()))));
+
+    Brick& red = Template(Cube, Red());
+    MakeConstruct({&red});
+    construct->blueprint = nullptr;
+    Frames(1);
+    EXPECT_EQ(log.Count(kiln::LogLevel::Error, "field 'blueprint' names nothing"), 1);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_FALSE(authored[0]->Owner().IsDestroyed()) << "the model stays as authored";
+}
+
 }  // namespace
 }  // namespace construct_test
