@@ -16,12 +16,18 @@ TEST_F(ConstructTest, StartTurnsTheAuthoredBricksIntoOutlinedGhostsWhereTheyStoo
     Brick& blue = Template(Long, Blue());
     Construct& c = MakeConstruct({&red, &blue, &red});
     std::vector<kiln::Mat4> poses;
-    for (Brick* b : authored) poses.push_back(b->GetTransform().LocalToWorld());
+    std::vector<kiln::Ref<Brick>> models;
+    for (Brick* b : authored) {
+        poses.push_back(b->GetTransform().LocalToWorld());
+        models.emplace_back(b);
+    }
     EXPECT_EQ(c.FindBricks(), authored) << "hierarchy order";
 
+    // The construct starts in this frame; what it destroys goes at the end of it, and with it
+    // the authored bricks' own materials.
     Frames(1);
     EXPECT_TRUE(c.Bricks().empty());
-    for (Brick* b : authored) EXPECT_TRUE(b->Owner().IsDestroyed());
+    for (const auto& m : models) EXPECT_FALSE(m) << "the authored bricks are gone";
     ASSERT_EQ(blueprint->Count(), 3);
     const auto& places = blueprint->Places();
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -34,12 +40,10 @@ TEST_F(ConstructTest, StartTurnsTheAuthoredBricksIntoOutlinedGhostsWhereTheyStoo
         // Drawn see-through, but it still wants the authored colour.
         EXPECT_EQ(ghost->meshRenderer->DrawnMaterial(), ghostLook);
         EXPECT_EQ(ghost->Color(), (i == 1 ? Blue() : Red()).color);
-        EXPECT_EQ(places[i].WantedColor(), (i == 1 ? Blue() : Red()).color);
+        EXPECT_EQ(places[i].WantedColor(), (i == 1 ? Blue() : Red()).color) << "still known";
         EXPECT_FALSE(places[i].occupied);
         EXPECT_TRUE(outline->Contains(*ghost->meshRenderer));
     }
-    Frames(1);  // the authored bricks are gone; their colours are still known
-    for (Brick* b : authored) EXPECT_TRUE(b->Owner().IsDestroyed());
     EXPECT_EQ(blueprint->GetWantedBricks().size(), 3u);
     EXPECT_EQ(blueprint->GetWantedBricks()[1].color(), Blue().color);
     EXPECT_EQ(c.FindBricks().size(), 3u) << "only the ghosts are left";
