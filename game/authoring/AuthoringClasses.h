@@ -4,5 +4,6 @@ namespace kiln {
 class ClassRegistry;
 }
 
-/// Makes the level glue known to content files ("ShowOverlays").
+/// Makes the level glue known to content files ("ShowOverlays", "AnimatorTriggerEffects",
+/// "AnnounceSpecialOrder").
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);
