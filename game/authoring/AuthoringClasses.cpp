@@ -2,6 +2,7 @@
 
 #include "game/authoring/AnimatorTriggerEffects.h"
 #include "game/authoring/AnnounceSpecialOrder.h"
+#include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<AnimatorTriggerEffects>();
     registry.Register<AnnounceSpecialOrder>();
     registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
+    registry.Register<FallGuard>();
 }

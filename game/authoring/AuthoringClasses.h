@@ -5,5 +5,5 @@ class ClassRegistry;
 }
 
 /// Makes the level glue known to content files ("ShowOverlays", "AnimatorTriggerEffects",
-/// "AnnounceSpecialOrder").
+/// "AnnounceSpecialOrder", "FallGuard").
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);

@@ -30,7 +30,7 @@ public:
     }
 
     /// The first catalogue template of `size`; false and none when there is none (or no
-    /// catalogue can be found, which is logged).
+    /// catalogue can be found, which is logged once per machine).
     bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab);
 
     /// Game time at which the last work started (0 before any).
@@ -72,4 +72,5 @@ private:
     bool inputProblemLogged = false;
     bool outputProblemLogged = false;
     bool workPointProblemLogged = false;
+    bool catalogueProblemLogged = false;
 };

@@ -110,7 +110,10 @@ TEST_F(TowerYard, TheSpecialMachineMakesTheTowersTopAndTheTowerIsComplete) {
     const Vec3 front = tower->GetTransform().Position() + Vec3(0, 0, -3.2f);
     ASSERT_TRUE(WalkTo(Vec3(out.x, 0, front.z)));
     ASSERT_TRUE(WalkTo(front));
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("Hurray"); }));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Hurray"); }))
+        << "carrying " << carried->StackCount() << ", giving to "
+        << (carried->Receiver() ? carried->Receiver()->Owner().Name() : "nothing") << ", walls wanted " << lines[0]->amount
+        << ", special wanted " << special->amount;
 
     EXPECT_TRUE(tower->IsComplete());
     EXPECT_EQ(special->amount, 0);
