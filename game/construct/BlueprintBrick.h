@@ -1,11 +1,10 @@
 #pragma once
 
-#include "game/bricks/Brick.h"
+#include <memory>
 
+#include "game/bricks/Brick.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
-
-#include <memory>
 
 /// One place of a construct's blueprint: the ghost brick that marks it and the colour a
 /// delivered brick must have to fill it.

@@ -1,17 +1,16 @@
 #include "game/construct/Construct.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "game/authoring/TraceEvent.h"
 #include "game/events/OrderChanged.h"
 #include "game/events/SpecialOrderChanged.h"
 #include "kelvo/base/events/CentralBus.h"
-
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
-
-#include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -36,7 +35,9 @@ std::vector<Brick*> Construct::Bricks() const {
     return out;
 }
 
-std::vector<Brick*> Construct::FindBricks() const { return Owner().GetComponentsInChildren<Brick>(); }
+std::vector<Brick*> Construct::FindBricks() const {
+    return Owner().GetComponentsInChildren<Brick>();
+}
 
 Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick) const {
     Brick* ghost = nullptr;
@@ -135,7 +136,8 @@ void Construct::OnStackChanged() {
     const std::vector<OrderPtr> lines = stack->GetStatus();
     if (CustomerRequest* board = buildRequest.Get()) board->Set(lines);
 
-    auto open = std::find_if(lines.begin(), lines.end(), [](const OrderPtr& o) { return o && o->amount > 0; });
+    auto open =
+        std::find_if(lines.begin(), lines.end(), [](const OrderPtr& o) { return o && o->amount > 0; });
     AnnounceOrder(open != lines.end() ? open->get() : nullptr);
     if (open == lines.end()) {
         kiln::Log::Info("Hurray");
@@ -144,7 +146,8 @@ void Construct::OnStackChanged() {
 }
 
 void Construct::AnnounceOrder(Order* order) {
-    if (TraceEvent e{GetWorld(), "order_changed"}) e.SetPath("construct", Owner()).Set("order", OrderRecord(order));
+    if (TraceEvent e{GetWorld(), "order_changed"})
+        e.SetPath("construct", Owner()).Set("order", OrderRecord(order));
     Kelvo::Events::OrderChanged current;
     current.order = order;
     Kelvo::Events::CentralBus::Raise(current);

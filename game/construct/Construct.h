@@ -1,17 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/construct/ConstructBlueprint.h"
 #include "game/construct/ConstructInventory.h"
 #include "game/orders/CustomerRequest.h"
 #include "game/orders/Order.h"
 #include "kelvo/base/values/PositionAndRotation.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
-
-#include <vector>
 
 /// `Construct`: a structure the player builds by delivering bricks. The level author models
 /// the finished structure from bricks below this object. On its first frame the construct

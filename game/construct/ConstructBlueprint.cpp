@@ -2,7 +2,6 @@
 
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
-
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
@@ -13,15 +12,18 @@ void ConstructBlueprint::Awake() {
     blueprintBricks.clear();
     outline = kiln::Ref<kiln::Outline>(Owner().GetComponent<kiln::Outline>());
     if (!outline)
-        kiln::Log::Warning("ConstructBlueprint on '{}': no Outline on the same object; the ghosts are drawn without a rim",
-                           Name());
+        kiln::Log::Warning(
+            "ConstructBlueprint on '{}': no Outline on the same object; the ghosts are drawn without a rim",
+            Name());
 }
 
 void ConstructBlueprint::Init(Construct& construct) {
     kiln::Material* ghostLook = blueprintMaterial.Get();
     if (!ghostLook)
-        kiln::Log::Warning("ConstructBlueprint on '{}': field 'blueprintMaterial' is not set; ghosts keep the bricks' own look",
-                           Name());
+        kiln::Log::Warning(
+            "ConstructBlueprint on '{}': field 'blueprintMaterial' is not set; ghosts keep the bricks' own "
+            "look",
+            Name());
     for (Brick* authored : construct.Bricks()) {
         if (!authored) continue;
         // Copied beside the original, so the copy starts at the same world pose, then moved
@@ -37,7 +39,8 @@ void ConstructBlueprint::Init(Construct& construct) {
             place.color = std::static_pointer_cast<kiln::Material>(m->shared_from_this());
         blueprintBricks.push_back(std::move(place));
     }
-    if (kiln::Outline* rim = outline.Get()) rim->AddRenderers(Owner().GetComponentsInChildren<kiln::Renderer>());
+    if (kiln::Outline* rim = outline.Get())
+        rim->AddRenderers(Owner().GetComponentsInChildren<kiln::Renderer>());
 }
 
 std::vector<BrickData> ConstructBlueprint::GetWantedBricks() const {
@@ -70,5 +73,6 @@ int ConstructBlueprint::IndexOf(const Brick* brick) const {
 }
 
 void ConstructBlueprint::SetOccupied(const Brick* brick, bool occupied) {
-    if (const int i = IndexOf(brick); i >= 0) blueprintBricks[static_cast<std::size_t>(i)].occupied = occupied;
+    if (const int i = IndexOf(brick); i >= 0)
+        blueprintBricks[static_cast<std::size_t>(i)].occupied = occupied;
 }

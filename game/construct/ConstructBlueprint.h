@@ -1,16 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickData.h"
 #include "game/construct/BlueprintBrick.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
 #include "kiln/render/Outline.h"
-
-#include <vector>
 
 class Construct;
 

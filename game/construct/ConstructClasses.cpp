@@ -3,7 +3,6 @@
 #include "game/construct/Construct.h"
 #include "game/construct/ConstructBlueprint.h"
 #include "game/construct/ConstructInventory.h"
-
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterConstructClasses(kiln::ClassRegistry& registry) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 #include "game/orders/Order.h"
-
 #include "kiln/core/Ref.h"
-
-#include <span>
-#include <vector>
 
 class Construct;
 

@@ -3,6 +3,11 @@
 /// authored bricks sit under a moved, turned and scaled model object, a recorder of the
 /// central bus's order events, and arrivals the test lets land one by one.
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/construct/Construct.h"
 #include "game/construct/ConstructBlueprint.h"
@@ -11,7 +16,6 @@
 #include "game/events/SpecialOrderChanged.h"
 #include "game/orders/Order.h"
 #include "kelvo/base/events/CentralBus.h"
-
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Routine.h"
@@ -21,10 +25,6 @@
 #include "kiln/render/Material.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/Outline.h"
-
-#include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 namespace construct_test {
 
@@ -104,7 +104,9 @@ protected:
     }
 
     /// A live copy of `fab` somewhere off the construct.
-    Brick& Loose(const Brick& fab) { return kiln::Instantiate(fab, nullptr, Vec3(0, 0, -10), kiln::QuatIdentity); }
+    Brick& Loose(const Brick& fab) {
+        return kiln::Instantiate(fab, nullptr, Vec3(0, 0, -10), kiln::QuatIdentity);
+    }
 
     /// Hands `brick` to the construct's stack; it counts as flying in until `*release` is set.
     std::shared_ptr<bool> Fly(Brick& brick) {
@@ -125,7 +127,9 @@ protected:
         for (int i = 0; i < n; ++i) world.RunFrame(Step);
     }
 
-    void OnOrder(Kelvo::Events::OrderChanged& e) { orders.push_back({e.order, e.order ? e.order->amount : -1}); }
+    void OnOrder(Kelvo::Events::OrderChanged& e) {
+        orders.push_back({e.order, e.order ? e.order->amount : -1});
+    }
     void OnSpecialOrder(Kelvo::Events::SpecialOrderChanged& e) {
         specials.push_back({e.order, e.order ? e.order->amount : -1});
     }

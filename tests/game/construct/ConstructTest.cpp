@@ -1,14 +1,14 @@
 // The construct, its blueprint and its stack, built in code (see ConstructFixture.h).
 
-#include "ConstructFixture.h"
-
 #include <algorithm>
+
+#include "ConstructFixture.h"
 
 namespace construct_test {
 namespace {
 
-const Vec3 Cube{1, 1.2f, 1};   // 2×3×2 brick units
-const Vec3 Long{1, 1.2f, 2};   // 2×3×4
+const Vec3 Cube{1, 1.2f, 1};  // 2×3×2 brick units
+const Vec3 Long{1, 1.2f, 2};  // 2×3×4
 const Vec3 Plate{1, 0.36f, 2};  // 2×0.9×4
 
 TEST_F(ConstructTest, StartTurnsTheAuthoredBricksIntoOutlinedGhostsWhereTheyStood) {
@@ -36,7 +36,8 @@ TEST_F(ConstructTest, StartTurnsTheAuthoredBricksIntoOutlinedGhostsWhereTheyStoo
         EXPECT_EQ(ghost->GetTransform().Parent(), &blueprint->GetTransform());
         const kiln::Mat4 pose = ghost->GetTransform().LocalToWorld();
         for (int col = 0; col < 4; ++col)
-            for (int row = 0; row < 4; ++row) EXPECT_NEAR(pose[col][row], poses[i][col][row], 1e-5f) << "place " << i;
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(pose[col][row], poses[i][col][row], 1e-5f) << "place " << i;
         // Drawn see-through, but it still wants the authored colour.
         EXPECT_EQ(ghost->meshRenderer->DrawnMaterial(), ghostLook);
         EXPECT_EQ(ghost->Color(), (i == 1 ? Blue() : Red()).color);
@@ -84,7 +85,8 @@ TEST_P(LineGrouping, OneLinePerSizeAndColourInFirstPlaceOrder) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto [amount, first, paint] = GetParam().lines[i];
         EXPECT_EQ(lines[i]->amount, amount) << "line " << i;
-        EXPECT_EQ(lines[i]->brick.Get(), blueprint->Places()[static_cast<std::size_t>(first)].brick.Get()) << "line " << i;
+        EXPECT_EQ(lines[i]->brick.Get(), blueprint->Places()[static_cast<std::size_t>(first)].brick.Get())
+            << "line " << i;
         EXPECT_EQ(lines[i]->color, Look(paint).color) << "line " << i;
     }
 }
@@ -92,11 +94,14 @@ TEST_P(LineGrouping, OneLinePerSizeAndColourInFirstPlaceOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineGrouping,
     ::testing::Values(
-        Grouping{"RedBlueRedRedBlueRed", {{Cube, R}, {Long, B}, {Cube, R}, {Cube, R}, {Long, B}, {Cube, R}}, {{4, 0, R}, {2, 1, B}}},
+        Grouping{"RedBlueRedRedBlueRed",
+                 {{Cube, R}, {Long, B}, {Cube, R}, {Cube, R}, {Long, B}, {Cube, R}},
+                 {{4, 0, R}, {2, 1, B}}},
         Grouping{"OneSizeTwoColours", {{Cube, B}, {Cube, R}, {Cube, B}}, {{2, 0, B}, {1, 1, R}}},
         Grouping{"OneColourTwoSizes", {{Plate, R}, {Long, R}, {Plate, R}}, {{2, 0, R}, {1, 1, R}}},
         // Grouping compares exactly, though a delivered brick of either colour would match both.
-        Grouping{"ColoursAMillionthApart", {{Cube, R}, {Cube, AlmostR}, {Cube, R}}, {{2, 0, R}, {1, 1, AlmostR}}}),
+        Grouping{
+            "ColoursAMillionthApart", {{Cube, R}, {Cube, AlmostR}, {Cube, R}}, {{2, 0, R}, {1, 1, AlmostR}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConstructTest, PlacesOfAKindFillInOrderAndNeverTwice) {
@@ -203,7 +208,8 @@ TEST_F(ConstructTest, TwoBricksOfAKindInFlightLandOnConsecutivePlaces) {
     EXPECT_FALSE(blueprint->Places()[1].occupied);
     *secondLands = true;
     Frames(2);
-    EXPECT_LT(glm::distance(second.GetTransform().Position(), ghostPose(1)), 1e-5f) << "on the next free place";
+    EXPECT_LT(glm::distance(second.GetTransform().Position(), ghostPose(1)), 1e-5f)
+        << "on the next free place";
     EXPECT_EQ(second.GetTransform().Rotation(), blueprint->Places()[1].brick->GetTransform().Rotation());
     EXPECT_TRUE(blueprint->Places()[1].occupied);
     EXPECT_FALSE(blueprint->Places()[2].occupied);

@@ -1,9 +1,12 @@
 // The house on the real content: the house yard level played headless. The player carries the
 // house's bricks to it, stands by it and hands them over until the house is complete.
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
-
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 #include "game/events/OrderChanged.h"
@@ -12,12 +15,7 @@
 #include "game/ui/OrderOverlay.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kelvo/base/values/Vector3Value.h"
-
 #include "kiln/content/Instantiate.h"
-
-#include <algorithm>
-#include <set>
-#include <vector>
 
 namespace {
 
@@ -30,7 +28,8 @@ protected:
         LevelGenerator& generator = Generator();
         int index = -1;
         for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "House Yard") index = static_cast<int>(i);
+            if (generator.levels[i] && generator.levels[i]->Name() == "House Yard")
+                index = static_cast<int>(i);
         ASSERT_GE(index, 0) << "the level list holds the house yard";
         End(false);
         WriteSavedLevel(index + 1);
@@ -106,13 +105,14 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
         Brick* fab = store->Template<Brick>(fabs[line]);
         ASSERT_NE(fab, nullptr) << fabs[line];
         for (int i = 0; i < lines[line]->amount; ++i) {
-            Brick& b = kiln::Instantiate(*fab, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
+            Brick& b =
+                kiln::Instantiate(*fab, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
             carried->AddItem(b);
         }
     }
     // One brick that no line wants stays with the player.
-    Brick& stray = kiln::Instantiate(*store->Template<Brick>("bricks/brick-2x3x2.json#brick"), nullptr, Vec3(0),
-                                     kiln::QuatIdentity);
+    Brick& stray = kiln::Instantiate(*store->Template<Brick>("bricks/brick-2x3x2.json#brick"), nullptr,
+                                     Vec3(0), kiln::QuatIdentity);
     carried->AddItem(stray);
     ASSERT_EQ(carried->StackCount(), 31);
 

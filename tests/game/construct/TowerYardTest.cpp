@@ -2,18 +2,16 @@
 // brick that only the special machine makes: the player feeds the machine, picks the special
 // brick up from its output and builds the tower with it.
 
-#include "../spine/GameRun.h"
+#include <algorithm>
+#include <vector>
 
+#include "../spine/GameRun.h"
 #include "game/construct/Construct.h"
 #include "game/machines/MachineConverterSpecial.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"
 #include "kelvo/base/values/Vector3Value.h"
-
 #include "kiln/content/Instantiate.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -26,7 +24,8 @@ protected:
         LevelGenerator& generator = Generator();
         int index = -1;
         for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "Tower Yard") index = static_cast<int>(i);
+            if (generator.levels[i] && generator.levels[i]->Name() == "Tower Yard")
+                index = static_cast<int>(i);
         ASSERT_GE(index, 0) << "the level list holds the tower yard";
         End(false);
         WriteSavedLevel(index + 1);
@@ -51,7 +50,8 @@ protected:
             d.y = 0;
             if (glm::length(d) < near) {
                 joystick->SetValue(Vec3(0));
-                for (int j = 0; j < 60 && player->CurrentMoveState() != Player::MoveState::Idle; ++j) Frames(1);
+                for (int j = 0; j < 60 && player->CurrentMoveState() != Player::MoveState::Idle; ++j)
+                    Frames(1);
                 return true;
             }
             joystick->SetValue(glm::normalize(d));
@@ -112,8 +112,8 @@ TEST_F(TowerYard, TheSpecialMachineMakesTheTowersTopAndTheTowerIsComplete) {
     ASSERT_TRUE(WalkTo(front));
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Hurray"); }))
         << "carrying " << carried->StackCount() << ", giving to "
-        << (carried->Receiver() ? carried->Receiver()->Owner().Name() : "nothing") << ", walls wanted " << lines[0]->amount
-        << ", special wanted " << special->amount;
+        << (carried->Receiver() ? carried->Receiver()->Owner().Name() : "nothing") << ", walls wanted "
+        << lines[0]->amount << ", special wanted " << special->amount;
 
     EXPECT_TRUE(tower->IsComplete());
     EXPECT_EQ(special->amount, 0);

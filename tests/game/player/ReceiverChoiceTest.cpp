@@ -2,17 +2,16 @@
 // then a customer spot's counter, then a construct's stack, found on the object or above it,
 // whichever is nearer.
 
+#include <gtest/gtest.h>
+
 #include "game/construct/ConstructInventory.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerInventory.h"
-
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,13 +77,14 @@ TEST_P(ReceiverChoice, PicksTheStackByKindBeforeNearness) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stacks, ReceiverChoice,
-    ::testing::Values(Case{"ConstructOnTheObject", Holds::Construct, Holds::Nothing, Wanted::Detected},
-                      Case{"ConstructAbove", Holds::Nothing, Holds::Construct, Wanted::Parent},
-                      Case{"InputAboveBeatsNearerConstruct", Holds::Construct, Holds::Input, Wanted::Parent},
-                      Case{"InputAboveBeatsNearerCounter", Holds::Counter, Holds::Input, Wanted::Parent},
-                      Case{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
-                      Case{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
-                      Case{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing, Wanted::None}),
+    ::testing::Values(
+        Case{"ConstructOnTheObject", Holds::Construct, Holds::Nothing, Wanted::Detected},
+        Case{"ConstructAbove", Holds::Nothing, Holds::Construct, Wanted::Parent},
+        Case{"InputAboveBeatsNearerConstruct", Holds::Construct, Holds::Input, Wanted::Parent},
+        Case{"InputAboveBeatsNearerCounter", Holds::Counter, Holds::Input, Wanted::Parent},
+        Case{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
+        Case{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
+        Case{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing, Wanted::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
