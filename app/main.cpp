@@ -110,5 +110,7 @@ int main(int argc, char** argv) {
     window.screenshot = options.screenshot;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
+    // ...and is silent, like a headless run.
+    window.sound = options.screenshot.empty();
     return kiln::RunWindowed(world, window);
 }

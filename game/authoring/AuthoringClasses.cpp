@@ -2,14 +2,19 @@
 
 #include "game/authoring/AnimatorTriggerEffects.h"
 #include "game/authoring/AnnounceSpecialOrder.h"
+#include "game/authoring/CameraIntro.h"
+#include "game/authoring/CoinReward.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<CameraIntro>();
+    registry.Register<CoinReward>();
+    registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
+    registry.Register<FallGuard>();
     registry.Register<AnimatorTriggerEffects>();
     registry.Register<AnnounceSpecialOrder>();
     registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
-    registry.Register<FallGuard>();
 }

@@ -4,6 +4,6 @@ namespace kiln {
 class ClassRegistry;
 }
 
-/// Makes the level glue known to content files ("ShowOverlays", "AnimatorTriggerEffects",
-/// "AnnounceSpecialOrder", "FallGuard").
+/// Makes the level glue known to content files ("ShowOverlays", "CameraIntro", "CoinReward",
+/// "FallGuard", "AnimatorTriggerEffects", "AnnounceSpecialOrder").
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);

@@ -5,14 +5,17 @@
 #include "game/bricks/BrickClasses.h"
 #include "game/construct/ConstructClasses.h"
 #include "game/customers/CustomerClasses.h"
+#include "game/look/LookClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
 #include "game/ui/OrderOverlayClasses.h"
+#include "game/ui/CurrencyClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
+#include "kelvo/base/camera/CameraClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
 #include "kelvo/base/debug/DebugClasses.h"
 #include "kelvo/base/events/CentralBus.h"
@@ -24,6 +27,8 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/World.h"
+#include "kiln/physics/PhysicsSettings.h"
+#include "kiln/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -34,6 +39,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterUiClasses(registry);
     RegisterSpineClasses(registry);
     RegisterPanelClasses(registry);
+    RegisterCurrencyClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     RegisterOrderClasses(registry);
@@ -41,16 +47,25 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Base::RegisterRagdollClasses(registry);
     Kelvo::Base::RegisterDebugClasses(registry);
+    Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterConstructClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterLookClasses(registry);
+}
+
+bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store) {
+    const kiln::PhysicsSettings* settings = store.Asset<kiln::PhysicsSettings>(PhysicsSettingsAsset);
+    if (settings) world.Service<kiln::PhysicsWorld>().Apply(*settings);
+    return settings != nullptr;
 }
 
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {
     Kelvo::Events::CentralBus::InitOnLoad(world);
+    ApplyPhysicsSettings(world, store);
     if (!options.saveDir.empty()) SaveLocation::Of(world).SetFolder(options.saveDir);
     store.SetObjectsPerSlice(options.objectsPerLoadFrame);
 }

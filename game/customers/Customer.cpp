@@ -1,13 +1,15 @@
 #include "game/customers/Customer.h"
 
+#include "game/authoring/TraceEvent.h"
 #include "game/bricks/BrickMatch.h"
-
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/physics/Describe.h"
 
 const int Customer::WalkSpeedAF = kiln::Animator::StringToHash("WalkSpeed");
+const int Customer::LeaveAF = kiln::Animator::StringToHash("Leave");
 
 void Customer::Awake() {
     currentState = State::Entering;
@@ -32,10 +34,17 @@ void Customer::UpdateWantedPosition(kiln::Vec3 position) {
 }
 
 void Customer::ShowBox() {
-    if (kiln::Animator* a = animator.Get()) a->SetTrigger("Leave");
+    if (kiln::Animator* a = animator.Get()) a->SetTrigger(LeaveAF);
 }
 
 void Customer::OnCharacterArrived() {
+    if (TraceEvent e{GetWorld(), "customer_arrived"})
+        e.Set("customer", Owner().InstanceId())
+            .Set("state", kiln::EnumNames<State>::names[static_cast<int>(currentState)])
+            .Set("at", GetTransform().Position());
     Arrived.Invoke(this);  // before an exiting customer goes
-    if (currentState == State::Exiting) kiln::Destroy(&Owner());
+    if (currentState == State::Exiting) {
+        if (TraceEvent e{GetWorld(), "customer_left"}) e.Set("customer", Owner().InstanceId());
+        kiln::Destroy(&Owner());
+    }
 }

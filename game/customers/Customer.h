@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/customers/CustomerCharacter.h"
-
 #include "kiln/anim/Animator.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
@@ -17,7 +16,7 @@ public:
     enum class State : int {
         Entering = 0,  ///< walking to its place in the line, or waiting in it
         Shopping = 1,  ///< first in line, being served
-        Exiting = 2,   ///< served, walking away to be removed
+        Exiting = 2,  ///< served, walking away to be removed
     };
 
     kiln::Ref<kiln::Animator> animator;
@@ -44,6 +43,7 @@ public:
     kiln::Event<Customer*> Arrived;
 
     static const int WalkSpeedAF;
+    static const int LeaveAF;
 
 protected:
     void Awake() override;

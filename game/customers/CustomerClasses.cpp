@@ -4,7 +4,6 @@
 #include "game/customers/CustomerCharacter.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/customers/CustomerSpot.h"
-
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterCustomerClasses(kiln::ClassRegistry& registry) {

@@ -1,8 +1,9 @@
 #include "game/customers/CustomerInventory.h"
 
-#include "game/bricks/BrickMatch.h"
-
 #include <algorithm>
+
+#include "game/bricks/BrickMatch.h"
+#include "game/bricks/BrickTrace.h"
 
 CustomerInventory::PositionAndRotation CustomerInventory::GetWantedPosition(Brick& /*item*/) {
     kiln::Transform& t = GetTransform();
@@ -25,6 +26,10 @@ void CustomerInventory::OnItemAdded(Brick& item) {
     for (const OrderPtr& order : currentOrders) {
         if (order && order->brick && SameBrickSize(order->brick->BrickSize(), size)) {
             --order->amount;
+            if (TraceEvent e{GetWorld(), "order_line_lowered"}) {
+                SetBrickFields(e, item);
+                e.SetPath("stack", Owner()).Set("amount", order->amount);
+            }
             return;
         }
     }

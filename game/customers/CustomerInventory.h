@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 #include "game/orders/Order.h"
-
-#include <vector>
 
 /// `CustomerInventory`: a customer spot's counter stack. It takes only bricks that one of the
 /// current customer's order lines still wants, counting the bricks already flying to it, and

@@ -1,12 +1,15 @@
 #include "game/customers/CustomerSpot.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "game/authoring/TraceEvent.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/physics/Describe.h"
-
-#include <algorithm>
 
 const int CustomerSpot::EnterAF = kiln::Animator::StringToHash("Enter");
 const int CustomerSpot::ExitAF = kiln::Animator::StringToHash("Exit");
@@ -62,9 +65,16 @@ void CustomerSpot::CreateCustomer() {
         return;
     }
     ++totalCustomers;
-    Customer& customer = kiln::Instantiate(*fab, &GetTransform(), spawn->Position(), kiln::AngleAxis(180, {0, 1, 0}));
-    customer.Arrived.AddListener(kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
-    customer.UpdateWantedPosition(Place(static_cast<int>(customerLine.size())));
+    Customer& customer =
+        kiln::Instantiate(*fab, &GetTransform(), spawn->Position(), kiln::AngleAxis(180, {0, 1, 0}));
+    // Numbered, so log lines and traces tell customers apart.
+    customer.Owner().SetName(fmt::format("{} {}", fab->Owner().Name(), totalCustomers));
+    customer.Arrived.AddListener(
+        kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
+    const int place = static_cast<int>(customerLine.size());
+    if (TraceEvent e{GetWorld(), "customer_created"})
+        e.Set("customer", customer.Owner().InstanceId()).SetPath("spot", Owner()).Set("place", place);
+    customer.UpdateWantedPosition(Place(place));
     customerLine.emplace_back(&customer);
     customerDelay = customerDelayArea.GetRandomValue();
 }
@@ -72,7 +82,8 @@ void CustomerSpot::CreateCustomer() {
 void CustomerSpot::OnCustomerArrived(Customer* customer) {
     if (!customer || customer->CurrentState() != Customer::State::Entering) return;
     if (customerLine.empty() || customerLine.front().Get() != customer) return;
-    customer->Arrived.RemoveListener(kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
+    customer->Arrived.RemoveListener(
+        kiln::Delegate<void(Customer*)>::Bind(this, &CustomerSpot::OnCustomerArrived));
     StartShopping(*customer);
 }
 
@@ -82,12 +93,16 @@ void CustomerSpot::StartShopping(Customer& customer) {
     const OrderData* row = list ? list->GetOrder(totalOrders) : nullptr;
     CustomerInventory* counter = inventory.Get();
     if (!row || !counter) {
-        kiln::Log::Error("CustomerSpot on '{}': {}; the customer waits with no order", kiln::ObjectPath(Owner()),
-                         !counter ? "no counter stack" : list ? "its order list has no rows" : "no order list");
+        kiln::Log::Error("CustomerSpot on '{}': {}; the customer waits with no order",
+                         kiln::ObjectPath(Owner()),
+                         !counter ? "no counter stack"
+                         : list   ? "its order list has no rows"
+                                  : "no order list");
         return;
     }
     const kiln::Material* material = row->material.Get();
-    counter->AddOrder(std::make_shared<Order>(row->amount, row->brick, material ? material->color : kiln::Color{1, 1, 1, 1}));
+    counter->AddOrder(std::make_shared<Order>(row->amount, row->brick,
+                                              material ? material->color : kiln::Color{1, 1, 1, 1}));
     ShowLines();
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(true);
     SetBoxTrigger(EnterAF);
@@ -106,7 +121,8 @@ void CustomerSpot::OnStackChanged() {
     const std::vector<OrderPtr> lines = counter->GetStatus();
     if (CustomerRequest* board = request.Get()) board->Set(lines);
     if (lines.empty()) return;
-    const bool done = std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
+    const bool done =
+        std::all_of(lines.begin(), lines.end(), [](const OrderPtr& o) { return !o || o->amount == 0; });
     if (done && !customerLine.empty()) StartRoutine(MoveLine());
 }
 
@@ -118,6 +134,8 @@ kiln::Routine CustomerSpot::MoveLine() {
     }
     kiln::Ref<Customer> served(first);
     customerLine.erase(customerLine.begin());
+    if (TraceEvent e{GetWorld(), "customer_served"})
+        e.Set("customer", first->Owner().InstanceId()).SetPath("spot", Owner()).Set("order", totalOrders - 1);
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(false);
     if (CustomerInventory* counter = inventory.Get()) {
         counter->Clear();  // raises stackChanged per brick while the finished lines are still there
@@ -129,7 +147,8 @@ kiln::Routine CustomerSpot::MoveLine() {
     if (Customer* leaving = served.Get()) {
         leaving->ShowBox();
         SetBoxTrigger(PickupAF);
-        if (const kiln::Transform* spawn = customerSpawn.Get()) leaving->UpdateWantedPosition(spawn->Position());
+        if (const kiln::Transform* spawn = customerSpawn.Get())
+            leaving->UpdateWantedPosition(spawn->Position());
         leaving->SetCurrentState(Customer::State::Exiting);
     }
     co_await kiln::WaitSeconds(1.2f);

@@ -1,19 +1,18 @@
 #pragma once
 
+#include <vector>
+
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/orders/CustomerOrderList.h"
 #include "game/orders/CustomerRequest.h"
 #include "kelvo/base/math/MinMax.h"
-
 #include "kiln/anim/Animator.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
-
-#include <vector>
 
 /// `CustomerSpot`: a counter where customers queue. It makes customers from `customerFab` at
 /// `customerSpawn`, lines them up along world +z from its own position (place i is 2 × i units

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "game/orders/OrderData.h"
-
-#include "kiln/content/Fields.h"
-#include "kiln/core/Object.h"
-
 #include <string>
 #include <vector>
+
+#include "game/orders/OrderData.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Object.h"
 
 /// `CustomerOrderList`: a data asset of order rows; the customers of a spot ask for them in
 /// turn, and the rows repeat in a cycle.

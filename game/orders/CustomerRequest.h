@@ -1,13 +1,12 @@
 #pragma once
 
-#include "game/orders/CustomerRequestPart.h"
-#include "game/orders/Order.h"
-
-#include "kiln/core/Component.h"
-#include "kiln/core/Ref.h"
-
 #include <span>
 #include <vector>
+
+#include "game/orders/CustomerRequestPart.h"
+#include "game/orders/Order.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
 
 /// `CustomerRequest`: a request board standing in the level. Its lines are the
 /// `CustomerRequestPart`s on its object and below that are active when the board is made, in

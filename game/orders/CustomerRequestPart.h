@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/orders/Order.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"

@@ -4,5 +4,6 @@
 
 bool BrickMatchesOrder(const Brick& brick, const Order& order) {
     const Brick* wanted = order.brick.Get();
-    return wanted && SameBrickSize(brick.BrickSize(), wanted->BrickSize()) && SameColor(brick.Color(), order.color);
+    return wanted && SameBrickSize(brick.BrickSize(), wanted->BrickSize()) &&
+           SameColor(brick.Color(), order.color);
 }

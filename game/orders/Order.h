@@ -1,12 +1,11 @@
 #pragma once
 
-#include "game/bricks/Brick.h"
-
-#include "kiln/core/Math.h"
-#include "kiln/core/Ref.h"
-
 #include <memory>
 #include <utility>
+
+#include "game/bricks/Brick.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
 
 /// `Order`: one order line: how many bricks are still wanted, of which size (the size of
 /// `brick`) and in which colour. A plain value made at run time and shared by `std::shared_ptr`:

@@ -3,7 +3,6 @@
 #include "game/orders/CustomerOrderList.h"
 #include "game/orders/CustomerRequest.h"
 #include "game/orders/CustomerRequestPart.h"
-
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterOrderClasses(kiln::ClassRegistry& registry) {

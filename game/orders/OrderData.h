@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/bricks/Brick.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"

@@ -1,9 +1,9 @@
 #include "game/ui/OrderOverlay.h"
 
+#include <fmt/format.h>
+
 #include "game/orders/Order.h"
 #include "kelvo/base/events/CentralBus.h"
-
-#include <fmt/format.h>
 
 using Kelvo::Events::CentralBus;
 using Kelvo::Events::OrderChanged;

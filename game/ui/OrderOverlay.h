@@ -2,7 +2,6 @@
 
 #include "game/events/OrderChanged.h"
 #include "kelvo/base/ui/BasePanel.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/SceneObject.h"

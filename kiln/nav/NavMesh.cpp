@@ -79,7 +79,8 @@ struct NavMesh::Detour {
 
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings& s, std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings& s,
+                                        std::string& error) {
     std::vector<float> verts;
     std::vector<int> tris;
     for (const NavBox& box : input.solids) AddBoxTriangles(box, verts, tris);
@@ -113,7 +114,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         return nullptr;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
                               cfg.walkableClimb)) {
         error = "the ground could not be rasterised";
@@ -135,8 +137,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
         for (Vec3 c : box) lo = std::min(lo, c.y), hi = std::max(hi, c.y);
         if (outline.size() >= 9)
-            rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3), lo - s.agentMaxClimb, hi,
-                                 RC_NULL_AREA, *chf);
+            rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3),
+                                 lo - s.agentMaxClimb, hi, RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
@@ -156,7 +158,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         error = "no ground is walkable (too small, too steep or covered by obstacles)";
         return nullptr;
     }
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = poly->verts;
@@ -200,7 +203,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->detour = std::move(detour);
     mesh->settings = s;
-    mesh->bounds = Bounds::FromMinMax(Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]), Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]));
+    mesh->bounds = Bounds::FromMinMax(Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
+                                      Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]));
     mesh->polygons = poly->npolys;
     return mesh;
 }
@@ -209,7 +213,8 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 point, float reach) const {
     const float extents[3] = {reach, settings.agentHeight, reach};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(detour->query->findNearestPoly(&point.x, extents, &detour->filter, &ref, nearest)) || !ref)
+    if (dtStatusFailed(detour->query->findNearestPoly(&point.x, extents, &detour->filter, &ref, nearest)) ||
+        !ref)
         return std::nullopt;
     return Vec3(nearest[0], nearest[1], nearest[2]);
 }
@@ -225,7 +230,8 @@ NavPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
     // The destination may lie far off the mesh (inside an obstacle, beyond the ground): look
     // wider, as far as the whole mesh, for the point to head for.
     const Vec3 size = bounds.Size();
-    const float far[3] = {size.x + std::abs(to.x - bounds.center.x), size.y + std::abs(to.y - bounds.center.y),
+    const float far[3] = {size.x + std::abs(to.x - bounds.center.x),
+                          size.y + std::abs(to.y - bounds.center.y),
                           size.z + std::abs(to.z - bounds.center.z)};
     if (dtStatusFailed(q.findNearestPoly(&to.x, near, &filter, &endRef, end)) || !endRef)
         q.findNearestPoly(&to.x, far, &filter, &endRef, end);
@@ -243,7 +249,8 @@ NavPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
     int ncorners = 0;
     q.findStraightPath(start, target, polys, npolys, straight, nullptr, nullptr, &ncorners, MaxCorners);
     // The first straight-path point is the start itself.
-    for (int i = 1; i < ncorners; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    for (int i = 1; i < ncorners; ++i)
+        path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     if (path.corners.empty()) path.corners.emplace_back(target[0], target[1], target[2]);
 
     // Reached means the walk ends where it was asked to, up to the sampling grid.

@@ -4,15 +4,15 @@
 /// shrunk by the agent radius so an agent's centre can go anywhere on it) and queried through
 /// Detour. Only NavMesh.cpp sees those libraries.
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "kiln/core/Math.h"
 #include "kiln/nav/NavMeshInput.h"
 #include "kiln/nav/NavMeshSettings.h"
 #include "kiln/nav/NavPath.h"
 #include "kiln/physics/Bounds.h"
-
-#include <memory>
-#include <optional>
-#include <string>
 
 namespace kiln {
 

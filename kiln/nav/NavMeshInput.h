@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kiln/core/Math.h"
-
 #include <array>
 #include <vector>
+
+#include "kiln/core/Math.h"
 
 namespace kiln {
 

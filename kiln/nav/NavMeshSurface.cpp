@@ -1,5 +1,7 @@
 #include "kiln/nav/NavMeshSurface.h"
 
+#include <chrono>
+
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -8,8 +10,6 @@
 #include "kiln/physics/BoxCollider.h"
 #include "kiln/physics/Describe.h"
 #include "kiln/physics/RigidBody.h"
-
-#include <chrono>
 
 namespace kiln {
 namespace {
@@ -23,7 +23,8 @@ bool OnABody(const SceneObject& object) {
 
 bool UnderAnObstacle(const SceneObject& object, const SceneObject& root) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
-        if (const NavObstacle* marker = o->GetComponent<NavObstacle>(); marker && marker->Enabled()) return true;
+        if (const NavObstacle* marker = o->GetComponent<NavObstacle>(); marker && marker->Enabled())
+            return true;
         if (o == &root) break;
     }
     return false;
@@ -35,10 +36,12 @@ NavMeshInput NavMeshSurface::CollectInput() const {
     NavMeshInput input;
     for (BoxCollider* box : Owner().GetComponentsInChildren<BoxCollider>()) {
         const SceneObject& o = box->Owner();
-        if (!box->Enabled() || box->IsTrigger() || o.IsDestroyed() || !box->FieldProblem().empty() || OnABody(o))
+        if (!box->Enabled() || box->IsTrigger() || o.IsDestroyed() || !box->FieldProblem().empty() ||
+            OnABody(o))
             continue;
         const Transform& t = o.GetTransform();
-        NavBox corners = NavMeshInput::Box(box->Center(), box->Size(), [&t](Vec3 p) { return t.TransformPoint(p); });
+        NavBox corners =
+            NavMeshInput::Box(box->Center(), box->Size(), [&t](Vec3 p) { return t.TransformPoint(p); });
         (UnderAnObstacle(o, Owner()) ? input.obstacles : input.solids).push_back(corners);
     }
     return input;
@@ -49,15 +52,18 @@ bool NavMeshSurface::BuildNavMesh() {
     NavMeshInput input = CollectInput();
     std::string error;
     std::shared_ptr<const NavMesh> built = NavMesh::Build(input, settings, error);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     if (!built) {
         Log::Error("NavMeshSurface on '{}': no navigation mesh: {}", ObjectPath(Owner()), error);
         return false;
     }
     mesh = std::move(built);
     GetWorld().Service<Navigation>().Add(mesh);
-    Log::Info("NavMeshSurface on '{}': navigation mesh built in {:.1f} ms ({} polygons from {} ground and {} obstacle boxes)",
-              ObjectPath(Owner()), ms, mesh->PolygonCount(), input.solids.size(), input.obstacles.size());
+    Log::Info(
+        "NavMeshSurface on '{}': navigation mesh built in {:.1f} ms ({} polygons from {} ground and {} "
+        "obstacle boxes)",
+        ObjectPath(Owner()), ms, mesh->PolygonCount(), input.solids.size(), input.obstacles.size());
     return true;
 }
 

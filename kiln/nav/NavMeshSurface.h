@@ -7,12 +7,12 @@
 /// Those under a `NavObstacle` are obstacles instead. Triggers, moving bodies and other
 /// collider shapes are left out.
 
+#include <memory>
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/nav/NavMesh.h"
 #include "kiln/nav/NavMeshSettings.h"
-
-#include <memory>
 
 namespace kiln {
 

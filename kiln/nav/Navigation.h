@@ -3,11 +3,11 @@
 /// `NavMeshSurface` that has built; agents ask it for the mesh they stand on. Meshes are held
 /// weakly: a mesh goes when its surface does.
 
-#include "kiln/core/World.h"
-#include "kiln/nav/NavMesh.h"
-
 #include <memory>
 #include <vector>
+
+#include "kiln/core/World.h"
+#include "kiln/nav/NavMesh.h"
 
 namespace kiln {
 

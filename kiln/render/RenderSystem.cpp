@@ -4,6 +4,7 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
@@ -37,6 +38,12 @@ Mat4 ModelOf(const MeshRenderer& m) {
     return model;
 }
 
+/// A mark fills most of the narrower side of a brick's top; unit meshes take a fixed share.
+float MarkRadius(const MeshRenderer& m) {
+    if (!BuiltPerSize(m.mesh)) return 0.3f;
+    return 0.34f * std::max(std::min(m.size.x, m.size.z), 0.01f);
+}
+
 struct BatchId {
     MeshKey mesh;
     int look;  ///< `Material::BatchKey`
@@ -63,6 +70,9 @@ struct ParticleBatchId {
 
 float ViewDepth(const Mat4& view, const Mat4& model) { return (view * model[3]).z; }
 
+/// Shadows lie this far above their ground, so thin pads on it (stack pads) don't cover them.
+constexpr float ShadowLift = 0.06f;
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& w) : world(w) { world.AddSystem(*this); }
@@ -83,6 +93,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
     pass.pixelRect = camera.PixelRect();
     pass.clear = camera.clearFlags;
     pass.background = camera.backgroundColor;
+    pass.sky = camera.skyColor;
+    pass.marksVisible = marksVisible;
 
     if (const Light* light = world.FindFirst<Light>()) {
         pass.lighting.direction = light->GetTransform().Forward();
@@ -108,7 +120,7 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         int layer = SortingLayerIndex(r->sortingLayerName);
         if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
             const Material* mat = m->DrawnMaterial();
-            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}};
+            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}, mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
             bool transparent = mat && mat->blend == BlendMode::Transparent;
             BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
             auto& index = transparent ? transparentIndex : opaqueIndex;
@@ -199,6 +211,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
     pass.quads.reserve(quads.size());
     for (QuadSort& q : quads) pass.quads.push_back(std::move(q.item));
 
+    pass.shadows = ShadowsSeenBy(camera);
+
     if (const DebugLines* lines = world.FindService<DebugLines>()) pass.lines = lines->Lines();
 
     for (const Outline* o : world.FindAll<Outline>()) {
@@ -215,11 +229,42 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
                 draw.batches.push_back(std::move(fresh));
                 b = draw.batches.end() - 1;
             }
-            b->instances.push_back({ModelOf(*m), o->color});
+            b->instances.push_back({ModelOf(*m), o->color, SurfaceMark::None, 0});
         }
         if (!draw.batches.empty()) pass.outlines.push_back(std::move(draw));
     }
     return pass;
+}
+
+std::vector<ShadowBlob> RenderSystem::ShadowsSeenBy(const Camera& camera) const {
+    struct Lifted {
+        float height;
+        ShadowBlob blob;
+    };
+    std::vector<Lifted> found;
+    for (const BlobShadow* s : world.FindAll<BlobShadow>()) {
+        if (!camera.SeesLayer(s->Owner().Layer())) continue;
+        const Transform& t = s->GetTransform();
+        const Vec3 at = t.Position();
+        const float height = std::max(at.y - s->groundHeight, 0.0f);
+        const float fade = s->fadeHeight > 0 ? 1 - height / s->fadeHeight : 0;
+        if (fade <= 0 || s->opacity <= 0) continue;
+        ShadowBlob b;
+        b.center = {at.x, s->groundHeight + ShadowLift, at.z};
+        Vec3 right = t.Right();
+        Vec2 axis{right.x, right.z};
+        b.axisX = glm::length(axis) > 1e-4f ? glm::normalize(axis) : Vec2(1, 0);
+        // Higher up, the patch spreads a little as it fades.
+        b.halfSize = glm::max(s->size * 0.5f, Vec2(0)) * (1.0f + 0.3f * (1 - fade));
+        b.softness = std::max(s->softness, 0.01f);
+        b.opacity = std::min(s->opacity, 1.0f) * fade;
+        found.push_back({height, b});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Lifted& a, const Lifted& b) { return a.height < b.height; });
+    std::vector<ShadowBlob> out;
+    out.reserve(found.size());
+    for (Lifted& l : found) out.push_back(l.blob);
+    return out;
 }
 
 FrameDrawList RenderSystem::BuildFrame() const {

@@ -1,14 +1,12 @@
 // Request boards: which lines a board has, and what each line shows for the orders it is given.
 
-#include "game/orders/CustomerRequest.h"
-
-#include "tests/game/bricks/BrickFixture.h"
-
-#include "kiln/core/SceneObject.h"
-#include "kiln/core/Transform.h"
-
 #include <memory>
 #include <vector>
+
+#include "game/orders/CustomerRequest.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
+#include "tests/game/bricks/BrickFixture.h"
 
 namespace {
 
@@ -27,7 +25,9 @@ protected:
         return o;
     }
 
-    static std::string Text(const kiln::SceneObject& line) { return line.GetComponent<kiln::TextRenderer>()->text; }
+    static std::string Text(const kiln::SceneObject& line) {
+        return line.GetComponent<kiln::TextRenderer>()->text;
+    }
     static const kiln::SpriteRenderer& Icon(const kiln::SceneObject& line) {
         return *line.GetComponent<kiln::SpriteRenderer>();
     }

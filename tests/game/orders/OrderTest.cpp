@@ -1,11 +1,10 @@
 // Order lines: the matching rule and the order list's cycle of rows.
 
+#include <memory>
+
 #include "game/orders/CustomerOrderList.h"
 #include "game/orders/Order.h"
-
 #include "tests/game/bricks/BrickFixture.h"
-
-#include <memory>
 
 namespace {
 
@@ -14,7 +13,7 @@ using bricks_test::BrickTest;
 struct MatchCase {
     const char* name;
     kiln::Vec3 collider;  ///< the offered brick's collider; the line wants a 1 × 0.4 × 1 brick
-    kiln::Color color;    ///< the offered brick's colour; the line wants (0.5, 0.5, 0.5, 1)
+    kiln::Color color;  ///< the offered brick's colour; the line wants (0.5, 0.5, 0.5, 1)
     bool matches;
 };
 

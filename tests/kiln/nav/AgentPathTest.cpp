@@ -1,12 +1,11 @@
 // Agents walking the navigation mesh a surface builds from the colliders below it.
 
-#include "../physics/PhysicsFixture.h"
+#include <cmath>
 
+#include "../physics/PhysicsFixture.h"
 #include "kiln/motion/AgentMovement.h"
 #include "kiln/nav/NavMeshSurface.h"
 #include "kiln/nav/NavObstacle.h"
-
-#include <cmath>
 
 namespace kiln::test {
 namespace {
@@ -25,7 +24,8 @@ protected:
         capsule.SetCenter({0, 1, 0});
         Kinematic(*walker);
         agent = &walker->AddComponent<AgentMovement>();
-        agent->Arrived().AddListener(Delegate<void()>::Lambda(static_cast<const void*>(nullptr), 1, [this] { ++arrivals; }));
+        agent->Arrived().AddListener(
+            Delegate<void()>::Lambda(static_cast<const void*>(nullptr), 1, [this] { ++arrivals; }));
         surface = &level->AddComponent<NavMeshSurface>();
         StepPhysics(3);
     }

@@ -1,10 +1,10 @@
 // Navigation meshes built from boxes, and the paths found on them.
 
-#include "kiln/nav/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "kiln/nav/NavMesh.h"
 
 namespace kiln {
 namespace {
@@ -79,8 +79,8 @@ TEST(NavMesh, OpenGroundGivesTheStraightLine) {
 struct UnreachableCase {
     const char* name;
     Vec3 to;
-    Vec3 nearest;   ///< where the walk should end instead
-    float within;   ///< how close to `nearest`, across
+    Vec3 nearest;  ///< where the walk should end instead
+    float within;  ///< how close to `nearest`, across
 };
 
 class Unreachable : public ::testing::TestWithParam<UnreachableCase> {};
@@ -99,17 +99,16 @@ TEST_P(Unreachable, EndsAtTheNearestReachablePoint) {
     EXPECT_LT(std::hypot(end.x - c.nearest.x, end.z - c.nearest.z), c.within) << end.x << ", " << end.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Unreachable,
-    ::testing::Values(
-        // Inside the wall: out to its near side, the radius away (0.8 + 0.5).
-        UnreachableCase{"InsideAnObstacle", {-0.2f, 0.5f, 0}, {-1.3f, 0, 0}, 0.35f},
-        // Beyond the ground's edge at x = 12: the edge less the radius.
-        UnreachableCase{"OffTheGround", {20, 0, -8}, {11.5f, 0, -8}, 0.35f},
-        // On top of the island (2 units from centre to edge): the walk ends on the ground
-        // beside it, its corner the radius and a little more away.
-        UnreachableCase{"OnGroundNotJoined", {8, 3, 8}, {8, 0, 8}, 3.6f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Unreachable,
+                         ::testing::Values(
+                             // Inside the wall: out to its near side, the radius away (0.8 + 0.5).
+                             UnreachableCase{"InsideAnObstacle", {-0.2f, 0.5f, 0}, {-1.3f, 0, 0}, 0.35f},
+                             // Beyond the ground's edge at x = 12: the edge less the radius.
+                             UnreachableCase{"OffTheGround", {20, 0, -8}, {11.5f, 0, -8}, 0.35f},
+                             // On top of the island (2 units from centre to edge): the walk ends on the
+                             // ground beside it, its corner the radius and a little more away.
+                             UnreachableCase{"OnGroundNotJoined", {8, 3, 8}, {8, 0, 8}, 3.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMesh, StartOffTheMeshGivesNoPath) {
     auto mesh = Build(GroundWithWall());
