@@ -4,6 +4,10 @@
 #include "game/authoring/AnnounceSpecialOrder.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/CustomersServed.h"
+#include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
@@ -13,6 +17,10 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
+    registry.Register<LevelFlow>();
+    registry.Register<DeliveryQuota>();
+    registry.Register<CustomersServed>();
+    registry.Register<CoinBank>();
     registry.Register<FallGuard>();
     registry.Register<AnimatorTriggerEffects>();
     registry.Register<AnnounceSpecialOrder>();

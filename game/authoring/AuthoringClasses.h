@@ -4,6 +4,7 @@ namespace kiln {
 class ClassRegistry;
 }
 
-/// Makes the level glue known to content files ("ShowOverlays", "CameraIntro", "CoinReward",
-/// "FallGuard", "AnimatorTriggerEffects", "AnnounceSpecialOrder").
+/// Makes the level glue known to content files: "ShowOverlays", "FallGuard", "LevelFlow" with
+/// its conditions ("DeliveryQuota"), the "CoinBank", "AnimatorTriggerEffects" and
+/// "AnnounceSpecialOrder".
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);
