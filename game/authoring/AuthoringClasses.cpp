@@ -5,6 +5,7 @@
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/ConstructComplete.h"
 #include "game/authoring/CustomersServed.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
@@ -23,6 +24,7 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();
     registry.Register<CustomersServed>();
+    registry.Register<ConstructComplete>();
     registry.Register<CoinBank>();
     registry.Register<FallGuard>();
 }

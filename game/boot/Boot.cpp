@@ -3,6 +3,7 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/construct/ConstructClasses.h"
 #include "game/customers/CustomerClasses.h"
 #include "game/look/LookClasses.h"
 #include "game/machines/ColorGateClasses.h"
@@ -49,6 +50,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterDebugClasses(registry);
     Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
+    RegisterConstructClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterColorGateClasses(registry);
     RegisterPlayerOverlayClasses(registry);
