@@ -46,6 +46,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     auto last = Clock::now();
     int exitCode = static_cast<int>(WindowExit::Ok);
     for (int frame = 1; !world.QuitRequested(); ++frame) {
+        if (options.stopRequested && options.stopRequested()) break;
         auto start = Clock::now();
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;

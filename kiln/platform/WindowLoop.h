@@ -9,6 +9,7 @@
 /// one 1/60 s step and nothing waits, so a screenshot run is repeatable and quick.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kiln {
@@ -22,6 +23,8 @@ struct WindowOptions {
     std::filesystem::path screenshot;  ///< PNG of the last frame (when `frames` ends the run)
     bool fullscreen = false;
     bool fixedStep = false;
+    /// Polled before each frame: true ends the run like closing the window.
+    std::function<bool()> stopRequested;
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
 };
