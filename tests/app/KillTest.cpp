@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d kills around a save made %.1f ms after start: %d before it, %d during it (its temporary "
                 "file left), %d after it; %d torn, %d lost, %d kept aside; at most %zu temporary files at once\n",
-                kills, saveAt * 1000, before, during, after, torn, lost, keptAside, mostTemporaries);
+                before + during + after, saveAt * 1000, before, during, after, torn, lost, keptAside,
+                mostTemporaries);
     if (lost + torn + keptAside > 0) return Fail("the save file did not survive a kill");
     // Each start removes what an interrupted save left, so they never pile up.
     if (mostTemporaries > 1) return Fail("temporary files of interrupted saves piled up");
