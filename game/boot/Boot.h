@@ -26,9 +26,10 @@ void RegisterAll(kiln::ClassRegistry& registry);
 struct BootOptions {
     /// Where "savegame.json" lives (`--save-dir`); empty: the user data folder.
     std::filesystem::path saveDir;
-    /// Scene objects built per frame while a scene loads in the background, so that the
-    /// loading bar follows the load over several frames.
-    std::size_t objectsPerLoadFrame = 2;
+    /// Scene objects built per frame while a scene loads in the background: the loading bar
+    /// follows a long load over several frames, and a short one (today's "Main") is done in one,
+    /// so a windowed start-up doesn't wait a paced frame for every few objects.
+    std::size_t objectsPerLoadFrame = 32;
 };
 
 /// The app-load steps, before any scene is loaded: makes the central event bus, sets the save

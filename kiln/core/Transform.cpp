@@ -29,19 +29,21 @@ std::uint64_t Transform::PoseVersion() const {
     return v;
 }
 
+// The world position, rotation and scale are what most readers want; the matrix is built only
+// when asked for (the same column a full product would give, so positions agree bit for bit).
 void Transform::Recompute() const {
     if (!dirty) return;
-    Mat4 local = TRS(localPosition, localRotation, localScale);
     if (Transform* p = Parent()) {
-        world = p->LocalToWorld() * local;
+        worldPosition = Vec3(p->LocalToWorld() * Vec4(localPosition, 1.0f));
         worldRotation = glm::normalize(p->Rotation() * localRotation);
         worldScale = p->LossyScale() * localScale;
     } else {
-        world = local;
+        worldPosition = localPosition;
         worldRotation = localRotation;
         worldScale = localScale;
     }
     dirty = false;
+    matrixDirty = true;
     inverseDirty = true;
 }
 
@@ -60,18 +62,27 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Mat4& Transform::LocalToWorld() const {
     Recompute();
+    if (matrixDirty) {
+        const Mat4 local = TRS(localPosition, localRotation, localScale);
+        const Transform* p = Parent();
+        world = p ? p->LocalToWorld() * local : local;
+        matrixDirty = false;
+    }
     return world;
 }
 const Mat4& Transform::WorldToLocal() const {
     Recompute();
     if (inverseDirty) {
-        inverseWorld = glm::inverse(world);
+        inverseWorld = glm::inverse(LocalToWorld());
         inverseDirty = false;
     }
     return inverseWorld;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    Recompute();
+    return worldPosition;
+}
 Quat Transform::Rotation() const {
     Recompute();
     return worldRotation;

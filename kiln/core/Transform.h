@@ -91,6 +91,8 @@ private:
     Vec3 localScale{1, 1, 1};
 
     mutable bool dirty = true;
+    mutable Vec3 worldPosition{0, 0, 0};
+    mutable bool matrixDirty = true;
     mutable Mat4 world{1.0f};
     mutable Quat worldRotation = QuatIdentity;
     mutable Vec3 worldScale{1, 1, 1};

@@ -3,6 +3,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/render/FontAtlas.h"
 #include "kiln/render/MeshBuilder.h"
+#include "kiln/render/MipChain.h"
 #include "kiln/render/Sprite.h"
 
 #include <epoxy/gl.h>
@@ -15,6 +16,19 @@
 
 namespace kiln {
 namespace {
+
+/// Uploads an image with its whole mipmap chain into the bound texture, filtered and clamped.
+void UploadMipmapped(const ImagePixels& image) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    GLint level = 0;
+    for (const ImagePixels& smaller : MipLevelsBelow(image))
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     smaller.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 // Instanced, lit meshes. With uOutline > 0 each vertex is pushed outwards on the screen by that
 // many pixels (the outline's rim), measured along the direction from the mesh's centre.
@@ -245,12 +259,7 @@ struct GlBackend::Impl {
                 t.height = image->height;
                 glGenTextures(1, &t.id);
                 glBindTexture(GL_TEXTURE_2D, t.id);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
-                glGenerateMipmap(GL_TEXTURE_2D);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                UploadMipmapped(*image);
             } else {
                 Log::Error("Sprite '{}': {}; it is drawn plain", sprite->Name(), error);
             }
@@ -520,12 +529,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
 
     glGenTextures(1, &g.fontTexture);
     glBindTexture(GL_TEXTURE_2D, g.fontTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.font->Width(), g.font->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, g.font->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    UploadMipmapped({g.font->Width(), g.font->Height(), g.font->Pixels()});
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     return backend;
 }

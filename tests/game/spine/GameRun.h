@@ -61,7 +61,8 @@ protected:
     void Start(std::uint64_t seed = 1) {
         world = std::make_unique<kiln::World>(seed);
         store = std::make_unique<kiln::ContentStore>(*world, registry, contentDir);
-        ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir}));
+        // Two objects a frame, so that loading "Main" spans frames and the bar can be followed.
+        ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir, 2}));
     }
 
     /// The store's level list, so a test can shape it before "Main" is built.
