@@ -2,10 +2,9 @@
 
 #include "kiln/content/detail/FieldReader.h"
 #include "kiln/content/detail/ObjectFileBuilder.h"
+#include "kiln/core/FileRead.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
-
-#include "kiln/core/FileRead.h"
 
 #include <fmt/format.h>
 
