@@ -205,9 +205,10 @@ TEST_F(SaveFileTest, DamageWarningSaysWhatWasWrong) {
 }
 
 TEST_F(SaveFileTest, NestingUpToTheLimitIsKept) {
-    // The top object is level 1; strings holding brackets don't count.
+    // The top object is level 1; brackets inside strings (with escaped quotes and backslashes)
+    // don't count.
     std::string deepest = std::string(SaveFile::maxNesting - 1, '[') + std::string(SaveFile::maxNesting - 1, ']');
-    WriteBytes(file, R"({"deep": )" + deepest + R"(, "text": "[[[[{{{{"})");
+    WriteBytes(file, R"({"deep": )" + deepest + R"(, "text": "\"[[[[{{{{\\", "more": "[[\\"})");
     SaveFile save = SaveFile::Open(file);
     EXPECT_TRUE(save.Has("deep"));
     EXPECT_TRUE(log.Lines().empty());
