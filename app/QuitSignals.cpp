@@ -29,7 +29,11 @@ void CatchQuitSignals() {
 bool StopForQuitSignal() {
     int signal = quitSignal;
     if (signal == 0) return false;
-    kiln::Log::Info("Got SIG{}: saving and stopping, as when the window is closed", sigabbrev_np(signal));
+    // Polled from the main thread only; the line is written once however often it is asked.
+    static bool reported = false;
+    if (!reported)
+        kiln::Log::Info("Got SIG{}: saving and stopping, as when the window is closed", sigabbrev_np(signal));
+    reported = true;
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace brickworks {
 /// installed alone instead of putting its own in.
 void CatchQuitSignals();
 
-/// Whether a quit signal has come (the first call that sees it logs which one).
+/// Whether a quit signal has come (the first call that sees it logs which one). Main thread only.
 bool StopForQuitSignal();
 
 }  // namespace brickworks

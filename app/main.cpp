@@ -6,6 +6,7 @@
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
 #include "game/boot/Boot.h"
+#include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
     kiln::World world(options.seed);
     kiln::ClassRegistry registry;
     game::RegisterAll(registry);
+    // A class the code defines but content can't name is a fault of the build, not of a level.
+    if (std::vector<std::string> missing = game::UnregisteredClasses(registry); !missing.empty()) {
+        for (const std::string& line : missing) kiln::Log::Error("{}", line);
+        kiln::Log::Error("Start-up stopped: {} content class(es) not registered (listed above)", missing.size());
+        return 1;
+    }
     kiln::ContentStore content(world, registry, contentDir);
     if (options.validate) return Validate(content);
 

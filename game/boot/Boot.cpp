@@ -10,8 +10,10 @@
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
+#include "kelvo/base/debug/DebugClasses.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kelvo/base/followers/FollowerClasses.h"
+#include "kelvo/base/ragdoll/RagdollClasses.h"
 #include "kelvo/base/ui/UiClasses.h"
 #include "kelvo/base/values/ValueClasses.h"
 #include "kelvo/runner/RunnerClasses.h"
@@ -31,6 +33,8 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
+    Kelvo::Base::RegisterRagdollClasses(registry);
+    Kelvo::Base::RegisterDebugClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);

@@ -13,11 +13,14 @@ bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
     if (!brickDB) {
         Main* main = Main::Instance();
         ::Variables* variables = main ? main->Variables() : nullptr;
-        if (variables) brickDB = variables->brickDB.As<BrickDB>();
+        if (variables) brickDB = variables->brickDB;
         if (!brickDB) {
-            kiln::Log::Error(
-                "{} on '{}': no brick catalogue: Main's Variables has no BrickDB in field 'brickDB'",
-                ClassName(), Name());
+            // Asked again on every look-up, so a catalogue set later is found; said once.
+            if (!catalogueProblemLogged)
+                kiln::Log::Error(
+                    "{} on '{}': no brick catalogue: Main's Variables has no BrickDB in field 'brickDB'",
+                    ClassName(), Name());
+            catalogueProblemLogged = true;
             return false;
         }
     }

@@ -31,7 +31,7 @@ public:
     }
 
     /// The first catalogue template of `size`; false and none when there is none (or no
-    /// catalogue can be found, which is logged).
+    /// catalogue can be found, which is logged once per machine).
     bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab);
 
     /// Game time at which the last work started (0 before any).
@@ -64,4 +64,5 @@ private:
     double lastWorkStartedTime = 0;
     kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
     bool inputProblemLogged = false;
+    bool catalogueProblemLogged = false;
 };

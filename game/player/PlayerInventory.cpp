@@ -3,17 +3,13 @@
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"
 
-namespace {
-// Game time is a sum of float frame steps, so "0.1 s later" can come out a hair early or
-// late; differences this small count as equal.
-constexpr double TimeTolerance = 1e-6;
-}  // namespace
-
 void PlayerInventory::Update() {
     Inventory<Brick>* to = receiver.Get();
     if (!to || to->IsDestroyed()) return;
     const double now = GetWorld().GetClock().Time();
-    if (!(now > lastTransferTime + TransferDuration + TimeTolerance)) return;
+    // Strictly more than the interval, with no tolerance: at 60 frames per second a brick
+    // leaves every sixth frame, ten a second.
+    if (!(now > lastTransferTime + TransferDuration)) return;
 
     Brick* chosen = nullptr;
     for (std::size_t i = stack.size(); i-- > 0;) {

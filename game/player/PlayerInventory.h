@@ -9,7 +9,7 @@
 /// `PlayerInventory`: the column of bricks the character carries on its back. Bricks come in
 /// at once when the player touches them on an output stack; they leave only by hand-over:
 /// while a receiver is set, each frame update hands the highest brick the receiver accepts to
-/// it, at most one per frame and at most one per `TransferDuration` seconds, flying it straight
+/// it, at most one per frame and each more than `TransferDuration` seconds after the last, flying it straight
 /// to the receiver's wanted pose at `TransferSpeed`. Clearing the receiver stops the giving;
 /// bricks already in flight land on their own receivers.
 class PlayerInventory : public Inventory<Brick> {

@@ -9,8 +9,14 @@ void SaveGameManager::OnAwake() {
     file.emplace(kiln::SaveFile::Open(path));
     bool saved = file->Has(saveData100Tag);
     saveData = Load(saveData100Tag, SaveData100{});
+    // A damaged record is dropped by the load (and the file kept aside), so it is gone now.
+    bool damaged = saved && !file->Has(saveData100Tag);
     analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
-    if (saved)
+    if (damaged)
+        kiln::Log::Warning("SaveGameManager: the saved record '{}' in '{}' was damaged and set aside; starting at "
+                           "the default level {}",
+                           saveData100Tag, path.string(), saveData.level);
+    else if (saved)
         kiln::Log::Info("SaveGameManager: level {} loaded from '{}'", saveData.level, path.string());
     else
         kiln::Log::Info("SaveGameManager: no saved level in '{}', starting at level {}", path.string(),

@@ -1,6 +1,6 @@
 #include "game/spine/SaveLocation.h"
 
-#include "kiln/platform/UserDataFolder.h"
+#include "kiln/save/UserDataFolder.h"
 
 const std::filesystem::path& SaveLocation::Folder() {
     if (!folder) folder = kiln::UserDataFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/bricks/BrickDB.h"
+
 #include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
@@ -8,9 +10,9 @@
 class Variables : public kiln::Asset {
     KILN_OBJECT(Variables, kiln::Asset)
 public:
-    /// The brick catalogue. Named as a plain asset until the catalogue class exists; its users
-    /// narrow it to the catalogue.
-    kiln::Ref<kiln::Asset> brickDB;
+    /// The brick catalogue; the converting machines look their output templates up in it. Any
+    /// other kind of asset here is a content error.
+    kiln::Ref<BrickDB> brickDB;
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);

@@ -1,6 +1,7 @@
 #include "game/ui/HandOverlay.h"
 
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
@@ -18,6 +19,10 @@ void HandOverlay::Update() {
     kiln::Animator* h = hand.Get();
     if (!h) return;
     const kiln::Input& input = GetWorld().Service<kiln::Input>();
+    // With no pointer on the screen (none seen yet, or the mouse left the window) there is
+    // nowhere to show the hand: it would sit in the bottom-left corner.
+    kiln::SceneObject& picture = h->Owner();
+    if (picture.ActiveSelf() != input.HasPointer()) picture.SetActive(input.HasPointer());
     kiln::Camera* cam = uiCam.Get();
     kiln::Canvas* canvas = uiCanvas.Get();
     if (cam && canvas) {

@@ -9,8 +9,10 @@
 
 /// `HandOverlay`: a hand cursor for demo recordings. Each frame the hand's object sits on the
 /// UI canvas's plane under the pointer, and the animator's "Pressed" tells whether the primary
-/// pointer is held (on a touch screen: a finger is down). The UI camera and canvas are taken
-/// from the `UiManager` on the overlay's first frame.
+/// pointer is held (on a touch screen: a finger is down). While no pointer is on the screen
+/// (before the first mouse event or touch, or once the mouse left the window) the hand's object
+/// is hidden. The UI camera and canvas are taken from the `UiManager` on the overlay's first
+/// frame.
 class HandOverlay : public Kelvo::Base::BasePanel {
     KILN_OBJECT(HandOverlay, Kelvo::Base::BasePanel)
 public:

@@ -86,6 +86,11 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    /// Adds to `object` each component this class needs beside it that the object lacks. A
+    /// class declares what it needs with `KILN_REQUIRES(Animator)`; the object calls this when
+    /// the component is added, before any of its hooks (see `SceneObject::Attach`).
+    virtual void AddRequiredComponents(SceneObject& /*object*/) const {}
+
 private:
     friend class World;
     friend class SceneObject;

@@ -76,17 +76,27 @@ void SceneObject::RefreshActive() {
         if (child->parent == this) child->RefreshActive();
 }
 
-Component& SceneObject::Attach(std::shared_ptr<Component> component) {
+Component& SceneObject::Attach(std::shared_ptr<Component> component, Requirements requirements) {
     Component& c = *component;
     if (c.owner) {
         Log::Error("Can't attach the {} of '{}' to '{}': it is attached already", c.ClassName(), c.owner->name, name);
         return c;
     }
     c.owner = this;
+    // What it requires goes on first, so its own hooks find it there.
+    if (requirements == Requirements::Add) c.AddRequiredComponents(*this);
     components.push_back(std::move(component));
     world.Register(c);
     if (activeInHierarchy) world.WakeAndEnable(c);
     return c;
+}
+
+void SceneObject::AddMissingRequirements() {
+    // Added components may require more: walk by index over a growing list.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        std::shared_ptr<Component> keep = components[i];
+        keep->AddRequiredComponents(*this);
+    }
 }
 
 void SceneObject::StopAllRoutines() {

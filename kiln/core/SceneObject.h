@@ -54,7 +54,8 @@ public:
 
     // ---- components ----
 
-    /// Adds a new T; on an active object its Awake and OnEnable run before this returns.
+    /// Adds a new T, after the components its class requires that the object lacks; on an
+    /// active object their Awake and OnEnable run before this returns.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
@@ -62,8 +63,17 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    /// Adds a component made elsewhere (content loading). Hooks as for AddComponent.
-    Component& Attach(std::shared_ptr<Component> component);
+    /// What `Attach` does about the components a class requires.
+    enum class Requirements {
+        Add,  ///< add the missing ones first
+        Later,  ///< leave them to `AddMissingRequirements` (content and copies list every component)
+    };
+    /// Adds a component made elsewhere (content loading, template copies). Hooks as for
+    /// AddComponent.
+    Component& Attach(std::shared_ptr<Component> component, Requirements requirements = Requirements::Add);
+    /// Adds, after the others, each component that a component of this object requires and the
+    /// object lacks. Content loading and template copies call it once all listed components are on.
+    void AddMissingRequirements();
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
 
@@ -147,4 +157,23 @@ T* Component::GetComponent() const {
     return owner->GetComponent<T>();
 }
 
+/// Adds each of `Ts` that `object` lacks (a component that is a T or derives from one counts).
+template <class... Ts>
+void RequireComponents(SceneObject& object) {
+    ((object.GetComponent<Ts>() ? void() : void(object.AddComponent<Ts>())), ...);
+}
+
 }  // namespace kiln
+
+/// Declares, inside a component class, the components it needs on its object:
+/// `KILN_REQUIRES(Animator)`. Adding the component adds those first when the object lacks them
+/// (with what its base class requires), whether it is added in code, by content or by a copy.
+/// Requirements must not form a cycle.
+#define KILN_REQUIRES(...)                                                         \
+protected:                                                                         \
+    void AddRequiredComponents(::kiln::SceneObject& object) const override {       \
+        Super::AddRequiredComponents(object);                                      \
+        ::kiln::RequireComponents<__VA_ARGS__>(object);                            \
+    }                                                                              \
+                                                                                   \
+private:

@@ -19,7 +19,17 @@ void Input::SetMouseButton(int button, bool held) {
     mouseHeld = held ? (mouseHeld | bit) : (mouseHeld & ~bit);
 }
 
+void Input::ReleaseAll() {
+    keyboard.ReleaseAll();
+    mouseHeld = 0;
+    mousePressedSince = 0;
+    // A touch no finger has reported yet is dropped, not reported as a tap.
+    std::erase_if(touches, [](const Touch& t) { return !t.reported; });
+    for (Touch& t : touches) t.held = false;
+}
+
 void Input::TouchDown(std::int64_t touchId, Vec2 position) {
+    SeePointer(position);
     for (Touch& t : touches)
         if (t.id == touchId && t.held) {
             t.position = position;  // a repeated down is a move
@@ -29,11 +39,13 @@ void Input::TouchDown(std::int64_t touchId, Vec2 position) {
 }
 
 void Input::TouchMove(std::int64_t touchId, Vec2 position) {
+    SeePointer(position);
     for (Touch& t : touches)
         if (t.id == touchId && t.held) t.position = position;
 }
 
 void Input::TouchUp(std::int64_t touchId, Vec2 position) {
+    SeePointer(position);
     for (Touch& t : touches)
         if (t.id == touchId && t.held) {
             t.position = position;
@@ -49,7 +61,7 @@ float Input::ScalingFactor() const {
 Vec2 Input::PointerPosition() const {
     for (const Finger& f : fingers)
         if (!f.IsMouse()) return f.screenPosition;
-    return mousePosition;
+    return lastPointerPosition;
 }
 
 bool Input::PrimaryHeld() const {

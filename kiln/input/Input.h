@@ -43,13 +43,21 @@ public:
 
     // ---- feeding (window poll, tests) ----
     void SetSource(InputSource* source) { this->source = source; }
-    void SetMousePosition(Vec2 screen) { mousePosition = screen; }
+    void SetMousePosition(Vec2 screen) {
+        mousePosition = screen;
+        SeePointer(screen);
+    }
+    /// The mouse left the window: no pointer is over the screen until the next pointer event.
+    void ForgetPointer() { pointerSeen = false; }
     /// Button 0 is the primary (left) button.
     void SetMouseButton(int button, bool held);
     void TouchDown(std::int64_t touchId, Vec2 screen);
     void TouchMove(std::int64_t touchId, Vec2 screen);
     void TouchUp(std::int64_t touchId, Vec2 screen);
     void SetKey(Key key, bool held) { keyboard.SetHeld(key, held); }
+    /// Lets go of every key, button and touch, as when the window loses focus: what was held
+    /// reports going up at the next input step.
+    void ReleaseAll();
     /// Tells whether a screen point is over a UI graphic that catches pointers (the UI system
     /// sets it; without one nothing is over the UI).
     void SetUiHitTest(std::function<bool(Vec2)> test) { uiHitTest = std::move(test); }
@@ -58,8 +66,11 @@ public:
     const std::vector<Finger>& Fingers() const { return fingers; }
     /// Pixels to resolution-independent units (see `referenceShortSide`).
     float ScalingFactor() const;
-    /// The first touch finger's position when there is one, else the mouse position.
+    /// The first touch finger's position when there is one, else where the pointer was last
+    /// seen (the mouse, or the last touch); the bottom-left corner before any was seen.
     Vec2 PointerPosition() const;
+    /// A pointer has been seen on the screen (a mouse event or a touch), and has not left it.
+    bool HasPointer() const { return pointerSeen; }
     /// The primary button is held, or (on a touch screen) a finger is down.
     bool PrimaryHeld() const;
     bool MouseButtonHeld(int button) const;
@@ -94,7 +105,14 @@ private:
     InputSource* source = nullptr;
     std::function<bool(Vec2)> uiHitTest;
 
+    void SeePointer(Vec2 screen) {
+        lastPointerPosition = screen;
+        pointerSeen = true;
+    }
+
     Vec2 mousePosition{0, 0};
+    Vec2 lastPointerPosition{0, 0};
+    bool pointerSeen = false;
     unsigned mouseHeld = 0;           ///< bit per button
     unsigned mousePressedSince = 0;   ///< went down since the last input step
     std::vector<Touch> touches;

@@ -31,6 +31,11 @@ public:
         if (isHeld && !held.test(i)) pendingDown.set(i);
         held.set(i, isHeld);
     }
+    /// Lets go of every key, as when the window loses focus (no key-up will come for them).
+    void ReleaseAll() {
+        held.reset();
+        pendingDown.reset();
+    }
     /// Called by the input step of each frame, after the devices were polled: the keys that
     /// went down since the last call become this frame's `WentDown` keys.
     void BeginFrame() {

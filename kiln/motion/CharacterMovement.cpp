@@ -28,6 +28,12 @@ void CharacterMovement::Reflect(FieldVisitor& v) {
     v.Field("groundSnap", groundSnap);
 }
 
+void CharacterMovement::Warp(Vec3 position) {
+    GetTransform().SetPosition(position);
+    velocity = Vec3(0);
+    grounded = false;
+}
+
 void CharacterMovement::OnEnable() {
     physics = &GetWorld().Service<PhysicsWorld>();
     physics->AddMover(*this);

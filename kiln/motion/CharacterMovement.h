@@ -42,6 +42,8 @@ public:
     /// Velocity after the last step, units/s.
     Vec3 Velocity() const { return velocity; }
     bool IsGrounded() const { return grounded; }
+    /// Puts the character at `position` at once, standing still: it keeps no speed and no fall.
+    void Warp(Vec3 position);
 
     void Reflect(FieldVisitor& v) override;
 

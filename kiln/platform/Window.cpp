@@ -3,6 +3,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/platform/SystemWindowSize.h"
 #include "kiln/render/RenderSystem.h"
 
 #include <SDL.h>
@@ -57,27 +58,40 @@ struct Window::Impl {
         if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    // The window's size in points and its drawable's in pixels, asked once per poll (and
+    // after a size change), so that events and the frame use the same answer.
+    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+
+    /// Asks the sizes again and passes the drawable's on to `Screen`. Where the window system
+    /// can be asked (X11), its answer wins over SDL's, which can be stale (see
+    /// SystemWindowSize.h); X11 has no point scaling, so both sizes are that one then.
+    void RefreshSizes() {
+        if (detail::SystemWindowSize(window, pixelsW, pixelsH)) {
+            pointsW = pixelsW;
+            pointsH = pixelsH;
+        } else {
+            SDL_GetWindowSize(window, &pointsW, &pointsH);
+            SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+        }
+        world->Service<Screen>().SetSize(pixelsW, pixelsH);
+    }
+
     /// Window points to drawable pixels, y up from the bottom.
     Vec2 ToScreen(int x, int y) const {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-        float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-        return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+        float sx = static_cast<float>(pixelsW) / static_cast<float>(std::max(pointsW, 1));
+        float sy = static_cast<float>(pixelsH) / static_cast<float>(std::max(pointsH, 1));
+        return {static_cast<float>(x) * sx, static_cast<float>(pixelsH) - static_cast<float>(y) * sy};
     }
 
-    void UpdateScreenSize() const {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        world->Service<Screen>().SetSize(dw, dh);
-    }
-
-    void SetPaused(bool on) {
+    void SetPaused(bool on, Input& input) {
         if (paused == on) return;
         paused = on;
+        // No key-up or button-up reaches an unfocused window: let go of everything now.
+        if (on) input.ReleaseAll();
         world->NotifyPause(on);
     }
+
+    void Handle(const SDL_Event& e, Input& input, Window& self);
 };
 
 Window::Window() : impl(std::make_unique<Impl>()) {}
@@ -116,86 +130,102 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
     SDL_GL_MakeCurrent(g.window, g.context);
     // The loop paces frames itself (to the game's target frame rate).
     SDL_GL_SetSwapInterval(0);
-    g.UpdateScreenSize();
+    g.RefreshSizes();
     world.Service<Screen>().SetFullscreen(settings.fullscreen);
     return w;
 }
 
 void Window::Poll(Input& input) {
     Impl& g = *impl;
+    // Some size changes come with no event, or with a wrong one (fullscreen with no window
+    // manager to grant it): the size is asked every frame, so the viewport always matches
+    // what is shown.
+    g.RefreshSizes();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                g.world->RequestQuit();
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: g.world->RequestQuit(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: g.SetPaused(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: g.SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: g.UpdateScreenSize(); break;
-                    default: break;
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
-                Key k = KeyOf(e.key.keysym.scancode);
-                if (k != Key::None) input.SetKey(k, down);
-                if (down && !e.key.repeat) {
-                    if (k == Key::F11) SetFullscreen(!Fullscreen());
-                    if (k == Key::F3) {
-                        RenderSystem& render = g.world->Service<RenderSystem>();
-                        render.SetStatsVisible(!render.StatsVisible());
-                    }
-                }
-                break;
+    while (SDL_PollEvent(&e)) g.Handle(e, input, *this);
+}
+
+void Window::WaitWhilePaused(Input& input, const std::function<bool()>& stopRequested) {
+    Impl& g = *impl;
+    SDL_Event e;
+    while (g.paused && !g.world->QuitRequested() && !(stopRequested && stopRequested()))
+        if (SDL_WaitEventTimeout(&e, 100)) g.Handle(e, input, *this);
+    g.RefreshSizes();
+}
+
+bool Window::Paused() const { return impl->paused; }
+
+void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
+    Impl& g = *this;
+    // While paused only the window's own events count: keys, buttons and touches of an
+    // unfocused or minimised window are not the player's.
+    const bool deviceEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEMOTION ||
+                             e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (g.paused && deviceEvent) return;
+    switch (e.type) {
+        case SDL_QUIT:
+            g.world->RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: g.world->RequestQuit(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: g.SetPaused(true, input); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: g.SetPaused(false, input); break;
+                case SDL_WINDOWEVENT_LEAVE: input.ForgetPointer(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: g.RefreshSizes(); break;
+                default: break;
             }
-            case SDL_MOUSEMOTION:
-                // Touches also arrive as mouse events; they are fingers already.
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID) {
-                    input.SetMousePosition(g.ToScreen(e.button.x, e.button.y));
-                    int button = MouseButtonIndex(e.button.button);
-                    if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            Key k = KeyOf(e.key.keysym.scancode);
+            if (k != Key::None) input.SetKey(k, down);
+            if (down && !e.key.repeat) {
+                if (k == Key::F11) self.SetFullscreen(!self.Fullscreen());
+                if (k == Key::F3) {
+                    RenderSystem& render = g.world->Service<RenderSystem>();
+                    render.SetStatsVisible(!render.StatsVisible());
                 }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const Screen& screen = g.world->Service<Screen>();
-                Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()), (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
-                auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) input.TouchDown(id, at);
-                else if (e.type == SDL_FINGERMOTION) input.TouchMove(id, at);
-                else input.TouchUp(id, at);
-                break;
             }
-            default: break;
+            break;
         }
+        case SDL_MOUSEMOTION:
+            // Touches also arrive as mouse events; they are fingers already.
+            if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                input.SetMousePosition(g.ToScreen(e.button.x, e.button.y));
+                int button = MouseButtonIndex(e.button.button);
+                if (button >= 0) input.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Screen& screen = g.world->Service<Screen>();
+            Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()), (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
+            auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input.TouchDown(id, at);
+            else if (e.type == SDL_FINGERMOTION) input.TouchMove(id, at);
+            else input.TouchUp(id, at);
+            break;
+        }
+        default: break;
     }
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
 
-int Window::DrawableWidth() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl->window, &w, &h);
-    return w;
-}
+int Window::DrawableWidth() const { return impl->pixelsW; }
 
-int Window::DrawableHeight() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl->window, &w, &h);
-    return h;
-}
+int Window::DrawableHeight() const { return impl->pixelsH; }
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -203,7 +233,7 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     impl->world->Service<Screen>().SetFullscreen(on);
-    impl->UpdateScreenSize();
+    impl->RefreshSizes();
 }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

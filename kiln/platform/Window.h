@@ -1,12 +1,14 @@
 #pragma once
 /// `Window`: the game's desktop window with its OpenGL context, and the source of its input.
 /// Its poll (run by `Input` in the frame's input step) turns window events into the game's:
-/// pointer, touch and key events into `Input`; a resize into `Screen`; focus loss or minimising
-/// into `World::NotifyPause(true)` and getting it back into `NotifyPause(false)`; closing into
-/// `World::RequestQuit()`; F11 toggles fullscreen and F3 the frame statistics.
+/// pointer, touch and key events into `Input`; the drawable size into `Screen` (asked on every
+/// poll); focus loss or minimising into `World::NotifyPause(true)` and getting it back into
+/// `NotifyPause(false)`; closing into `World::RequestQuit()`; F11 toggles fullscreen and F3 the
+/// frame statistics. While paused, device events are dropped and what was held is let go.
 
 #include "kiln/input/Input.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     void Poll(Input& input) override;
+    /// The window lost focus or was minimised, and has not got it back.
+    bool Paused() const;
+    /// While paused, waits for the window's events (no frames run) until focus comes back, the
+    /// game is asked to quit or `stopRequested` (polled every 0.1 s, if given) says to stop.
+    void WaitWhilePaused(Input& input, const std::function<bool()>& stopRequested = nullptr);
     /// Shows the frame drawn into the back buffer.
     void Swap();
     int DrawableWidth() const;

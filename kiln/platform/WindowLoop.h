@@ -6,7 +6,8 @@
 ///
 /// Frames run in real time, paced to `World::TargetFrameRate()` (60 when the game sets none),
 /// each frame's step being the real time since the last. With `fixedStep`, each frame advances
-/// one 1/60 s step and nothing waits, so a screenshot run is repeatable and quick.
+/// one 1/60 s step and nothing waits, so a screenshot run is repeatable and quick. While the
+/// window has lost focus or is minimised no frame runs (see `Window::WaitWhilePaused`).
 
 #include <filesystem>
 #include <functional>

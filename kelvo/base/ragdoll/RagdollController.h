@@ -3,14 +3,17 @@
 /// no collisions) and moved by the simulation (a ragdoll), and pushes them all at once. Its
 /// parts are found once, when it is created: every collider on its object and below it (on
 /// active objects, in hierarchy order) whose own object carries a rigid body. A body with two
-/// colliders is listed, and pushed, twice. Neither switch touches the animator.
+/// colliders is listed, and pushed, twice. It needs an animator on its object: adding the
+/// controller adds one when the object has none. Neither switch touches the animator.
 
 #include <vector>
 
+#include "kiln/anim/Animator.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
+#include "kiln/core/SceneObject.h"
 #include "kiln/physics/Collider.h"
 #include "kiln/physics/ForceMode.h"
 #include "kiln/physics/RigidBody.h"
@@ -19,6 +22,7 @@ namespace Kelvo::Base {
 
 class RagdollController : public kiln::Component {
     KILN_OBJECT(RagdollController, kiln::Component)
+    KILN_REQUIRES(kiln::Animator)
 public:
     /// One limb: its body and the collider that led to it.
     struct RagdollPart {

@@ -301,10 +301,13 @@ void ObjectFileBuilder::Create(std::size_t i) {
             continue;
         }
         if (auto en = c.find("enabled"); en != c.end()) component->SetEnabled(en->get<bool>());
-        made->Attach(component);
+        made->Attach(component, SceneObject::Requirements::Later);
         e.components[j] = component.get();
         if (!cid.empty()) ids[cid] = component.get();
     }
+    // What a listed component requires is added when the file lists none of it, wherever the
+    // file lists it.
+    made->AddMissingRequirements();
 }
 
 void ObjectFileBuilder::ReadTransform(const Json& t, SceneObject& object, const std::string& path) {

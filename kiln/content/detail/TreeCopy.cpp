@@ -159,10 +159,12 @@ SceneObject& TreeCopy::Run(const SceneObject& source, const CopyPlacement& place
                 Log::Error("A component of '{}' is copied as a {}: its own class declares no KILN_OBJECT",
                            s.Name(), mc->ClassName());
             mc->SetEnabled(sc->Enabled());
-            c.Attach(std::static_pointer_cast<Component>(std::move(made)));
+            c.Attach(std::static_pointer_cast<Component>(std::move(made)), SceneObject::Requirements::Later);
             map.emplace_back(sc.get(), mc);
             filled.emplace_back(mc, sc.get());
         }
+        // The source had what its components require; this only adds what it had lost.
+        c.AddMissingRequirements();
     }
     std::sort(map.begin(), map.end(), byAddress);
 

@@ -185,6 +185,8 @@ TEST_F(LevelOneOverlays, TheHandSitsUnderTheFingerAndIsPressedExactlyWhileItIsDo
     kiln::Input& in = world->Service<kiln::Input>();
     const Vec2 at{400, 700};
     EXPECT_FALSE(animator->GetBool(HandOverlay::PressedAF));
+    // No pointer yet: the hand is hidden rather than drawn in the bottom-left corner.
+    EXPECT_FALSE(animator->Owner().ActiveInHierarchy());
     in.TouchDown(5, at);
     for (int i = 0; i < 3; ++i) {
         Frames(1);
@@ -194,8 +196,17 @@ TEST_F(LevelOneOverlays, TheHandSitsUnderTheFingerAndIsPressedExactlyWhileItIsDo
         EXPECT_NEAR(shown.y, at.y, 0.5f);
     }
     in.TouchUp(5, at);
-    Frames(1);
+    Frames(2);
     EXPECT_FALSE(animator->GetBool(HandOverlay::PressedAF));
+    // Lifted, it stays where the finger left the screen.
+    EXPECT_TRUE(animator->Owner().ActiveInHierarchy());
+    const Vec2 shown = OnScreen(animator->GetTransform());
+    EXPECT_NEAR(shown.x, at.x, 0.5f);
+    EXPECT_NEAR(shown.y, at.y, 0.5f);
+    // The mouse leaving the window takes the hand away.
+    in.ForgetPointer();
+    Frames(1);
+    EXPECT_FALSE(animator->Owner().ActiveInHierarchy());
 }
 
 }  // namespace

@@ -102,19 +102,26 @@ TEST_F(ConverterTest, CatalogueIsFetchedOnceThroughMain) {
     EXPECT_EQ(fab, &small);
     // Later changes to Variables do not reach the machine: it keeps the catalogue it fetched.
     BrickDB other;
-    variables->brickDB = kiln::Ref<kiln::Asset>(&other);
+    variables->brickDB = kiln::Ref<BrickDB>(&other);
     ASSERT_TRUE(machine->TryGetBrickFab({2, 1, 2}, fab));
     EXPECT_EQ(fab, &small);
     EXPECT_FALSE(machine->TryGetBrickFab({2, 1, 1}, fab));
     EXPECT_EQ(fab, nullptr);
 }
 
-TEST_F(ConverterTest, NoCatalogueIsAnErrorAndNoTemplate) {
+TEST_F(ConverterTest, NoCatalogueIsOneErrorAndNoTemplateUntilOneIsSet) {
     kiln::LogCapture log;
     variables->brickDB = nullptr;
     Brick* fab = nullptr;
-    EXPECT_FALSE(machine->TryGetBrickFab({2, 1, 2}, fab));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(machine->TryGetBrickFab({2, 1, 2}, fab));
+    EXPECT_EQ(fab, nullptr);
     EXPECT_EQ(log.Count(kiln::LogLevel::Error, "no brick catalogue"), 1);
+    // Each look-up asks again, so a catalogue set later is found.
+    Brick& small = Template({1, 0.4f, 1});
+    catalogue->bricks.emplace_back(&small);
+    variables->brickDB = kiln::Ref<BrickDB>(catalogue.get());
+    EXPECT_TRUE(machine->TryGetBrickFab({2, 1, 2}, fab));
+    EXPECT_EQ(fab, &small);
 }
 
 TEST_F(ConverterTest, ArcFlightToAHigherPointFiveUnitsAway) {

@@ -88,7 +88,7 @@ protected:
 
     void SetUp() override {
         MachineTest::SetUp();
-        variables->brickDB = kiln::Ref<kiln::Asset>(catalogue.get());
+        variables->brickDB = kiln::Ref<BrickDB>(catalogue.get());
         kiln::SceneObject& o = world.CreateObject("Main");
         o.AddComponent<Kelvo::Base::GameModeController>();
         main = &o.AddComponent<Main>();

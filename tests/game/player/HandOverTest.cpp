@@ -105,8 +105,9 @@ TEST_F(HandOver, BricksLeaveOneByOneFromTheTopMoreThanATenthApart) {
                     order.push_back(b);
         }
     }
-    // Game time passes 0.1 in frame 7 (0.1167 s); frame 6 is 0.1 exactly, which is not more.
-    EXPECT_EQ(frames, (std::vector<std::int64_t>{7, 14, 21, 28, 35}));
+    // Six steps of the float 1/60 come to 0.10000000795 s, more than the float 0.1 (0.10000000149):
+    // a brick every sixth frame, ten a second at 60 frames per second.
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{6, 12, 18, 24, 30}));
     EXPECT_EQ(order, (std::vector<Brick*>{carried[4], carried[3], carried[2], carried[1], carried[0]}));
     EXPECT_EQ(in.Count(), 5);
 }
@@ -147,7 +148,7 @@ TEST_F(HandOver, ABrickSevenUnitsAwayFliesHalfASecondAndLandsOnItsPose) {
     carried[0]->GetTransform().SetRotation(kiln::Euler(0, 40, 0));
     MachineInventory& in = Receiver();
     player->StartTransferTo(&in);
-    Frames(7);
+    Frames(6);
     ASSERT_EQ(in.Count(), 1);
     const double left = Now();
     EXPECT_TRUE(carried[0]->GetTransform().IsChildOf(in.GetTransform()));
@@ -188,7 +189,7 @@ TEST_P(HandOverCut, NothingMovesTheBrickAfterwardsAndGivingGoesOn) {
     MachineInventory& in = Receiver();
     MachineInventory& other = Receiver({-7, 0, 0});
     player->StartTransferTo(&in);
-    Frames(7);
+    Frames(6);
     ASSERT_EQ(in.Count(), 1);
     Brick* flying = carried[2];
     Frames(3);  // in the air, before the next brick may leave

@@ -229,6 +229,12 @@ TEST_F(GameRun, ADamagedSaveFileIsKeptAsideAndTheGameStartsAtLevelOne) {
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 1);
     EXPECT_GE(log.Count(kiln::LogLevel::Warning, "savegame.json"), 1);
     EXPECT_TRUE(fs::exists(saveDir / "savegame.json.broken-1"));
+    // The manager says the record was set aside and the default used, not that it loaded one.
+    EXPECT_EQ(log.Count(kiln::LogLevel::Warning,
+                        "SaveGameManager: the saved record 'SaveData100' in '" + SaveFile().string() +
+                            "' was damaged and set aside; starting at the default level 1"),
+              1);
+    EXPECT_EQ(log.Count(kiln::LogLevel::Info, "loaded from"), 0);
     End();
     EXPECT_EQ(SavedLevel(), 1);
 }

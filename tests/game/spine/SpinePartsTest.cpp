@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -7,7 +11,11 @@
 #include "game/events/SpecialOrderChanged.h"
 #include "game/spine/GameState.h"
 #include "game/spine/LevelGenerator.h"
+#include "game/boot/Boot.h"
 #include "game/spine/SaveData100.h"
+#include "game/spine/Variables.h"
+#include "kiln/content/ClassRegistry.h"
+#include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
@@ -36,6 +44,31 @@ TEST(LevelGeneratorTest, AnEmptyOrBrokenListIsAnErrorNotACrash) {
     EXPECT_EQ(log.Count(kiln::LogLevel::Error, "levels[1] names no level (level 4)"), 1);
     EXPECT_EQ(generator.LevelIndex(-2147483647 - 1), 0);
     EXPECT_EQ(generator.LevelIndex(2147483647), (2147483647 - 1) % 2);
+}
+
+TEST(VariablesTest, TheCatalogueFieldTakesABrickCatalogueOnly) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brickworks-variables-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/Catalogue.json") << R"({ "asset": "BrickDB", "fields": {} })";
+    std::ofstream(dir / "data/Other.json") << R"({ "asset": "TestVariables", "fields": {} })";
+    std::ofstream(dir / "data/Good.json") << R"({ "asset": "Variables", "fields": { "brickDB": "data/Catalogue.json" } })";
+    std::ofstream(dir / "data/Wrong.json") << R"({ "asset": "Variables", "fields": { "brickDB": "data/Other.json" } })";
+    kiln::LogCapture log;
+    kiln::World world(1);
+    kiln::ClassRegistry registry;
+    game::RegisterAll(registry);
+    {
+        kiln::ContentStore store(world, registry, dir);
+        std::vector<kiln::ContentError> errors = store.ValidateAll();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "data/Wrong.json");
+        EXPECT_NE(errors[0].Text().find("brickDB: expected reference to BrickDB"), std::string::npos) << errors[0].Text();
+        Variables* good = store.Asset<Variables>("data/Good.json");
+        ASSERT_NE(good, nullptr);
+        EXPECT_EQ(good->brickDB.Get(), store.Asset<BrickDB>("data/Catalogue.json"));
+    }
+    fs::remove_all(dir);
 }
 
 struct RecordCase {

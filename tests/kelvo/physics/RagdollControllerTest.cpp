@@ -24,6 +24,7 @@ protected:
 TEST_F(Ragdoll, PartsAreTheCollidersWhoseObjectHasABody) {
     SceneObject& root = Character();
     auto& ragdoll = root.AddComponent<RagdollController>();
+    EXPECT_EQ(root.GetComponents<Animator>().size(), 1u) << "adding the controller adds the animator it needs";
     ASSERT_EQ(ragdoll.Parts().size(), 3u);
     EXPECT_EQ(ragdoll.Parts()[1].body.Get(), root.FindChild("Limb1")->GetComponent<RigidBody>());
     EXPECT_EQ(ragdoll.Parts()[1].collider.Get(), root.FindChild("Limb1")->GetComponent<Collider>());
@@ -32,7 +33,9 @@ TEST_F(Ragdoll, PartsAreTheCollidersWhoseObjectHasABody) {
 
 TEST_F(Ragdoll, SwitchesEveryBodyBothWays) {
     SceneObject& root = Character();
+    root.AddComponent<Animator>();
     auto& ragdoll = root.AddComponent<RagdollController>();
+    EXPECT_EQ(root.GetComponents<Animator>().size(), 1u) << "an animator that is there already serves";
     ragdoll.SetAsRagdoll();
     EXPECT_TRUE(ragdoll.IsRagdoll());
     for (auto& p : ragdoll.Parts()) {

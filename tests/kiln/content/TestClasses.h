@@ -189,7 +189,35 @@ public:
     void Reflect(FieldVisitor& v) override { v.Field("size", size); }
 };
 
+/// A component that other classes require.
+class Wheel : public Component {
+    KILN_OBJECT(Wheel, Component)
+public:
+    int spokes = 0;
+    void Reflect(FieldVisitor& v) override { v.Field("spokes", spokes); }
+};
+
+/// Requires a wheel, and notes in its Awake how many wheels its object has by then.
+class Cart : public Component {
+    KILN_OBJECT(Cart, Component)
+    KILN_REQUIRES(Wheel)
+public:
+    std::size_t wheelsAtAwake = 0;
+
+protected:
+    void Awake() override { wheelsAtAwake = Owner().GetComponents<Wheel>().size(); }
+};
+
+/// Requires what a cart requires, and a brick.
+class Wagon : public Cart {
+    KILN_OBJECT(Wagon, Cart)
+    KILN_REQUIRES(Brick)
+};
+
 inline void RegisterTestClasses(ClassRegistry& r) {
+    r.Register<Wheel>();
+    r.Register<Cart>();
+    r.Register<Wagon>();
     r.Register<Catalogue>();
     r.Register<Probe>();
     r.Register<Hooked>();

@@ -3,6 +3,7 @@
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
+#include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
 #include "kiln/platform/WindowLoop.h"
 #include "kiln/render/Camera.h"
@@ -20,7 +21,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
@@ -30,8 +34,8 @@ namespace kiln {
 namespace {
 
 /// Pushes window events as SDL would deliver them: a left click at a window point (down in
-/// frame 2, up in frame 3), focus lost in frame 2 and back in frame 3, F3 in frame 2. Records
-/// the app notices it gets.
+/// frame 2, up in frame 3), F3 in frame 2, focus lost and back at once in frame 3. Records the
+/// app notices it gets.
 class WindowEvents : public Component {
     KILN_OBJECT(WindowEvents, Component)
 public:
@@ -49,10 +53,14 @@ protected:
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
-        SDL_Event w{};
-        w.type = SDL_WINDOWEVENT;
-        w.window.event = frame == 2 ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
-        SDL_PushEvent(&w);
+        if (frame == 3) {
+            for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                SDL_Event w{};
+                w.type = SDL_WINDOWEVENT;
+                w.window.event = event;
+                SDL_PushEvent(&w);
+            }
+        }
         if (frame == 2) {
             SDL_Event k{};
             k.type = SDL_KEYDOWN;
@@ -62,6 +70,55 @@ protected:
     }
     void OnApplicationPause(bool paused) override { notices.push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { notices.push_back("quit"); }
+};
+
+void PushKeyDown(SDL_Scancode key) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.scancode = key;
+    SDL_PushEvent(&k);
+}
+
+void PushWindowEvent(SDL_WindowEventID event) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = event;
+    SDL_PushEvent(&w);
+}
+
+/// Presses D in frame 3; in frame 4 the window loses focus and W is pressed after that, and a
+/// thread of its own gives the focus back a second after the pause began. Notes each update
+/// with the keys held, each app notice, and each frame's step.
+class FocusProbe : public Component {
+    KILN_OBJECT(FocusProbe, Component)
+public:
+    std::vector<std::string> notes;
+    std::vector<float> steps;
+    std::thread focusGiver;
+    std::atomic<bool> paused{false};
+
+protected:
+    void Update() override {
+        std::int64_t frame = GetWorld().GetClock().FrameCount();
+        const Input& input = GetWorld().Service<Input>();
+        notes.push_back("update " + std::to_string(frame) + (input.KeyHeld(Key::D) ? " D" : "") +
+                        (input.KeyHeld(Key::W) ? " W" : ""));
+        steps.push_back(GetWorld().GetClock().UnscaledDeltaTime());
+        if (frame == 3) PushKeyDown(SDL_SCANCODE_D);
+        if (frame == 4) {
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            PushKeyDown(SDL_SCANCODE_W);
+            focusGiver = std::thread([this] {
+                for (int i = 0; i < 500 && !paused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            });
+        }
+    }
+    void OnApplicationPause(bool on) override {
+        notes.push_back(on ? "pause" : "resume");
+        if (on) paused = true;
+    }
 };
 
 int Channel(const ImagePixels& img, int x, int y, int c) { return img.At(x, y)[c]; }
@@ -243,6 +300,24 @@ TEST_F(WindowRenderTest, TextChangesChangeThePicture) {
     for (int y = 800; y < 920; ++y)
         for (int x = 70; x < 470; ++x) inside += Channel(img, x, y, 0) > 200 && Channel(img, x, y, 1) > 200;
     EXPECT_EQ(inside, 0);
+}
+
+TEST_F(WindowRenderTest, LosingFocusStopsFramesAndInputUntilItComesBack) {
+    clicker->SetEnabled(false);  // its events would pause and resume the window too
+    FocusProbe& probe = world.CreateObject("Focus").AddComponent<FocusProbe>();
+    WindowOptions options;
+    options.frames = 7;
+    options.contentFolder = contentFolder;
+    EXPECT_EQ(RunWindowed(world, options), static_cast<int>(WindowExit::Ok));
+    if (probe.focusGiver.joinable()) probe.focusGiver.join();
+
+    // The frame that hears of the focus loss ends; then no frame runs until focus is back. D,
+    // held when focus went, is let go; W, pressed after, never counts.
+    EXPECT_EQ(probe.notes, (std::vector<std::string>{"update 1", "update 2", "update 3", "update 4 D", "pause",
+                                                     "update 5", "resume", "update 6", "update 7"}));
+    // Real-time steps: the second without frames is in none of them (a step that held it
+    // would be cut to a third of a second).
+    for (float step : probe.steps) EXPECT_LT(step, 0.3f);
 }
 
 TEST_F(WindowRenderTest, UnwritableScreenshotIsAnError) {

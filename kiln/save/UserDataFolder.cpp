@@ -1,4 +1,4 @@
-#include "kiln/platform/UserDataFolder.h"
+#include "kiln/save/UserDataFolder.h"
 
 #include <SDL.h>
 

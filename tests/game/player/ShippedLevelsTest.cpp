@@ -1,0 +1,173 @@
+// Every shipped level that has a player, played headless: the character picks bricks off every
+// producer's stack from every side it can reach, again and again, and the producers keep making
+// bricks; it cannot walk off the level, and one that falls anyway comes back to its start.
+
+#include "../spine/GameRun.h"
+
+#include "game/authoring/FallGuard.h"
+#include "game/machines/MachineInventory.h"
+#include "game/machines/Producer.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerCharacter.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/physics/Collider.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kiln::Vec3;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+class ShippedLevels : public spinetest::GameRun {
+protected:
+    /// The names of the level list's templates, in order.
+    std::vector<std::string> LevelNames() {
+        Start();
+        std::vector<std::string> names;
+        for (const auto& level : Generator().levels) names.push_back(level ? level->Name() : "");
+        End(false);
+        return names;
+    }
+
+    /// Starts the game at level `number` (from 1); false when that level has no player.
+    bool Play(int number) {
+        End(false);
+        WriteSavedLevel(number);
+        Start();
+        EXPECT_TRUE(RunUntilLevelBuilt());
+        player = world->FindFirst<Player>();
+        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+        if (!player || !joystick) return false;
+        inventory = player->GetInventory();
+        return inventory != nullptr;
+    }
+
+    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
+
+    /// Steers toward `target` with a full joystick until within `near` or `limit` frames pass;
+    /// then lets go. True when it got there.
+    bool WalkTo(Vec3 target, float near, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Vec3 d = Flat(target - PlayerAt());
+            if (glm::length(d) < near) break;
+            joystick->SetValue(glm::normalize(d));
+            Frames(1);
+        }
+        joystick->SetValue(Vec3(0));
+        return glm::length(Flat(target - PlayerAt())) < near;
+    }
+
+    /// Frames until `done` or `limit`; true when `done` held.
+    template <class Done>
+    bool RunUntil(Done done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) Frames(1);
+        return done();
+    }
+
+    Player* player = nullptr;
+    PlayerInventory* inventory = nullptr;
+    Kelvo::Base::Vector3Value* joystick = nullptr;
+};
+
+TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
+    const std::vector<std::string> names = LevelNames();
+    int producersPlayed = 0;
+    for (int number = 1; number <= static_cast<int>(names.size()); ++number) {
+        SCOPED_TRACE(names[static_cast<std::size_t>(number - 1)]);
+        if (!Play(number)) continue;
+        for (Producer* producer : world->FindAll<Producer>()) {
+            SCOPED_TRACE(producer->Name());
+            MachineInventory* out = producer->outputInventory.Get();
+            ASSERT_NE(out, nullptr);
+            ++producersPlayed;
+            const Vec3 centre = out->GetTransform().Position();
+            const Vec3 towardMachine = glm::normalize(Flat(producer->GetTransform().Position() - centre));
+            const int fillFrames = static_cast<int>((out->Max() * producer->duration + 3) * 60);
+            // Eight rounds, each from the next side round the stack; the machine's own side is
+            // the one the character can't come from.
+            int round = 0;
+            for (int turn = 0; round < 8; ++turn) {
+                const Vec3 side = std::vector<Vec3>{{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}}[turn % 4];
+                if (glm::dot(side, towardMachine) > 0.5f) continue;
+                SCOPED_TRACE("round " + std::to_string(round) + " from (" + std::to_string(side.x) + ", " +
+                             std::to_string(side.z) + ")");
+                ++round;
+                ASSERT_TRUE(RunUntil([&] { return out->StackCount() == out->Max(); }, fillFrames))
+                    << out->StackCount() << " of " << out->Max() << " settled";
+
+                // Far enough out that the character's trigger reaches no brick of this stack
+                // (nor of a neighbour's), then into the stack and out again.
+                const Vec3 away = centre + side * 2.4f;
+                const std::vector<Brick*> full = out->Items();
+                player->Character()->Warp(Vec3(away.x, PlayerAt().y, away.z));
+                WalkTo(centre, 0.3f, 90);
+                Frames(10);
+                WalkTo(away, 0.3f, 90);
+                int taken = 0;
+                for (Brick* b : inventory->Items()) taken += std::find(full.begin(), full.end(), b) != full.end();
+                EXPECT_GT(taken, 0) << "walking into a full stack takes bricks";
+                auto madeSince = [&] {
+                    for (Brick* b : out->Items())
+                        if (std::find(full.begin(), full.end(), b) == full.end()) return true;
+                    return false;
+                };
+                ASSERT_TRUE(RunUntil(madeSince, static_cast<int>((producer->duration + 2) * 60)))
+                    << "the producer makes bricks again";
+            }
+        }
+    }
+    EXPECT_GT(producersPlayed, 0) << "the shipped levels have producers";
+}
+
+TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackToItsStart) {
+    const std::vector<std::string> names = LevelNames();
+    int levelsPlayed = 0;
+    for (int number = 1; number <= static_cast<int>(names.size()); ++number) {
+        SCOPED_TRACE(names[static_cast<std::size_t>(number - 1)]);
+        if (!Play(number)) continue;
+        ++levelsPlayed;
+        kiln::SceneObject* groundObject = CurrentLevel()->Owner().FindChild("Ground");
+        ASSERT_NE(groundObject, nullptr) << "each level has an object named Ground";
+        kiln::Collider* ground = groundObject->GetComponent<kiln::Collider>();
+        ASSERT_NE(ground, nullptr) << "the ground is solid";
+        const kiln::Bounds bounds = ground->GetBounds();
+        const Vec3 start = PlayerAt();
+
+        // Full joystick for six seconds in each of eight directions, from the start each time.
+        for (int i = 0; i < 8; ++i) {
+            const float angle = glm::radians(45.0f * static_cast<float>(i));
+            const Vec3 direction{std::sin(angle), 0, std::cos(angle)};
+            player->Character()->Warp(start);
+            joystick->SetValue(direction);
+            for (int f = 0; f < 360; ++f) {
+                Frames(1);
+                const Vec3 at = PlayerAt();
+                ASSERT_LE(std::abs(at.x - bounds.center.x), bounds.extents.x) << "direction " << i << " frame " << f;
+                ASSERT_LE(std::abs(at.z - bounds.center.z), bounds.extents.z) << "direction " << i << " frame " << f;
+                ASSERT_GT(at.y, bounds.center.y - bounds.extents.y) << "direction " << i << " frame " << f;
+            }
+            joystick->SetValue(Vec3(0));
+        }
+
+        // Put beyond the border, it falls, and is back on its start point within seconds.
+        FallGuard* guard = player->Owner().GetComponent<FallGuard>();
+        ASSERT_NE(guard, nullptr) << "the player's character has a fall guard";
+        const Vec3 outside = bounds.center + Vec3(bounds.extents.x + 6, 0, 0);
+        player->Character()->Warp(Vec3(outside.x, start.y, outside.z));
+        const int warnings = log.Count(kiln::LogLevel::Warning, "back to the start point");
+        EXPECT_TRUE(RunUntil([&] { return log.Count(kiln::LogLevel::Warning, "back to the start point") > warnings; }, 300));
+        // (It woke on the ground; it stands a skin width above it.)
+        EXPECT_LT(glm::length(Flat(PlayerAt() - start)), 1e-3f);
+        EXPECT_NEAR(PlayerAt().y, start.y, 0.05f);
+        Frames(60);
+        EXPECT_LT(glm::length(Flat(PlayerAt() - start)), 1e-3f) << "it stands still where it came back";
+        EXPECT_NEAR(PlayerAt().y, start.y, 0.05f);
+    }
+    EXPECT_GT(levelsPlayed, 0) << "the shipped levels have a player";
+}
+
+}  // namespace
