@@ -1,10 +1,23 @@
 #include "game/authoring/AuthoringClasses.h"
 
+#include "game/authoring/CameraIntro.h"
+#include "game/authoring/CoinReward.h"
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/CustomersServed.h"
+#include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<CameraIntro>();
+    registry.Register<CoinReward>();
+    registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
+    registry.Register<LevelFlow>();
+    registry.Register<DeliveryQuota>();
+    registry.Register<CustomersServed>();
+    registry.Register<CoinBank>();
     registry.Register<FallGuard>();
 }

@@ -2,6 +2,7 @@
 
 #include "game/ui/HandOverlay.h"
 #include "game/ui/JoystickOverlay.h"
+#include "game/ui/MoveHintOverlay.h"
 #include "game/ui/OrderOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 
@@ -21,6 +22,9 @@ void ShowOverlays::Start() {
                 break;
             case Overlay::Order:
                 ui->ShowOverlay<OrderOverlay>();
+                break;
+            case Overlay::MoveHint:
+                ui->ShowOverlay<MoveHintOverlay>();
                 break;
         }
     }

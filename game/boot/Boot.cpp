@@ -4,14 +4,17 @@
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
 #include "game/customers/CustomerClasses.h"
+#include "game/look/LookClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
 #include "game/ui/OrderOverlayClasses.h"
+#include "game/ui/CurrencyClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
+#include "kelvo/base/camera/CameraClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
 #include "kelvo/base/debug/DebugClasses.h"
 #include "kelvo/base/events/CentralBus.h"
@@ -35,6 +38,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterUiClasses(registry);
     RegisterSpineClasses(registry);
     RegisterPanelClasses(registry);
+    RegisterCurrencyClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     RegisterOrderClasses(registry);
@@ -42,11 +46,13 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Base::RegisterRagdollClasses(registry);
     Kelvo::Base::RegisterDebugClasses(registry);
+    Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterLookClasses(registry);
 }
 
 bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store) {

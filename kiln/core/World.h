@@ -48,6 +48,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnInput() {}
     virtual void OnPhysicsStep(float /*step*/) {}
+    /// After the late per-frame hooks (step 7), before the render step.
+    virtual void OnLateUpdate() {}
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
 };

@@ -1,5 +1,7 @@
 #include "kiln/platform/WindowLoop.h"
 
+#include "kiln/audio/Audio.h"
+#include "kiln/audio/SdlAudioDevice.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
@@ -37,6 +39,16 @@ int RunWindowed(World& world, const WindowOptions& options) {
     Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(), window->VideoDriver(),
               backend->Description());
 
+    Audio& audio = world.Service<Audio>();
+    if (options.sound) {
+        if (std::unique_ptr<AudioDevice> device = OpenSdlAudioDevice(error)) {
+            Log::Info("Sound on, {} samples per second", device->SampleRate());
+            audio.SetDevice(std::move(device));
+        } else {
+            Log::Info("No sound: {}; the game runs silent", error);
+        }
+    }
+
     Input& input = world.Service<Input>();
     RenderSystem& render = world.Service<RenderSystem>();
     input.SetSource(window.get());
@@ -57,6 +69,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         auto start = Clock::now();
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;
+        if (options.beforeFrame && !options.beforeFrame(step)) break;
         world.RunFrame(step);
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) {
@@ -80,6 +93,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
 
     world.NotifyQuit();
+    audio.SetDevice(nullptr);
     render.SetBackend(nullptr);
     input.SetSource(nullptr);
     return exitCode;
