@@ -3,7 +3,8 @@
 /// derivative curve and the trapezoidal integral. They hold no state. Callers pass curves with
 /// keys and positive counts; without them the answers mean nothing.
 
-#include <ranges>
+#include <cstddef>
+#include <iterator>
 
 #include "kiln/anim/AnimationCurve.h"
 
@@ -24,10 +25,51 @@ struct AnimationCurveExtensions {
 
     /// The slopes at 0, 1/resolution, …, (resolution − 1)/resolution, produced lazily and
     /// afresh on every walk; the curve is expected over 0..1 and must outlive the sequence.
-    static auto GetPointSlopes(const kiln::AnimationCurve& curve, int resolution) {
-        return std::views::iota(0, resolution) | std::views::transform([&curve, resolution](int i) {
-                   return Differentiate(curve, static_cast<float>(i) / static_cast<float>(resolution));
-               });
+    /// (Written out rather than `views::iota | views::transform`, which clang 14 can't compile
+    /// against libstdc++ 12.)
+    class PointSlopes {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = float;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = float;
+
+            Iterator() = default;
+            Iterator(const kiln::AnimationCurve* curve, int resolution, int index)
+                : curve(curve), resolution(resolution), index(index) {}
+            float operator*() const {
+                return Differentiate(*curve, static_cast<float>(index) / static_cast<float>(resolution));
+            }
+            Iterator& operator++() {
+                ++index;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++index;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return index == other.index; }
+
+        private:
+            const kiln::AnimationCurve* curve = nullptr;
+            int resolution = 1;
+            int index = 0;
+        };
+
+        PointSlopes(const kiln::AnimationCurve& curve, int resolution) : curve(&curve), resolution(resolution) {}
+        Iterator begin() const { return {curve, resolution, 0}; }
+        Iterator end() const { return {curve, resolution, resolution}; }
+
+    private:
+        const kiln::AnimationCurve* curve;
+        int resolution;
+    };
+    static PointSlopes GetPointSlopes(const kiln::AnimationCurve& curve, int resolution) {
+        return PointSlopes(curve, resolution);
     }
 
     /// A new curve through the points (i / resolution, slope i), simplified by
