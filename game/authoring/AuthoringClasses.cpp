@@ -1,5 +1,7 @@
 #include "game/authoring/AuthoringClasses.h"
 
+#include "game/authoring/AnimatorTriggerEffects.h"
+#include "game/authoring/AnnounceSpecialOrder.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/CoinBank.h"
@@ -12,6 +14,9 @@
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<AnimatorTriggerEffects>();
+    registry.Register<AnnounceSpecialOrder>();
+    registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);

@@ -5,6 +5,7 @@
 #include "game/bricks/BrickClasses.h"
 #include "game/customers/CustomerClasses.h"
 #include "game/look/LookClasses.h"
+#include "game/machines/ColorGateClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -49,6 +50,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
+    RegisterColorGateClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);

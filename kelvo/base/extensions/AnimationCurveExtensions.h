@@ -25,52 +25,8 @@ struct AnimationCurveExtensions {
 
     /// The slopes at 0, 1/resolution, …, (resolution − 1)/resolution, produced lazily and
     /// afresh on every walk; the curve is expected over 0..1 and must outlive the sequence.
-    /// (Written out rather than `views::iota | views::transform`, which clang 14 can't compile
-    /// against libstdc++ 12.)
-    class PointSlopes {
-    public:
-        class Iterator {
-        public:
-            using iterator_category = std::input_iterator_tag;
-            using value_type = float;
-            using difference_type = std::ptrdiff_t;
-            using pointer = void;
-            using reference = float;
-
-            Iterator() = default;
-            Iterator(const kiln::AnimationCurve* curve, int resolution, int index)
-                : curve(curve), resolution(resolution), index(index) {}
-            float operator*() const {
-                return Differentiate(*curve, static_cast<float>(index) / static_cast<float>(resolution));
-            }
-            Iterator& operator++() {
-                ++index;
-                return *this;
-            }
-            Iterator operator++(int) {
-                Iterator before = *this;
-                ++index;
-                return before;
-            }
-            bool operator==(const Iterator& other) const { return index == other.index; }
-
-        private:
-            const kiln::AnimationCurve* curve = nullptr;
-            int resolution = 1;
-            int index = 0;
-        };
-
-        PointSlopes(const kiln::AnimationCurve& curve, int resolution) : curve(&curve), resolution(resolution) {}
-        Iterator begin() const { return {curve, resolution, 0}; }
-        Iterator end() const { return {curve, resolution, resolution}; }
-
-    private:
-        const kiln::AnimationCurve* curve;
-        int resolution;
-    };
-    static PointSlopes GetPointSlopes(const kiln::AnimationCurve& curve, int resolution) {
-        return PointSlopes(curve, resolution);
-    }
+    class PointSlopes;
+    static PointSlopes GetPointSlopes(const kiln::AnimationCurve& curve, int resolution);
 
     /// A new curve through the points (i / resolution, slope i), simplified by
     /// Ramer–Douglas–Peucker with tolerance `smoothing` when it is positive, every key's two
@@ -82,5 +38,53 @@ struct AnimationCurveExtensions {
     /// `sliceCount` slices.
     static float Integrate(const kiln::AnimationCurve& curve, float xStart, float xEnd, int sliceCount);
 };
+
+/// The lazy sequence of `GetPointSlopes`: each step asks the curve as it is then. (Written out
+/// rather than as a ranges view, which clang cannot build against g++ 12's library.)
+class AnimationCurveExtensions::PointSlopes {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = float;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = float;
+
+        iterator() = default;
+        iterator(const kiln::AnimationCurve* c, int r, int i) : curve(c), resolution(r), index(i) {}
+        float operator*() const {
+            return Differentiate(*curve, static_cast<float>(index) / static_cast<float>(resolution));
+        }
+        iterator& operator++() {
+            ++index;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++index;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return index == o.index; }
+
+    private:
+        const kiln::AnimationCurve* curve = nullptr;
+        int resolution = 1;
+        int index = 0;
+    };
+
+    PointSlopes(const kiln::AnimationCurve& c, int r) : curve(&c), resolution(r) {}
+    iterator begin() const { return {curve, resolution, 0}; }
+    iterator end() const { return {curve, resolution, resolution > 0 ? resolution : 0}; }
+
+private:
+    const kiln::AnimationCurve* curve;
+    int resolution;
+};
+
+inline AnimationCurveExtensions::PointSlopes AnimationCurveExtensions::GetPointSlopes(const kiln::AnimationCurve& curve,
+                                                                                      int resolution) {
+    return {curve, resolution};
+}
 
 }  // namespace Kelvo::Base
