@@ -19,6 +19,8 @@ struct HeadlessLimits {
     std::function<bool(float& step)> beforeFrame;
     /// Asked after each frame whether the run is over.
     std::function<bool()> finished;
+    /// Polled before each frame: true ends the run as if the game had asked to quit.
+    std::function<bool()> stopRequested;
 };
 
 /// Runs frames until a limit is reached or the game asks to quit, then sends the quit notice.

@@ -4,6 +4,8 @@
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/PlaySession.h"
+#include "app/QuitSignals.h"
+#include "app/StartupChecks.h"
 #include "game/authoring/TraceFile.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
@@ -12,6 +14,7 @@
 #include "kiln/core/World.h"
 #include "kiln/platform/WindowLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +32,7 @@ std::filesystem::path ContentFolder(const brickworks::Options& o) {
 
 int Validate(kiln::ContentStore& content) {
     auto errors = content.ValidateAll(true);
+    if (errors.empty()) errors = brickworks::CheckGameCanStart(content);
     if (errors.empty()) {
         std::printf("content in %s is valid\n", content.ContentDir().c_str());
         return 0;
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
     brickworks::Options options;
     if (auto code = brickworks::ParseOptions(argc, argv, options)) return *code;
     if (!options.logFile.empty() && !kiln::Log::OpenFile(options.logFile)) return 1;
+    brickworks::CatchQuitSignals();
 
     std::filesystem::path contentDir = ContentFolder(options);
     if (!std::filesystem::is_directory(contentDir)) {
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     if (options.validate) return Validate(content);
 
     // Broken content stops start-up here rather than when a level first needs the file.
-    if (!content.ValidateAll().empty()) {
+    if (!content.ValidateAll().empty() || !brickworks::CheckGameCanStart(content).empty()) {
         kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
         return 1;
     }
@@ -110,14 +115,17 @@ int main(int argc, char** argv) {
         limits.seconds = options.seconds;
         limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
         limits.finished = [&] { return session.Finished(); };
+        limits.stopRequested = brickworks::StopForQuitSignal;
         return session.End(brickworks::RunHeadless(world, limits));
     }
 
     kiln::WindowOptions window;
     window.contentFolder = contentDir;
     if (options.frames) window.frames = static_cast<int>(*options.frames);
-    if (options.seconds) window.frames = static_cast<int>(*options.seconds * 60.0 + 0.5);
+    // At least one frame: 0 would mean "until the window is closed".
+    if (options.seconds) window.frames = std::max(1, static_cast<int>(*options.seconds * 60.0 + 0.5));
     window.screenshot = options.screenshot;
+    window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.

@@ -1,8 +1,11 @@
 #include "game/authoring/AuthoringClasses.h"
 
+#include "game/authoring/AnimatorTriggerEffects.h"
+#include "game/authoring/AnnounceSpecialOrder.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/ConstructComplete.h"
 #include "game/authoring/CustomersServed.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
@@ -12,12 +15,16 @@
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<AnimatorTriggerEffects>();
+    registry.Register<AnnounceSpecialOrder>();
+    registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();
     registry.Register<CustomersServed>();
+    registry.Register<ConstructComplete>();
     registry.Register<CoinBank>();
     registry.Register<FallGuard>();
 }

@@ -5,5 +5,6 @@ class ClassRegistry;
 }
 
 /// Makes the level glue known to content files: "ShowOverlays", "FallGuard", "LevelFlow" with
-/// its conditions ("DeliveryQuota"), and the "CoinBank".
+/// its conditions ("DeliveryQuota"), the "CoinBank", "AnimatorTriggerEffects" and
+/// "AnnounceSpecialOrder".
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);

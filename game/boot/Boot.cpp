@@ -3,8 +3,10 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/construct/ConstructClasses.h"
 #include "game/customers/CustomerClasses.h"
 #include "game/look/LookClasses.h"
+#include "game/machines/ColorGateClasses.h"
 #include "game/machines/MachineClasses.h"
 #include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
@@ -48,7 +50,9 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterDebugClasses(registry);
     Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
+    RegisterConstructClasses(registry);
     RegisterPlayerClasses(registry);
+    RegisterColorGateClasses(registry);
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);

@@ -5,5 +5,6 @@ class ClassRegistry;
 }
 
 /// Makes the machine stacks, the machine marker and the producer known to content files
-/// ("MachineInventory", "Machine", "Producer").
+/// ("MachineInventory", "Machine", "Producer", "MachineConverterChop",
+/// "MachineConverterFlat").
 void RegisterMachineClasses(kiln::ClassRegistry& registry);

@@ -47,6 +47,24 @@ void MachineConverter::Update() {
     lastWorkStartedTime = now;
 }
 
+MachineInventory* MachineConverter::OutputOrLog() {
+    MachineInventory* output = outputInventory.Get();
+    if (!output && !outputProblemLogged) {
+        outputProblemLogged = true;
+        kiln::Log::Error(
+            "{} on '{}': field 'outputInventory' names no MachineInventory; what the machine makes is lost",
+            ClassName(), Name());
+    }
+    return output;
+}
+
+void MachineConverter::LogMissingWorkPoint(const char* field) {
+    if (workPointProblemLogged) return;
+    workPointProblemLogged = true;
+    kiln::Log::Error("{} on '{}': field '{}' names no transform; bricks are worked where they are",
+                     ClassName(), Name(), field);
+}
+
 kiln::Routine MachineConverter::ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
                                           kiln::Ref<kiln::Transform> heightFrom) {
     Brick* flying = brick.Get();

@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "game/authoring/TraceEvent.h"
+#include "game/construct/ConstructInventory.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
@@ -24,12 +25,13 @@ T* FindUp(kiln::SceneObject& start, Pred wanted) {
 }
 
 /// The stack the player gives to when it stands by `detected`, in order of preference: a
-/// machine's input stack, then a customer spot's counter. The construct joins this list as it
-/// comes into the game.
+/// machine's input stack, then a customer spot's counter, then a construct's stack.
 Inventory<Brick>* FindReceiver(kiln::SceneObject& detected) {
+    auto any = [](auto&) { return true; };
     if (auto* machine = FindUp<MachineInventory>(detected, [](MachineInventory& m) { return m.IsInput(); }))
         return machine;
-    if (auto* counter = FindUp<CustomerInventory>(detected, [](CustomerInventory&) { return true; })) return counter;
+    if (auto* counter = FindUp<CustomerInventory>(detected, any)) return counter;
+    if (auto* construct = FindUp<ConstructInventory>(detected, any)) return construct;
     return nullptr;
 }
 

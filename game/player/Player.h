@@ -21,8 +21,9 @@
 /// - Each physics step: the character's world pose goes to `playerPos`.
 /// - A brick whose collider starts touching the character's trigger while it lies on (or flies
 ///   into) an output machine stack is taken off that stack onto the player's inventory.
-/// - `StackDetectedHandler` (wired to the sensor) makes a detected input machine stack the
-///   inventory's receiver.
+/// - `StackDetectedHandler` (wired to the sensor) makes a detected stack that takes bricks the
+///   inventory's receiver: an input machine stack first, then a customer spot's counter, a
+///   construct's stack last.
 class Player : public kiln::Component {
     KILN_OBJECT(Player, kiln::Component)
 public:
@@ -55,8 +56,9 @@ public:
 
     /// Walks along (x, 0, z) of the joystick vector; its y is ignored.
     void JoystickInputHandler(kiln::Vec3 inputValue);
-    /// The sensor found `detected`: the first active input machine stack on it or above it
-    /// becomes the inventory's receiver; nothing else changes anything.
+    /// The sensor found `detected`: the first active stack on it or above it that takes bricks
+    /// becomes the inventory's receiver: an input machine stack before a customer spot's
+    /// counter before a construct's stack, however near each is; nothing else changes anything.
     void StackDetectedHandler(kiln::SceneObject* detected, kiln::TriggerSensor* sensor);
 
     void OnTriggerEnter(kiln::Collider& other) override;

@@ -55,9 +55,27 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActive() {
-    bool now = activeSelf && !removed && ParentActive();
+    const bool now = activeSelf && !removed && ParentActive();
     if (now == activeInHierarchy) return;
+    // The whole subtree takes its new state before any hook runs, so hooks see the hierarchy
+    // as it now is: a parent's Awake finds the components of its active children.
+    std::vector<std::shared_ptr<SceneObject>> changed;
+    MarkActive(now, changed);
+    for (auto& o : changed) {
+        // A hook changed this object's state since (and that change ran its hooks).
+        if (o->activeInHierarchy != now) continue;
+        o->RunActiveHooks(now);
+    }
+}
+
+void SceneObject::MarkActive(bool now, std::vector<std::shared_ptr<SceneObject>>& changed) {
     activeInHierarchy = now;
+    changed.push_back(std::static_pointer_cast<SceneObject>(shared_from_this()));
+    for (auto& child : children)
+        if ((child->activeSelf && !child->removed && now) != child->activeInHierarchy) child->MarkActive(now, changed);
+}
+
+void SceneObject::RunActiveHooks(bool now) {
     // Hooks may add components or children: walk by index over what exists now.
     std::size_t n = components.size();
     for (std::size_t i = 0; i < n && i < components.size(); ++i) {
@@ -70,10 +88,6 @@ void SceneObject::RefreshActive() {
             c.StopAllRoutines();
         }
     }
-    if (activeInHierarchy != now) return;  // a hook changed it again; that change refreshed below
-    auto kids = children;  // keep them alive and stable while hooks run
-    for (auto& child : kids)
-        if (child->parent == this) child->RefreshActive();
 }
 
 Component& SceneObject::Attach(std::shared_ptr<Component> component, Requirements requirements) {

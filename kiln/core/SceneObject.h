@@ -134,8 +134,15 @@ private:
         for (auto& child : children) child->CollectInChildren(out, includeInactive);
     }
 
-    /// Re-derives active-in-hierarchy for this subtree and runs the hooks of what changed.
+    /// Re-derives active-in-hierarchy for this subtree and runs the hooks of what changed:
+    /// first every changed object takes its new state, then the hooks run, parents before
+    /// children.
     void RefreshActive();
+    /// Sets the state of this object and of every descendant whose state changes with it,
+    /// listing them in hook order.
+    void MarkActive(bool now, std::vector<std::shared_ptr<SceneObject>>& changed);
+    /// Wakes and enables (or disables) this object's components.
+    void RunActiveHooks(bool now);
     bool ParentActive() const;
 
     World& world;

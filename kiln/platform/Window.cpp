@@ -145,10 +145,10 @@ void Window::Poll(Input& input) {
     while (SDL_PollEvent(&e)) g.Handle(e, input, *this);
 }
 
-void Window::WaitWhilePaused(Input& input) {
+void Window::WaitWhilePaused(Input& input, const std::function<bool()>& stopRequested) {
     Impl& g = *impl;
     SDL_Event e;
-    while (g.paused && !g.world->QuitRequested())
+    while (g.paused && !g.world->QuitRequested() && !(stopRequested && stopRequested()))
         if (SDL_WaitEventTimeout(&e, 100)) g.Handle(e, input, *this);
     g.RefreshSizes();
 }

@@ -8,6 +8,7 @@
 
 #include "kiln/input/Input.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,9 @@ public:
     void Poll(Input& input) override;
     /// The window lost focus or was minimised, and has not got it back.
     bool Paused() const;
-    /// While paused, waits for the window's events (no frames run) until focus comes back or
-    /// the game is asked to quit.
-    void WaitWhilePaused(Input& input);
+    /// While paused, waits for the window's events (no frames run) until focus comes back, the
+    /// game is asked to quit or `stopRequested` (polled every 0.1 s, if given) says to stop.
+    void WaitWhilePaused(Input& input, const std::function<bool()>& stopRequested = nullptr);
     /// Shows the frame drawn into the back buffer.
     void Swap();
     int DrawableWidth() const;

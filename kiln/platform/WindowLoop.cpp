@@ -58,12 +58,13 @@ int RunWindowed(World& world, const WindowOptions& options) {
     auto last = Clock::now();
     int exitCode = static_cast<int>(WindowExit::Ok);
     for (int frame = 1; !world.QuitRequested(); ++frame) {
+        if (options.stopRequested && options.stopRequested()) break;
         // Losing focus stops game time and input until it comes back; the wait is no frame
         // and adds nothing to the next step.
         if (window->Paused()) {
-            window->WaitWhilePaused(input);
+            window->WaitWhilePaused(input, options.stopRequested);
             last = Clock::now();
-            if (world.QuitRequested()) break;
+            if (world.QuitRequested() || (options.stopRequested && options.stopRequested())) break;
         }
         auto start = Clock::now();
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();

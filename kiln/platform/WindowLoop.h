@@ -26,6 +26,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool fixedStep = false;
     bool sound = false;  ///< play the game's sound through the sound card (when there is one)
+    /// Polled before each frame: true ends the run like closing the window.
+    std::function<bool()> stopRequested;
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
     /// Called before each frame with the step the loop chose; it may change the step (a replay

@@ -6,8 +6,10 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/autoplay/ConstructRule.h"
 #include "game/authoring/autoplay/CustomerRule.h"
 #include "game/authoring/autoplay/DropOffRule.h"
+#include "game/authoring/autoplay/SpecialMachineRule.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -42,6 +44,8 @@ float Distance(kiln::Vec2 a, kiln::Vec2 b) {
 AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
     rules.push_back(std::make_shared<DropOffRule>());
     rules.push_back(std::make_shared<CustomerRule>());
+    rules.push_back(std::make_shared<ConstructRule>());
+    rules.push_back(std::make_shared<SpecialMachineRule>());
     world.AddSystem(*this);
 }
 

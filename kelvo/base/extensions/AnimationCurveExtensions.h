@@ -3,7 +3,8 @@
 /// derivative curve and the trapezoidal integral. They hold no state. Callers pass curves with
 /// keys and positive counts; without them the answers mean nothing.
 
-#include <ranges>
+#include <cstddef>
+#include <iterator>
 
 #include "kiln/anim/AnimationCurve.h"
 
@@ -24,11 +25,8 @@ struct AnimationCurveExtensions {
 
     /// The slopes at 0, 1/resolution, …, (resolution − 1)/resolution, produced lazily and
     /// afresh on every walk; the curve is expected over 0..1 and must outlive the sequence.
-    static auto GetPointSlopes(const kiln::AnimationCurve& curve, int resolution) {
-        return std::views::iota(0, resolution) | std::views::transform([&curve, resolution](int i) {
-                   return Differentiate(curve, static_cast<float>(i) / static_cast<float>(resolution));
-               });
-    }
+    class PointSlopes;
+    static PointSlopes GetPointSlopes(const kiln::AnimationCurve& curve, int resolution);
 
     /// A new curve through the points (i / resolution, slope i), simplified by
     /// Ramer–Douglas–Peucker with tolerance `smoothing` when it is positive, every key's two
@@ -40,5 +38,53 @@ struct AnimationCurveExtensions {
     /// `sliceCount` slices.
     static float Integrate(const kiln::AnimationCurve& curve, float xStart, float xEnd, int sliceCount);
 };
+
+/// The lazy sequence of `GetPointSlopes`: each step asks the curve as it is then. (Written out
+/// rather than as a ranges view, which clang cannot build against g++ 12's library.)
+class AnimationCurveExtensions::PointSlopes {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = float;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = float;
+
+        iterator() = default;
+        iterator(const kiln::AnimationCurve* c, int r, int i) : curve(c), resolution(r), index(i) {}
+        float operator*() const {
+            return Differentiate(*curve, static_cast<float>(index) / static_cast<float>(resolution));
+        }
+        iterator& operator++() {
+            ++index;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++index;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return index == o.index; }
+
+    private:
+        const kiln::AnimationCurve* curve = nullptr;
+        int resolution = 1;
+        int index = 0;
+    };
+
+    PointSlopes(const kiln::AnimationCurve& c, int r) : curve(&c), resolution(r) {}
+    iterator begin() const { return {curve, resolution, 0}; }
+    iterator end() const { return {curve, resolution, resolution > 0 ? resolution : 0}; }
+
+private:
+    const kiln::AnimationCurve* curve;
+    int resolution;
+};
+
+inline AnimationCurveExtensions::PointSlopes AnimationCurveExtensions::GetPointSlopes(const kiln::AnimationCurve& curve,
+                                                                                      int resolution) {
+    return {curve, resolution};
+}
 
 }  // namespace Kelvo::Base

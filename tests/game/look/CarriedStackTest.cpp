@@ -38,12 +38,13 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     // Standing by the drop-off, the bricks go one by one; the hidden ones show as they leave.
     MachineInventory* dropOff = nullptr;
     for (MachineInventory* m : world->FindAll<MachineInventory>())
-        if (m->IsInput()) dropOff = m;
+        if (m->IsInput() && m->Owner().Parent() && m->Owner().Parent()->Name() == "DropOff") dropOff = m;
     ASSERT_NE(dropOff, nullptr);
     inv.StartTransferTo(dropOff);
     Frames(20);
     for (Brick* b : items) {
-        bool carried = std::find(inv.Items().begin(), inv.Items().end(), b) != inv.Items().end();
+        const std::vector<Brick*> now = inv.Items();
+        bool carried = std::find(now.begin(), now.end(), b) != now.end();
         if (!carried) {
             EXPECT_TRUE(b->meshRenderer->Enabled());
         }

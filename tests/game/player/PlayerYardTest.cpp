@@ -34,7 +34,10 @@ protected:
         Start();
         ASSERT_TRUE(RunUntilLevelBuilt());
         ASSERT_EQ(CurrentLevel()->Name(), "Player Yard");
-        for (MachineInventory* m : world->FindAll<MachineInventory>()) (m->IsOutput() ? output : input) = m;
+        // The producer's output and the drop-off's input (the yard's machines have stacks too).
+        if (Producer* producer = world->FindFirst<Producer>()) output = producer->outputInventory.Get();
+        for (MachineInventory* m : world->FindAll<MachineInventory>())
+            if (m->IsInput() && m->Owner().Parent() && m->Owner().Parent()->Name() == "DropOff") input = m;
         player = world->FindFirst<Player>();
         joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
         ASSERT_TRUE(output && input && player && joystick);

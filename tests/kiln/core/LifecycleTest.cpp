@@ -34,6 +34,26 @@ TEST_F(Lifecycle, ActivatingRunsParentHooksThenChildrenAndAwakeOnlyOnce) {
     EXPECT_EQ(Taken(), (Lines{"P:OnEnable", "C:OnEnable"}));
 }
 
+TEST_F(Lifecycle, HooksSeeTheWholeSubtreeActiveAlready) {
+    Recorder& p = Make("P", false);
+    Recorder& c = MakeChild(p, "C");
+    MakeChild(c, "G").Owner().SetActive(false);
+    std::vector<std::size_t> found;
+    p.actions["Awake"] = [&] { found.push_back(p.Owner().GetComponentsInChildren<Recorder>().size()); };
+    p.actions["OnEnable"] = [&] { found.push_back(c.Owner().ActiveInHierarchy() ? 1 : 0); };
+    p.Owner().SetActive(true);
+    EXPECT_EQ(found, (std::vector<std::size_t>{2, 1})) << "the parent and its active child, not the inactive grandchild";
+    EXPECT_EQ(Taken(), (Lines{"P:Awake", "P:OnEnable", "C:Awake", "C:OnEnable"}));
+
+    // A child switched off by its parent's hook, before its own hooks ran, gets none.
+    p.Owner().SetActive(false);
+    Taken();
+    p.actions["OnEnable"] = [&] { c.Owner().SetActive(false); };
+    p.Owner().SetActive(true);
+    EXPECT_EQ(Taken(), (Lines{"P:OnEnable"}));
+    EXPECT_FALSE(c.Owner().ActiveInHierarchy());
+}
+
 TEST_F(Lifecycle, StartRunsBeforeTheFirstUpdateAndNeverAgain) {
     Recorder& a = Make("A");
     Taken();
