@@ -10,6 +10,7 @@ int RunHeadless(kiln::World& world, const HeadlessLimits& limits) {
     // A line every 10 s of game time tells a long run is alive.
     constexpr std::int64_t progressEvery = 600;
     while (!world.QuitRequested()) {
+        if (limits.stopRequested && limits.stopRequested()) break;
         if (limits.frames && clock.FrameCount() >= *limits.frames) break;
         if (limits.seconds && clock.Time() + 1e-9 >= *limits.seconds) break;
         world.RunFrame(limits.step);

@@ -2,6 +2,7 @@
 /// The headless frame loop: a fixed step, as fast as the CPU allows.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kiln {
@@ -14,6 +15,8 @@ struct HeadlessLimits {
     std::optional<std::int64_t> frames;  ///< stop after this many frames
     std::optional<double> seconds;       ///< stop after this much game time
     float step = 1.0f / 60.0f;           ///< seconds of unscaled time per frame
+    /// Polled before each frame: true ends the run as if the game had asked to quit.
+    std::function<bool()> stopRequested;
 };
 
 /// Runs frames until a limit is reached or the game asks to quit, then sends the quit notice.

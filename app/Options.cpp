@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/OptionLimits.h"
+
 #include <CLI/CLI.hpp>
 
 namespace brickworks {
@@ -9,8 +11,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "With a display it opens a window; with --headless (or no display) it runs the same\n"
                  "frames at a fixed step of 1/60 s as fast as the CPU allows."};
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step of 1/60 s");
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(FrameCount());
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(GameSeconds());
     app.add_option("--seed", o.seed, "Seed of the shared random generator")->capture_default_str();
     app.add_option("--content-dir", o.contentDir, "Folder of the authored content (default: the checkout's content/)");
     app.add_option("--save-dir", o.saveDir,

@@ -3,6 +3,8 @@
 
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
+#include "app/StartupChecks.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
@@ -10,6 +12,7 @@
 #include "kiln/core/World.h"
 #include "kiln/platform/WindowLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +30,7 @@ std::filesystem::path ContentFolder(const brickworks::Options& o) {
 
 int Validate(kiln::ContentStore& content) {
     auto errors = content.ValidateAll(true);
+    if (errors.empty()) errors = brickworks::CheckGameCanStart(content);
     if (errors.empty()) {
         std::printf("content in %s is valid\n", content.ContentDir().c_str());
         return 0;
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
     brickworks::Options options;
     if (auto code = brickworks::ParseOptions(argc, argv, options)) return *code;
     if (!options.logFile.empty() && !kiln::Log::OpenFile(options.logFile)) return 1;
+    brickworks::CatchQuitSignals();
 
     std::filesystem::path contentDir = ContentFolder(options);
     if (!std::filesystem::is_directory(contentDir)) {
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
     if (options.validate) return Validate(content);
 
     // Broken content stops start-up here rather than when a level first needs the file.
-    if (!content.ValidateAll().empty()) {
+    if (!content.ValidateAll().empty() || !brickworks::CheckGameCanStart(content).empty()) {
         kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
         return 1;
     }
@@ -91,15 +96,20 @@ int main(int argc, char** argv) {
     }
     if (headless) {
         if (!options.screenshot.empty()) kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
-        brickworks::HeadlessLimits limits{options.frames, options.seconds};
+        brickworks::HeadlessLimits limits;
+        limits.frames = options.frames;
+        limits.seconds = options.seconds;
+        limits.stopRequested = brickworks::StopForQuitSignal;
         return brickworks::RunHeadless(world, limits);
     }
 
     kiln::WindowOptions window;
     window.contentFolder = contentDir;
     if (options.frames) window.frames = static_cast<int>(*options.frames);
-    if (options.seconds) window.frames = static_cast<int>(*options.seconds * 60.0 + 0.5);
+    // At least one frame: 0 would mean "until the window is closed".
+    if (options.seconds) window.frames = std::max(1, static_cast<int>(*options.seconds * 60.0 + 0.5));
     window.screenshot = options.screenshot;
+    window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
     return kiln::RunWindowed(world, window);

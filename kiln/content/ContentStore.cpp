@@ -35,13 +35,23 @@ ContentStore::ContentStore(World& world, const ClassRegistry& registry, std::fil
     world.SetSceneBuilderFactory([weak](std::string_view name) -> std::unique_ptr<SceneBuilder> {
         auto f = weak.lock();
         if (!f) return nullptr;
-        std::string key = ScenePath(name);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(f->Dir() / key, ec)) {
-            Log::Error("Scene '{}' has no file {} in {}", name, key, f->Dir().string());
+        std::string why;
+        auto key = f->Key(ScenePath(name), why);
+        if (!key) {
+            Log::Error("Scene '{}' can't be loaded: its file {} is {}", name, ScenePath(name), why);
             return nullptr;
         }
-        return std::make_unique<detail::SceneFileBuilder>(weak, key);
+        std::error_code ec;
+        auto status = std::filesystem::status(f->Dir() / *key, ec);
+        if (!std::filesystem::exists(status)) {
+            Log::Error("Scene '{}' has no file {} in {}", name, *key, f->Dir().string());
+            return nullptr;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            Log::Error("Scene '{}' can't be loaded: {} in {} is not a regular file", name, *key, f->Dir().string());
+            return nullptr;
+        }
+        return std::make_unique<detail::SceneFileBuilder>(weak, *key);
     });
 }
 
@@ -104,6 +114,30 @@ bool ContentStore::Preload(std::string_view file) {
     return entry.state == detail::FileState::Loaded;
 }
 
+bool ContentStore::InspectScene(std::string_view name,
+                                const std::function<void(const std::vector<SceneObject*>& roots)>& inspect) {
+    std::string why;
+    std::string path = ScenePath(name);
+    auto key = files->Key(path, why);
+    std::vector<ContentError> scratch;
+    detail::ErrorSink sink(key ? *key : path, scratch, files->allErrors);
+    if (!key) {
+        sink.Add("", "can't load scene " + detail::Quoted(name) + ": " + why);
+        return false;
+    }
+    detail::ContentFile& entry = files->Entry(*key);
+    if (!files->Parse(entry)) {
+        if (entry.state == detail::FileState::Missing)
+            sink.Add("", "scene " + detail::Quoted(name) + " has no file in the content folder");
+        return false;
+    }
+    if (entry.kind != detail::FileKind::Scene) {
+        sink.Add("", "scene " + detail::Quoted(name) + " is not in a scene file");
+        return false;
+    }
+    return files->ValidateScene(entry, inspect);
+}
+
 std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) {
     std::vector<ContentError> out;
     const std::filesystem::path& dir = files->Dir();
@@ -117,7 +151,8 @@ std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) 
     std::vector<std::string> keys;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json")
+        // Not only regular files: a FIFO or a device link named .json is reported, not skipped.
+        if (std::error_code typeError; !it->is_directory(typeError) && it->path().extension() == ".json")
             keys.push_back(it->path().lexically_relative(dir).generic_string());
     std::sort(keys.begin(), keys.end());
 

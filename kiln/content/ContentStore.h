@@ -22,6 +22,7 @@
 #include "kiln/core/Object.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,12 @@ public:
     /// file by file in path order. With `stopAtFirstBrokenFile` it stops after the first file
     /// that has errors.
     std::vector<ContentError> ValidateAll(bool stopAtFirstBrokenFile = false);
+
+    /// Builds scene `name` as `ValidateAll` does, without running anything, shows its root
+    /// objects to `inspect` and removes them again. False (with the errors logged and kept)
+    /// when the scene has no file or doesn't build; `inspect` is then not called.
+    bool InspectScene(std::string_view name,
+                      const std::function<void(const std::vector<SceneObject*>& roots)>& inspect);
 
     /// Every error found so far, in the order found.
     const std::vector<ContentError>& Errors() const;

@@ -125,7 +125,7 @@ void Assign(void* d, const void* s) {
     *static_cast<T*>(d) = *static_cast<const T*>(s);
 }
 template <class T>
-constexpr FieldType Plain(FieldKind k, const char* name) {
+inline FieldType Plain(FieldKind k, const char* name) {
     FieldType t{k, name};
     t.assign = &Assign<T>;
     return t;

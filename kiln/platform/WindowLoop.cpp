@@ -46,6 +46,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     auto last = Clock::now();
     int exitCode = static_cast<int>(WindowExit::Ok);
     for (int frame = 1; !world.QuitRequested(); ++frame) {
+        if (options.stopRequested && options.stopRequested()) break;
         // Losing focus stops game time and input until it comes back; the wait is no frame
         // and adds nothing to the next step.
         if (window->Paused()) {

@@ -10,6 +10,7 @@
 /// window has lost focus or is minimised no frame runs (see `Window::WaitWhilePaused`).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kiln {
@@ -23,6 +24,8 @@ struct WindowOptions {
     std::filesystem::path screenshot;  ///< PNG of the last frame (when `frames` ends the run)
     bool fullscreen = false;
     bool fixedStep = false;
+    /// Polled before each frame: true ends the run like closing the window.
+    std::function<bool()> stopRequested;
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
 };

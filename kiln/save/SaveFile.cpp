@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "kiln/core/FileRead.h"
+#include "kiln/core/JsonNesting.h"
 #include "kiln/core/Log.h"
 
 namespace kiln {
@@ -45,30 +47,24 @@ std::string Excerpt(const nlohmann::json& value) {
     return text;
 }
 
-enum class ReadResult { Missing, Read, Failed };
-
-/// Reads the whole file into `text`; on failure `error` holds errno.
-ReadResult ReadWhole(const fs::path& file, std::string& text, int& error) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+/// Removes "<name>.tmp-*" files beside the save file: a run killed while it saved leaves its
+/// temporary file behind, and nothing else would ever remove it.
+void RemoveStaleTemporaries(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            Log::Info("Removed '{}', left by a run that stopped while saving", it->path().string());
+        else if (removeError)
+            Log::Warning("Can't remove '{}', left by a run that stopped while saving: {}", it->path().string(),
+                         removeError.message());
     }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            error = errno;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Read;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -88,19 +84,22 @@ bool WriteAll(int fd, const std::string& text) {
 
 SaveFile SaveFile::Open(std::filesystem::path file) {
     SaveFile save(std::move(file));
-    std::string text;
-    int error = 0;
-    switch (ReadWhole(save.path, text, error)) {
-        case ReadResult::Missing:
-            return save;
-        case ReadResult::Failed:
-            save.KeepAside(fmt::format("can't be read ({})", OsError(error)), "using the defaults");
-            return save;
-        case ReadResult::Read:
-            break;
+    RemoveStaleTemporaries(save.path);
+    FileRead read = ReadWholeFile(save.path, maxBytes);
+    if (read.status == FileRead::Status::Missing) return save;
+    if (read.status == FileRead::Status::Refused) {
+        save.KeepAside(read.problem, "using the defaults");
+        return save;
+    }
+    if (auto deep = FindNestingBeyond(read.text, maxNesting)) {
+        TextPosition at = PositionOf(read.text, *deep);
+        save.KeepAside(fmt::format("nests deeper than {} levels of arrays and objects (at line {}, column {})",
+                                   maxNesting, at.line, at.column),
+                       "using the defaults");
+        return save;
     }
     try {
-        nlohmann::json parsed = nlohmann::json::parse(text);
+        nlohmann::json parsed = nlohmann::json::parse(read.text);
         if (!parsed.is_object()) {
             save.KeepAside(fmt::format("holds a JSON {} at the top, not an object", parsed.type_name()),
                            "using the defaults");
@@ -108,6 +107,7 @@ SaveFile SaveFile::Open(std::filesystem::path file) {
         }
         save.contents = std::move(parsed);
     } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers beyond the range of a double ("1e400") alike.
         save.KeepAside(fmt::format("is not valid JSON ({})", e.what()), "using the defaults");
     }
     return save;

@@ -4,7 +4,11 @@
 /// Values convert through nlohmann::json, so a game record needs only its `to_json` / `from_json`.
 /// A damaged file is never overwritten: a file that is not a JSON object, or a value whose shape
 /// doesn't fit the type asked for, is first renamed aside ("savegame.json.broken-1", "-2", ...) with
-/// a warning, and the defaults stand in for what was lost. Single-threaded like the rest of kiln.
+/// a warning, and the defaults stand in for what was lost. So is a file that is not a regular
+/// file (a FIFO, a link to a device), one larger than `maxBytes`, one nesting deeper than
+/// `maxNesting` or one holding a number beyond the range of a double. Opening also removes the
+/// temporary files ("savegame.json.tmp-*") a run killed mid-save left behind. Single-threaded
+/// like the rest of kiln.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -17,6 +21,11 @@ namespace kiln {
 /// One open save file. The caller owns it; nothing reaches storage until `Write`.
 class SaveFile {
 public:
+    /// The largest save file read; the game's own records take a few hundred bytes.
+    static constexpr std::size_t maxBytes = std::size_t{4} << 20;
+    /// How deep arrays and objects may nest in a save file.
+    static constexpr std::size_t maxNesting = 64;
+
     /// Reads `file` if it exists. A missing file opens empty; a damaged one is kept aside (see top).
     static SaveFile Open(std::filesystem::path file);
 

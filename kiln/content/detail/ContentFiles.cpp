@@ -5,9 +5,9 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 
+#include "kiln/core/FileRead.h"
+
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 namespace kiln::detail {
 namespace {
@@ -84,15 +84,19 @@ ContentFile& ContentFiles::Entry(const std::string& key) {
 
 bool ContentFiles::Parse(ContentFile& file) {
     if (file.state == FileState::NotRead) {
-        std::ifstream in(dir / file.key, std::ios::binary);
-        if (!in || std::filesystem::is_directory(dir / file.key)) {
+        FileRead read = ReadWholeFile(dir / file.key, maxContentFileBytes);
+        std::error_code ec;
+        if (read.status == FileRead::Status::Missing || std::filesystem::is_directory(dir / file.key, ec)) {
             file.state = FileState::Missing;
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         ErrorSink sink = SinkFor(file);
-        JsonParse parsed = ParseJson(text.str());
+        if (read.status == FileRead::Status::Refused) {
+            sink.Add("", "the file " + read.problem);
+            file.state = FileState::Malformed;
+            return false;
+        }
+        JsonParse parsed = ParseJson(read.text);
         if (!parsed.ok) {
             sink.Add(parsed.path, parsed.message);
             file.state = FileState::Malformed;
@@ -206,7 +210,7 @@ void ContentFiles::LoadAsset(ContentFile& file) {
     asset->OnLoaded();
 }
 
-bool ContentFiles::ValidateScene(ContentFile& file) {
+bool ContentFiles::ValidateScene(ContentFile& file, const SceneInspector& inspect) {
     if (!Parse(file) || file.kind != FileKind::Scene) return false;
     std::vector<ContentError> own;
     ErrorSink sink(file.key, own, allErrors);
@@ -214,6 +218,7 @@ bool ContentFiles::ValidateScene(ContentFile& file) {
     ObjectFileBuilder builder(*this, file, *doc, world.TemplateScene(), sink);
     builder.BuildAll();
     bool ok = !builder.Failed() && sink.Count() == 0;
+    if (ok && inspect) inspect(builder.Roots());
     builder.DestroyAll();
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "kiln/core/Ref.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,12 @@ class World;
 }  // namespace kiln
 
 namespace kiln::detail {
+
+/// The largest content file read (the real files are a few KiB); a larger one is an error.
+inline constexpr std::size_t maxContentFileBytes = std::size_t{8} << 20;
+
+/// Looks at the root objects of a scene built for checking.
+using SceneInspector = std::function<void(const std::vector<SceneObject*>& roots)>;
 
 enum class FileKind { Unknown, Scene, Template, Asset };
 enum class FileState { NotRead, Missing, Malformed, Parsed, Loading, Loaded, Failed };
@@ -61,8 +68,9 @@ public:
     void Load(ContentFile& file);
 
     /// Builds a scene file into the template scene and removes it again, for validation.
-    /// Returns whether it built cleanly; errors go to the store's list.
-    bool ValidateScene(ContentFile& file);
+    /// Returns whether it built cleanly; errors go to the store's list. When it did, `inspect`
+    /// (if any) sees its root objects before they are removed.
+    bool ValidateScene(ContentFile& file, const SceneInspector& inspect = nullptr);
 
     /// Resolves "file.json#id" or "file.json" in another file, loading it. Errors (missing
     /// file or id, a scene file, a reference cycle) are added to `sink` at `path`; a file that

@@ -1,5 +1,7 @@
 #include "kiln/content/detail/Json.h"
 
+#include "kiln/core/JsonNesting.h"
+
 #include <fmt/format.h>
 #include <set>
 #include <vector>
@@ -29,6 +31,12 @@ void NextElement(std::vector<Level>& levels) {
 
 JsonParse ParseJson(const std::string& text) {
     JsonParse result;
+    if (auto deep = FindNestingBeyond(text, maxContentNesting)) {
+        TextPosition at = PositionOf(text, *deep);
+        result.message = fmt::format("nested deeper than {} levels of arrays and objects at line {}, column {}",
+                                     maxContentNesting, at.line, at.column);
+        return result;
+    }
     std::vector<Level> levels;
     auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
@@ -62,23 +70,22 @@ JsonParse ParseJson(const std::string& text) {
     try {
         result.document = Json::parse(text, callback);
     } catch (const Json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        TextPosition at = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
         // Keep the parser's own explanation, without its prefix and position.
         std::string what = e.what();
         std::string detail = what;
-        if (auto at = what.find("parse error"); at != std::string::npos)
-            if (auto colon = what.find(": ", at); colon != std::string::npos) detail = what.substr(colon + 2);
+        if (auto found = what.find("parse error"); found != std::string::npos)
+            if (auto colon = what.find(": ", found); colon != std::string::npos) detail = what.substr(colon + 2);
         result.path.clear();
-        result.message = fmt::format("malformed JSON at line {}, column {}: {}", line, column, detail);
+        result.message = fmt::format("malformed JSON at line {}, column {}: {}", at.line, at.column, detail);
+        return result;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400", 400 digits): the parser gives no position,
+        // but the value being read is the one after the last key or array element seen.
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        result.path = PathOf(levels);
+        result.message = fmt::format("{} (beyond the range of a double)", what);
         return result;
     }
     result.ok = result.message.empty();

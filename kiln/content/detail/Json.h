@@ -18,8 +18,12 @@ struct JsonParse {
     std::string message;  ///< "malformed JSON at line 3, column 7: ..." or "duplicate key \"x\""
 };
 
-/// Parses `text`; a syntax error names its line and column, a key given twice in one object
-/// is an error too (the second would silently win).
+/// How deep arrays and objects may nest in a content file (the real content needs under 10).
+inline constexpr std::size_t maxContentNesting = 64;
+
+/// Parses `text`; a syntax error or nesting deeper than `maxContentNesting` names its line and column,
+/// a number beyond the range of a double names its JSON pointer, and a key given twice in one
+/// object is an error too (the second would silently win).
 JsonParse ParseJson(const std::string& text);
 
 /// "string \"fast\"", "number 3.5", "true", "null", "an object", "an array of 2".

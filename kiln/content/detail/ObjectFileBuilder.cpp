@@ -449,6 +449,13 @@ SceneObject* ObjectFileBuilder::Root() const {
     return entries.empty() ? nullptr : entries[0].object;
 }
 
+std::vector<SceneObject*> ObjectFileBuilder::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const Entry& e : entries)
+        if (e.parent < 0 && e.object) out.push_back(e.object);
+    return out;
+}
+
 std::unordered_map<std::string, Ref<Object>> ObjectFileBuilder::Ids() const {
     std::unordered_map<std::string, Ref<Object>> out;
     for (auto& [id, o] : ids) out.emplace(id, Ref<Object>(o));

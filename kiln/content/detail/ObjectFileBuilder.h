@@ -46,6 +46,8 @@ public:
 
     /// The first object (a template's root).
     SceneObject* Root() const;
+    /// Every object built without a parent in the file, in file order.
+    std::vector<SceneObject*> Roots() const;
     /// Every id of the file, nested copies' ids as "copy/id".
     std::unordered_map<std::string, Ref<Object>> Ids() const;
     /// Marks every object built so far for removal (a failed file leaves nothing behind).

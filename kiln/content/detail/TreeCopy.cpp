@@ -153,7 +153,9 @@ SceneObject& TreeCopy::Run(const SceneObject& source, const CopyPlacement& place
                            s.Name());
                 continue;
             }
-            if (typeid(*mc) != typeid(*sc))
+            const Component& copy = *mc;
+            const Component& source = *sc;
+            if (typeid(copy) != typeid(source))
                 Log::Error("A component of '{}' is copied as a {}: its own class declares no KILN_OBJECT",
                            s.Name(), mc->ClassName());
             mc->SetEnabled(sc->Enabled());

@@ -385,7 +385,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {"data/b.json", R"({"asset": "Catalogue", "fields": {"next": "data/a.json"}})"}},
                    "data/b.json",
                    "/fields/next",
-                   "reference cycle: data/a.json -> data/b.json -> data/a.json"}),
+                   "reference cycle: data/a.json -> data/b.json -> data/a.json"},
+        BrokenCase{"NumberBeyondADouble",
+                   {{"templates/t.json", R"({"template": "t", "objects": [{"id": "r", "layer": 1e400}]})"}},
+                   "templates/t.json",
+                   "/objects/0/layer",
+                   "number overflow parsing '1e400' (beyond the range of a double)"},
+        BrokenCase{"FourHundredDigitInteger",
+                   {{"templates/t.json", Tmpl(R"({"class": "Brick", "size": )" + std::string(400, '7') + "}")}},
+                   "templates/t.json",
+                   "/objects/0/components/0/size",
+                   "number overflow parsing '777"},
+        BrokenCase{"NestedBeyondTheLimit",
+                   {{"templates/t.json",
+                     "{\"template\": \"t\",\n \"objects\": " + std::string(64, '[') + std::string(64, ']') + "}"}},
+                   "templates/t.json",
+                   "",
+                   "nested deeper than 64 levels of arrays and objects at line 2, column 76"},
+        BrokenCase{"NestedAHundredThousandDeep",
+                   {{"data/x.json", R"({"asset": "Catalogue", "fields": {"next": )" + std::string(100000, '{')}},
+                   "data/x.json",
+                   "",
+                   "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Validate : public ContentTest {};
@@ -414,6 +435,26 @@ TEST_F(Validate, ListsEveryErrorOfEveryFileOnceAndCanStopAtTheFirstBrokenFile) {
     std::vector<ContentError> first = Open(dir).ValidateAll(true);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].file, "templates/a.json");
+}
+
+TEST_F(Validate, FilesThatCantBeReadSafelyAreErrorsAndNeverRead) {
+    // A FIFO would block a plain read for ever, /dev/zero would never end; both are reported
+    // where they are found and where they are referenced.
+    auto dir = Write("templates/t.json", Tmpl(R"({"class": "Probe", "object": "templates/fifo.json"})"));
+    ASSERT_EQ(::mkfifo((dir / "templates/fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "templates/zero.json");
+    Write("templates/huge.json", "{}");
+    std::filesystem::resize_file(dir / "templates/huge.json", (std::size_t{8} << 20) + 1);  // sparse
+    ContentStore& s = Open(dir);
+    EXPECT_EQ(s.Template("templates/zero.json"), nullptr);
+    std::vector<ContentError> errors = s.ValidateAll();
+    std::vector<std::string> texts;
+    for (const ContentError& e : errors) texts.push_back(e.Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "templates/fifo.json: the file is not a regular file (a FIFO)",
+                         "templates/huge.json: the file is larger than the limit of 8 MiB (8388609 bytes)",
+                         "templates/zero.json: the file is not a regular file (a character device)",
+                     }));
 }
 
 TEST_F(Validate, AMissingFolderIsAnError) {

@@ -178,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"Garbage", std::string("\x00\xff\x13junk", 7)},
                       DamagedFile{"TrailingText", R"({"SaveData100": {"level": 5}} and more)"},
                       DamagedFile{"TopLevelArray", R"([{"SaveData100": {"level": 5}}])"},
-                      DamagedFile{"TopLevelNumber", "5"}, DamagedFile{"TopLevelNull", "null"}),
+                      DamagedFile{"TopLevelNumber", "5"}, DamagedFile{"TopLevelNull", "null"},
+                      DamagedFile{"NumberBeyondDouble", R"({"SaveData100": {"level": -1e400}})"},
+                      DamagedFile{"FourHundredDigits", R"({"SaveData100": {"level": )" + std::string(400, '9') + "}}"},
+                      DamagedFile{"NestedBeyondTheLimit", R"({"SaveData100": )" + std::string(64, '[') +
+                                                              std::string(64, ']') + "}"},
+                      DamagedFile{"NestedAHundredThousandDeep", std::string(100000, '[')}),
     [](const ::testing::TestParamInfo<DamagedFile>& testCase) { return std::string(testCase.param.what); });
 
 TEST_F(SaveFileTest, DamageWarningSaysWhatWasWrong) {
@@ -189,22 +194,63 @@ TEST_F(SaveFileTest, DamageWarningSaysWhatWasWrong) {
     WriteBytes(file, "[1, 2]");
     SaveFile::Open(file);
     EXPECT_EQ(log.Count(LogLevel::Warning, "array"), 1);
+
+    WriteBytes(file, R"({"SaveData100": {"level": 1e400}})");
+    SaveFile::Open(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "number overflow parsing '1e400'"), 1);
+
+    WriteBytes(file, "{\"a\":\n  " + std::string(SaveFile::maxNesting, '[') + "]]}");
+    SaveFile::Open(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nests deeper than 64 levels of arrays and objects (at line 2, column 66)"), 1);
+}
+
+TEST_F(SaveFileTest, NestingUpToTheLimitIsKept) {
+    // The top object is level 1; strings holding brackets don't count.
+    std::string deepest = std::string(SaveFile::maxNesting - 1, '[') + std::string(SaveFile::maxNesting - 1, ']');
+    WriteBytes(file, R"({"deep": )" + deepest + R"(, "text": "[[[[{{{{"})");
+    SaveFile save = SaveFile::Open(file);
+    EXPECT_TRUE(save.Has("deep"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFileTest, OpeningRemovesTemporaryFilesOfAnInterruptedSave) {
+    WriteBytes(file, R"({"count": 5})");
+    WriteBytes(folder / "savegame.json.tmp-a1B2c3", R"({"count": )");
+    WriteBytes(folder / "savegame.json.tmp-Zz9Yy8", "");
+    WriteBytes(folder / "other.json.tmp-a1B2c3", "not ours");
+    EXPECT_EQ(SaveFile::Open(file).Load("count", 0), 5);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"other.json.tmp-a1B2c3", "savegame.json"}));
+    EXPECT_EQ(log.Count(LogLevel::Info, "left by a run that stopped while saving"), 2);
 }
 
 TEST_F(SaveFileTest, UnreadableFileIsKeptAside) {
-    // Things in the file's place that can't be read as a file, whoever runs the test.
+    // Things in the file's place that can't be read as a file, whoever runs the test; a FIFO
+    // would block a plain read for ever and /dev/zero would never end.
     struct Case {
         const char* name;
         fs::file_type type;
         void (*make)(const fs::path&);
+        const char* reason;
     };
     const Case cases[] = {
         {"folder.json", fs::file_type::directory,
          [](const fs::path& p) {
              fs::create_directories(p);
              WriteBytes(p / "inside", "kept");
-         }},
-        {"loop.json", fs::file_type::symlink, [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+         },
+         "is not a regular file (a folder)"},
+        {"loop.json", fs::file_type::symlink, [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "can't be read"},
+        {"fifo.json", fs::file_type::fifo, [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file (a FIFO)"},
+        {"zero.json", fs::file_type::symlink, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is not a regular file (a character device)"},
+        {"huge.json", fs::file_type::regular,
+         [](const fs::path& p) {
+             WriteBytes(p, "{}");
+             fs::resize_file(p, SaveFile::maxBytes + 1);  // sparse: no disk space used
+         },
+         "is larger than the limit of 4 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +259,7 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAside) {
         c.make(path);
 
         SaveFile save = SaveFile::Open(path);
-        EXPECT_EQ(log.Count(LogLevel::Warning, "can't be read"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, c.reason), 1);
         fs::path aside = path;
         aside += ".broken-1";
         EXPECT_EQ(fs::symlink_status(aside).type(), c.type);

@@ -1,0 +1,44 @@
+#include "app/OptionLimits.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <string>
+
+namespace brickworks {
+namespace {
+
+/// The value as given, shortened: a 400-digit number need not be echoed whole.
+std::string Shown(const std::string& text) {
+    constexpr std::size_t maxShown = 24;
+    return text.size() > maxShown ? text.substr(0, maxShown) + "..." : text;
+}
+
+}  // namespace
+
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::int64_t value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maxFrames)
+                return fmt::format("{} is not a whole number of frames from 1 to {}", Shown(text), maxFrames);
+            return {};
+        },
+        fmt::format("1..{}", maxFrames));
+}
+
+CLI::Validator GameSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
+                value > maxSeconds)
+                return fmt::format("{} is not a number of seconds above 0 and at most {}", Shown(text), maxSeconds);
+            return {};
+        },
+        fmt::format("(0, {}]", maxSeconds));
+}
+
+}  // namespace brickworks

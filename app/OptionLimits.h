@@ -1,0 +1,21 @@
+#pragma once
+/// Checks of the command line's numbers, so that a run length is a finite number in range
+/// whichever loop (headless or windowed) counts it.
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+
+namespace brickworks {
+
+/// The most frames a run may be given: the windowed loop counts frames in an int.
+inline constexpr std::int64_t maxFrames = 2147483647;
+/// The most seconds of game time a run may be given: `maxFrames` frames of 1/60 s, in whole
+/// seconds (a little over a year).
+inline constexpr double maxSeconds = 35791394;
+
+/// `--frames`: a whole number from 1 to `maxFrames`.
+CLI::Validator FrameCount();
+/// `--seconds`: a finite number above 0 and at most `maxSeconds` (so no "nan" or "inf").
+CLI::Validator GameSeconds();
+
+}  // namespace brickworks

@@ -1,0 +1,64 @@
+// libFuzzer target: the save-file reader. Each input is a whole "savegame.json"; the game's
+// record and a few other shapes are loaded from it, the record is saved back and the file
+// written. Whatever the input, nothing may crash, and what was written must read back whole:
+// never kept aside as damaged, with the record that was saved.
+
+#include "game/spine/SaveData100.h"
+#include "kiln/core/Log.h"
+#include "kiln/save/SaveFile.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A folder of its own, in memory when /dev/shm is there (the writes flush to disk).
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+        std::string pattern = base + "/brickworks-fuzz-save-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+[[noreturn]] void Finding(const char* what) {
+    std::fprintf(stderr, "save file fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path file = Folder() / "savegame.json";
+    for (const fs::directory_entry& e : fs::directory_iterator(Folder())) fs::remove_all(e.path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    kiln::LogCapture log;
+    kiln::SaveFile save = kiln::SaveFile::Open(file);
+    SaveData100 record = save.Load("SaveData100", SaveData100{});
+    save.Load("name", std::string());
+    save.Load("list", std::vector<int>());
+    save.Load("table", std::map<std::string, double>());
+    record.level += 1;
+    save.Save("SaveData100", record);
+    if (!save.Write()) return 0;  // a damaged file that couldn't be kept aside stays as it was
+
+    log.Clear();
+    kiln::SaveFile again = kiln::SaveFile::Open(file);
+    if (!again.Has("SaveData100") || again.Load("SaveData100", SaveData100{}).level != record.level)
+        Finding("the record saved did not read back");
+    if (log.Count(kiln::LogLevel::Warning, "kept it aside") > 0) Finding("a file just written was kept aside");
+    return 0;
+}
