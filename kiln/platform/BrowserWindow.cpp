@@ -4,6 +4,7 @@
 #include "kiln/core/World.h"
 #include "kiln/platform/BrowserKeyCode.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/render/RenderSystem.h"
 
 #include <emscripten/html5.h>
 
@@ -126,7 +127,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
     Key key = KeyOfBrowserCode(e->code);
-    if (key == Key::None || Of(userData).paused) return EM_FALSE;  // the browser's own keys (reload, devtools) still work
+    // Keys the game has no use for stay the browser's (F5 reloads, F11 goes fullscreen, F12
+    // opens its tools); the others don't scroll the page.
+    if (key == Key::None || key == Key::F5 || key == Key::F11 || key == Key::F12 || Of(userData).paused) return EM_FALSE;
     Of(userData).queued.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN});
     return EM_TRUE;
 }
@@ -155,6 +158,11 @@ void BrowserWindow::Impl::Feed(const BrowserEvent& event, Input& input) {
         if (m->button >= 0 && m->phase != MouseEvent::Phase::Move)
             input.SetMouseButton(m->button, m->phase == MouseEvent::Phase::Down);
     } else if (const auto* k = std::get_if<KeyEvent>(&event)) {
+        // Held keys repeat their key-down; only the first counts for the F3 toggle.
+        if (k->key == Key::F3 && k->down && !input.KeyHeld(Key::F3)) {
+            RenderSystem& render = world->Service<RenderSystem>();
+            render.SetStatsVisible(!render.StatsVisible());
+        }
         input.SetKey(k->key, k->down);
     }
 }

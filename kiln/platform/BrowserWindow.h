@@ -5,7 +5,7 @@
 /// `Input`; the canvas's size in device pixels into `Screen` (asked every poll, so a rotated phone
 /// or a resized window draws at full resolution). The page turning hidden is the pause notice,
 /// sent at once between frames (`World::NotifyPause(true)`, held keys and touches let go);
-/// turning visible again ends it.
+/// turning visible again ends it. F3 shows the frame statistics, as on the desktop.
 
 #include "kiln/input/Input.h"
 
