@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
+#include "game/authoring/TraceFile.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Declared before the World so it outlives every event the World's objects emit.
+    TraceFile trace;
     kiln::World world(options.seed);
     kiln::ClassRegistry registry;
     game::RegisterAll(registry);
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
     if (!content.ValidateAll().empty() || !brickworks::CheckGameCanStart(content).empty()) {
         kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
         return 1;
+    }
+
+    if (!options.trace.empty()) {
+        if (!trace.Open(options.trace)) return 1;
+        world.SetTrace(&trace);
     }
 
     // The app-load steps (the central bus, the save folder) come before the first scene.
@@ -112,5 +120,7 @@ int main(int argc, char** argv) {
     window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
+    // ...and is silent, like a headless run.
+    window.sound = options.screenshot.empty();
     return kiln::RunWindowed(world, window);
 }

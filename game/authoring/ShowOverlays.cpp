@@ -2,6 +2,8 @@
 
 #include "game/ui/HandOverlay.h"
 #include "game/ui/JoystickOverlay.h"
+#include "game/ui/MoveHintOverlay.h"
+#include "game/ui/OrderOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 
 void ShowOverlays::Start() {
@@ -17,6 +19,12 @@ void ShowOverlays::Start() {
                 break;
             case Overlay::Hand:
                 ui->ShowOverlay<HandOverlay>();
+                break;
+            case Overlay::Order:
+                ui->ShowOverlay<OrderOverlay>();
+                break;
+            case Overlay::MoveHint:
+                ui->ShowOverlay<MoveHintOverlay>();
                 break;
         }
     }

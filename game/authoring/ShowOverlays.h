@@ -13,7 +13,7 @@ class ShowOverlays : public kiln::Component {
     KILN_OBJECT(ShowOverlays, kiln::Component)
 public:
     /// The overlays a level may put up; each names one overlay class of the game.
-    enum class Overlay { Joystick, Hand };
+    enum class Overlay { Joystick, Hand, Order, MoveHint };
 
     std::vector<Overlay> overlays;  ///< set by the level author
 
@@ -26,4 +26,4 @@ protected:
     void Start() override;
 };
 
-KILN_ENUM(ShowOverlays::Overlay, "Joystick", "Hand")
+KILN_ENUM(ShowOverlays::Overlay, "Joystick", "Hand", "Order", "MoveHint")

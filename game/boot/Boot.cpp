@@ -3,10 +3,14 @@
 #include "game/authoring/AuthoringClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
+#include "game/customers/CustomerClasses.h"
+#include "game/look/LookClasses.h"
 #include "game/machines/MachineClasses.h"
+#include "game/orders/OrderClasses.h"
 #include "game/player/PlayerClasses.h"
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
+#include "game/ui/OrderOverlayClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
@@ -20,6 +24,8 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/World.h"
+#include "kiln/physics/PhysicsSettings.h"
+#include "kiln/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -32,17 +38,28 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterPanelClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
+    RegisterOrderClasses(registry);
+    RegisterCustomerClasses(registry);
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Base::RegisterRagdollClasses(registry);
     Kelvo::Base::RegisterDebugClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);
+    RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterLookClasses(registry);
+}
+
+bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store) {
+    const kiln::PhysicsSettings* settings = store.Asset<kiln::PhysicsSettings>(PhysicsSettingsAsset);
+    if (settings) world.Service<kiln::PhysicsWorld>().Apply(*settings);
+    return settings != nullptr;
 }
 
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options) {
     Kelvo::Events::CentralBus::InitOnLoad(world);
+    ApplyPhysicsSettings(world, store);
     if (!options.saveDir.empty()) SaveLocation::Of(world).SetFolder(options.saveDir);
     store.SetObjectsPerSlice(options.objectsPerLoadFrame);
 }

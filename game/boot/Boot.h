@@ -32,8 +32,16 @@ struct BootOptions {
     std::size_t objectsPerLoadFrame = 32;
 };
 
-/// The app-load steps, before any scene is loaded: makes the central event bus, sets the save
-/// folder and the load pace of `store` (which builds the World's scenes).
+/// The game's physics set-up: gravity, and the layer pairs that don't interact (customers walk
+/// through each other).
+inline constexpr const char* PhysicsSettingsAsset = "data/PhysicsSettings.json";
+
+/// Hands `PhysicsSettingsAsset` to the World's physics; false (logged) when it can't be loaded.
+bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store);
+
+/// The app-load steps, before any scene is loaded: makes the central event bus, applies the
+/// physics settings, sets the save folder and the load pace of `store` (which builds the
+/// World's scenes).
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options);
 
 /// `OnAppLoad`, then loads `FirstScene` at once. False (the reason is in the log) when that

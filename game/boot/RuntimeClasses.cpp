@@ -4,6 +4,7 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/input/InputClasses.h"
 #include "kiln/motion/MotionClasses.h"
+#include "kiln/nav/NavClasses.h"
 #include "kiln/physics/PhysicsClasses.h"
 #include "kiln/render/RenderClasses.h"
 #include "kiln/ui/UiClasses.h"
@@ -16,6 +17,7 @@ void RegisterRuntimeClasses(kiln::ClassRegistry& registry) {
     kiln::RegisterInputClasses(registry);
     kiln::RegisterPhysicsClasses(registry);
     kiln::RegisterMotionClasses(registry);
+    kiln::RegisterNavClasses(registry);
     kiln::RegisterAnimClasses(registry);
 }
 

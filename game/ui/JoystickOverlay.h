@@ -11,6 +11,10 @@
 /// joystick asset) puts the knob at the joystick vector times the rim's radius in the knob's
 /// local space, so full deflection reaches the rim; the overlay's layout turns that space so
 /// its x and z show as screen right and up.
+///
+/// The joystick floats: while a finger (or the mouse) that went down off the buttons is held,
+/// the overlay sits where that finger touched down and the rim and knob are drawn; while none
+/// is held, neither is drawn, so nothing covers the level. Checked in each frame's update.
 class JoystickOverlay : public Kelvo::Base::BasePanel {
     KILN_OBJECT(JoystickOverlay, Kelvo::Base::BasePanel)
 public:
@@ -23,10 +27,22 @@ public:
         v.Field("finger", finger);
     }
 
+    /// Whether the rim and knob are drawn (a steering finger is down).
+    bool Shown() const { return shown; }
+
     void InputHandler(kiln::Vec3 input) {
         kiln::Disc* knob = finger.Get();
         kiln::Disc* ring = rim.Get();
         if (!knob || !ring) return;
         knob->GetTransform().SetLocalPosition(input * ring->Radius());
     }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void SetShown(bool on);
+
+    bool shown = true;
 };

@@ -5,6 +5,7 @@
 
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
+#include "kiln/nav/Navigation.h"
 #include "kiln/physics/Describe.h"
 
 namespace kiln {
@@ -33,7 +34,28 @@ void AgentMovement::SetDestination(Vec3 destination) {
                    Describe(destination));
         return;
     }
-    SetPath({destination});
+    const Vec3 from = GetTransform().Position();
+    const Navigation* navigation = GetWorld().FindService<Navigation>();
+    const NavMesh* mesh = navigation ? navigation->MeshAt(from) : nullptr;
+    if (!mesh) {
+        SetPath({destination});
+        return;
+    }
+    NavPath path = mesh->FindPath(from, destination);
+    switch (path.result) {
+    case NavPath::Result::Complete:
+        break;
+    case NavPath::Result::Partial:
+        Log::Warning("AgentMovement on '{}': destination {} can't be reached; walking to the nearest reachable point {}",
+                     ObjectPath(Owner()), Describe(destination), Describe(path.corners.back()));
+        break;
+    case NavPath::Result::OffMesh:
+        Log::Warning("AgentMovement on '{}': it stands at {}, off the navigation mesh; walking straight to {}",
+                     ObjectPath(Owner()), Describe(from), Describe(destination));
+        path.corners = {destination};
+        break;
+    }
+    SetPath(std::move(path.corners));
 }
 
 void AgentMovement::SetPath(std::vector<Vec3> path) {

@@ -1,10 +1,13 @@
 #pragma once
 /// `AgentMovement`: a character that walks to a destination by itself. It follows a path of
-/// corners (for now the straight line to the destination; the navigation module hands in paths
-/// over the level's navigation surface through `SetPath`), brakes so it stops at
-/// `stoppingDistance` from the last corner, and then raises `Arrived` once, after the trigger
-/// notices of the step in which it arrived. A new destination starts a new walk and a new
-/// arrival.
+/// corners, brakes so it stops at `stoppingDistance` from the last corner, and then raises
+/// `Arrived` once, after the trigger notices of the step in which it arrived. A new destination
+/// starts a new walk and a new arrival.
+///
+/// The path comes from the navigation mesh the agent stands on (`Navigation`); where no mesh
+/// has been built it is the straight line. A destination the mesh can't reach (inside an
+/// obstacle, off the ground, on ground not joined to the agent's) is replaced by the nearest
+/// reachable point, with one warning naming the agent.
 
 #include <vector>
 
@@ -20,7 +23,8 @@ public:
 
     float stoppingDistance = 0;  ///< how far from the destination it stops, units
 
-    /// Walks straight to `destination`. A non-finite one is refused with an error line.
+    /// Walks to `destination` along the navigation mesh (see above). A non-finite one is
+    /// refused with an error line.
     void SetDestination(Vec3 destination);
     /// Walks through `corners` in order; the last one is the destination. Empty: stops.
     void SetPath(std::vector<Vec3> corners);

@@ -1,5 +1,7 @@
 #include "kiln/platform/WindowLoop.h"
 
+#include "kiln/audio/Audio.h"
+#include "kiln/audio/SdlAudioDevice.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
@@ -36,6 +38,16 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
     Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(), window->VideoDriver(),
               backend->Description());
+
+    Audio& audio = world.Service<Audio>();
+    if (options.sound) {
+        if (std::unique_ptr<AudioDevice> device = OpenSdlAudioDevice(error)) {
+            Log::Info("Sound on, {} samples per second", device->SampleRate());
+            audio.SetDevice(std::move(device));
+        } else {
+            Log::Info("No sound: {}; the game runs silent", error);
+        }
+    }
 
     Input& input = world.Service<Input>();
     RenderSystem& render = world.Service<RenderSystem>();
@@ -80,6 +92,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
 
     world.NotifyQuit();
+    audio.SetDevice(nullptr);
     render.SetBackend(nullptr);
     input.SetSource(nullptr);
     return exitCode;

@@ -2,7 +2,8 @@
 /// The windowed run: opens the window, wires it to the World (input source, screen size, the
 /// OpenGL back-end of the render system) and runs frames until the window is closed, the game
 /// asks to quit, or the frame limit is reached. Then the World gets the quit notice, and the
-/// window is torn down (the World stays usable, headless).
+/// window is torn down (the World stays usable, headless). With `sound`, the sound card is
+/// opened for the World's `Audio` for the run; without one the run is silent.
 ///
 /// Frames run in real time, paced to `World::TargetFrameRate()` (60 when the game sets none),
 /// each frame's step being the real time since the last. With `fixedStep`, each frame advances
@@ -26,6 +27,7 @@ struct WindowOptions {
     bool fixedStep = false;
     /// Polled before each frame: true ends the run like closing the window.
     std::function<bool()> stopRequested;
+    bool sound = false;  ///< play the game's sound through the sound card (when there is one)
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
 };

@@ -21,6 +21,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("orthographicSize", orthographicSize);
     v.Field("clearFlags", clearFlags);
     v.Field("backgroundColor", backgroundColor);
+    v.Field("skyColor", skyColor);
     v.Field("depth", depth);
     v.Field("viewport", viewport);
     v.Field("cullingMask", cullingMask);

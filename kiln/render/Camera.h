@@ -37,6 +37,9 @@ public:
     float orthographicSize = 5;  ///< half the view's height in world units (orthographic)
     CameraClear clearFlags = CameraClear::Color;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    /// With a colour clear: the top of the picture, fading down to `backgroundColor` at the
+    /// bottom (a sky gradient). Alpha 0: a plain background.
+    Color skyColor{0, 0, 0, 0};
     float depth = 0;                  ///< draw order among cameras, lowest first
     Rect viewport{0, 0, 1, 1};        ///< part of the screen drawn into, 0..1 of its size
     std::int32_t cullingMask = -1;    ///< bit n set: objects on layer n are drawn

@@ -4,7 +4,7 @@
 /// `RenderBackend`. It holds raw pointers into the scene (sprites) valid for the render step only.
 ///
 /// Per camera, in drawing order: opaque mesh batches, transparent mesh batches (farthest
-/// first), world sprites and texts (by sorting layer, order, then farthest first), debug lines,
+/// first), particle batches, world sprites and texts (by sorting layer, order, then farthest first), debug lines,
 /// outlines. Then the UI over all cameras, in canvas order.
 
 #include "kiln/core/Math.h"
@@ -13,6 +13,7 @@
 #include "kiln/render/Rect.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Material.h"
+#include "kiln/render/ParticleRenderer.h"
 #include "kiln/render/TextAnchor.h"
 
 #include <string>
@@ -33,6 +34,8 @@ struct MeshKey {
 struct MeshInstance {
     Mat4 model{1.0f};  ///< mesh space to world
     Color color{1, 1, 1, 1};
+    SurfaceMark mark = SurfaceMark::None;
+    float markRadius = 0.3f;  ///< mesh units
 };
 
 /// Instances drawn in one instanced draw: one mesh, one material look.
@@ -42,6 +45,14 @@ struct MeshBatch {
     bool unlit = false;
     int sortingLayer = 0, sortingOrder = 0;  ///< transparent batches only
     std::vector<MeshInstance> instances;
+};
+
+/// The particles of every particle renderer that draws with one material: one instanced draw
+/// of camera-facing quads, the particles farthest first.
+struct ParticleBatch {
+    const Material* material = nullptr;  ///< none: plain white
+    int sortingLayer = 0, sortingOrder = 0;
+    std::vector<ParticleInstance> particles;  ///< colours already tinted by the material
 };
 
 /// A sprite or a text drawn in the world, in its object's local x–y plane.
@@ -64,6 +75,16 @@ struct OutlineDraw {
     std::vector<MeshBatch> batches;
 };
 
+/// A shadow patch on the ground: a rounded rectangle centred at `center`, its x side along
+/// `axisX` (unit, horizontal), `halfSize` out from the centre plus `softness` of fading rim.
+struct ShadowBlob {
+    Vec3 center{0, 0, 0};
+    Vec2 axisX{1, 0};  ///< the patch's x direction on the ground (world x, z)
+    Vec2 halfSize{0.5f, 0.5f};
+    float softness = 0.25f;
+    float opacity = 0.35f;
+};
+
 /// One directional light and the ambient light.
 struct Lighting {
     Vec3 direction{0.3f, -0.8f, 0.5f};  ///< the way the light travels (unit)
@@ -79,9 +100,16 @@ struct CameraPass {
     Rect pixelRect;
     CameraClear clear = CameraClear::Color;
     Color background{0, 0, 0, 1};
+    /// The colour at the top of the picture: a clear fades from `background` at the bottom to
+    /// it. Alpha 0: a plain clear.
+    Color sky{0, 0, 0, 0};
     Lighting lighting;
+    bool marksVisible = false;  ///< surface marks are drawn (`RenderSystem::SetMarksVisible`)
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
+    /// Drawn over the opaque meshes in two calls, lowest (darkest) first.
+    std::vector<ShadowBlob> shadows;
+    std::vector<ParticleBatch> particles;
     std::vector<WorldQuadItem> quads;
     std::vector<DebugLine> lines;
     std::vector<OutlineDraw> outlines;
@@ -119,6 +147,7 @@ struct FrameDrawList {
 };
 
 /// The draw calls a back-end issues for `list`: one per mesh batch (two per outlined batch),
+/// one for a sky gradient, two for all shadows (middles, rims), one per particle batch,
 /// one per run of world quads or UI items that share a texture (the font atlas serves texts
 /// and plain colour), one per group of debug lines with the same depth test, one for the
 /// overlay. The OpenGL back-end issues exactly these; the null back-end reports this count.

@@ -45,18 +45,27 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec2 iMark;  // mark, its radius in mesh units
 uniform mat4 uViewProjection;
 uniform float uOutline;
 uniform vec2 uViewport;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vLocal;
+out float vLocalUp;
+flat out int vMark;
+out float vMarkRadius;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
     vColor = iColor;
+    vLocal = aPosition;
+    vLocalUp = aNormal.y;
+    vMark = int(iMark.x + 0.5);
+    vMarkRadius = max(iMark.y, 1e-3);
     vec4 clip = uViewProjection * world;
     if (uOutline > 0.0) {
         vec3 out_ = mat3(model) * aPosition;
@@ -69,22 +78,55 @@ void main() {
 }
 )";
 
+// Lit surfaces: the sun's diffuse light, an ambient that is a little darker on surfaces facing
+// sideways and down (so edges and undersides read), and a small highlight that makes round studs
+// look round. Surfaces facing up in their own mesh may carry a mark: a shape centred on the
+// mesh's origin that tells colours apart without seeing them (see `SurfaceMark`).
 const char* MeshFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vLocal;
+in float vLocalUp;
+flat in int vMark;
+in float vMarkRadius;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
 uniform int uUnlit;
 uniform int uChecker;
+uniform int uMarks;
 out vec4 fragColor;
+
+// Whether the point p (in mark radii from the centre) lies inside mark m.
+bool InMark(int m, vec2 p) {
+    vec2 a = abs(p);
+    if (m == 1) return length(p) < 1.0;                                   // circle
+    if (m == 2) return max(a.x, a.y) < 0.8;                               // square
+    if (m == 3) return p.y > -0.7 && a.x * 1.732 + p.y < 1.0;             // triangle
+    if (m == 4) return max(a.x, a.y) < 0.9 && abs(a.x - a.y) < 0.42;      // cross
+    if (m == 5) return a.x + a.y < 1.05;                                  // diamond
+    if (m == 6) return length(p) < 1.0 && length(p) > 0.55;               // ring
+    return false;
+}
+
 void main() {
     vec4 c = vColor;
+    if (uMarks == 1 && vMark > 0 && vLocalUp > 0.9 && InMark(vMark, vLocal.xz / vMarkRadius)) {
+        float luminance = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+        c.rgb = luminance > 0.45 ? c.rgb * 0.3 : mix(c.rgb, vec3(1.0), 0.7);
+    }
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
+        float sky = 0.8 + 0.2 * max(n.y, 0.0) + 0.1 * min(n.y, 0.0);
+        vec3 lit = c.rgb * (uAmbient * sky + uLightColor * diffuse);
+        if (uChecker == 0 && diffuse > 0.0) {
+            vec3 h = normalize(normalize(uCameraPosition - vWorld) - uLightDirection);
+            lit += uLightColor * 0.3 * pow(max(dot(n, h), 0.0), 40.0);
+        }
+        c.rgb = lit;
     }
     if (uChecker == 1) {
         float k = mod(floor(vWorld.x) + floor(vWorld.z), 2.0);
@@ -119,6 +161,69 @@ void main() {
     if (fragColor.a <= 0.002) discard;
 }
 )";
+
+// Soft shadow patches on the ground: a rounded rectangle whose rim fades out.
+const char* ShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aShape;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* ShadowFragmentShader = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vShape;  // half size x, half size z, softness, opacity
+uniform int uCore;  // 1: the dark middle of each patch, 0: its faint rim
+out vec4 fragColor;
+void main() {
+    float corner = 0.5 * min(vShape.x, vShape.y);
+    vec2 inner = max(vShape.xy - vec2(corner), vec2(0.0));
+    float d = length(max(abs(vLocal) - inner, vec2(0.0))) - corner;
+    float a = vShape.w * (1.0 - smoothstep(-vShape.z, vShape.z, d));
+    if (a < 0.004 || (uCore == 1) != (a >= 0.5 * vShape.w)) discard;
+    fragColor = vec4(0.02, 0.03, 0.08, a);
+}
+)";
+
+// Instanced particles: each instance is a quad of its size around its centre, turned to face
+// the camera (along the camera's right and up axes), drawn as a soft round spot.
+const char* ParticleVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = iColor;
+    vec3 world = iCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iCentreSize.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* ParticleFragmentShader = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr int ParticleFloats = 8;  // centre, size, colour
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -185,15 +290,26 @@ struct QuadVertex {
     Color color;
 };
 
-constexpr int InstanceFloats = 20;  // model matrix and colour
+struct ShadowVertex {
+    Vec3 position;
+    Vec2 local;  ///< world units from the patch's centre, along its own axes
+    Vec4 shape;  ///< half size x, half size z, softness, opacity
+};
+
+constexpr int InstanceFloats = 22;  // model matrix, colour, mark and its radius
 
 }  // namespace
 
 struct GlBackend::Impl {
     GlBackendOptions options;
-    GLuint meshProgram = 0, quadProgram = 0;
+    GLuint meshProgram = 0, quadProgram = 0, shadowProgram = 0, particleProgram = 0;
+    GLint uShadowViewProjection = -1, uShadowCore = -1;
+    GLuint shadowVao = 0, shadowBuffer = 0;
+    std::vector<ShadowVertex> shadowVertices;
+    GLint uParticleViewProjection = -1, uParticleRight = -1, uParticleUp = -1;
+    GLuint particleVao = 0, particleCorners = 0;
     GLint uViewProjection = -1, uOutline = -1, uViewport = -1, uLightDirection = -1, uLightColor = -1,
-          uAmbient = -1, uUnlit = -1, uChecker = -1, uTransform = -1, uTexture = -1;
+          uAmbient = -1, uCameraPosition = -1, uUnlit = -1, uChecker = -1, uMarks = -1, uTransform = -1, uTexture = -1;
     GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, fontTexture = 0;
     std::vector<GpuMesh> meshes;
     std::unordered_map<std::string, Texture> textures;
@@ -216,6 +332,12 @@ struct GlBackend::Impl {
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadBuffer);
         glDeleteVertexArrays(1, &quadVao);
+        glDeleteBuffers(1, &shadowBuffer);
+        glDeleteVertexArrays(1, &shadowVao);
+        glDeleteProgram(shadowProgram);
+        glDeleteBuffers(1, &particleCorners);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteProgram(particleProgram);
         glDeleteProgram(meshProgram);
         glDeleteProgram(quadProgram);
     }
@@ -247,9 +369,9 @@ struct GlBackend::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
         // Every mesh reads its instances from the one shared instance buffer.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < 6; ++c) {
             glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, InstanceFloats * sizeof(float), reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribPointer(2 + c, c < 5 ? 4 : 2, GL_FLOAT, GL_FALSE, InstanceFloats * sizeof(float), reinterpret_cast<void*>(c * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + c, 1);
         }
         glBindVertexArray(0);
@@ -317,6 +439,8 @@ struct GlBackend::Impl {
             out[17] = inst.color.g;
             out[18] = inst.color.b;
             out[19] = inst.color.a;
+            out[20] = static_cast<float>(inst.mark);
+            out[21] = inst.markRadius;
             out += InstanceFloats;
         }
         glUseProgram(meshProgram);
@@ -328,6 +452,8 @@ struct GlBackend::Impl {
         glUniform3f(uLightDirection, pass.lighting.direction.x, pass.lighting.direction.y, pass.lighting.direction.z);
         glUniform3f(uLightColor, light.x, light.y, light.z);
         glUniform3f(uAmbient, pass.lighting.ambient.r, pass.lighting.ambient.g, pass.lighting.ambient.b);
+        glUniform3f(uCameraPosition, pass.position.x, pass.position.y, pass.position.z);
+        glUniform1i(uMarks, pass.marksVisible && outline <= 0 ? 1 : 0);
         glUniform1i(uUnlit, b.unlit || outline > 0 ? 1 : 0);
         glUniform1i(uChecker, b.mesh.kind == MeshKind::Ground && outline <= 0 ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -335,6 +461,99 @@ struct GlBackend::Impl {
         glBindVertexArray(mesh.vao);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
         ++drawCalls;
+    }
+
+    /// A vertical fade from the background at the bottom to the sky colour at the top.
+    void DrawSky(const CameraPass& pass) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        Vec2 w = font->WhiteUv();
+        Color bottom = pass.background, top = pass.sky;
+        top.a = 1;
+        quadVertices.insert(quadVertices.end(), {{{-1, -1, 0}, w, bottom}, {{1, -1, 0}, w, bottom}, {{1, 1, 0}, w, top},
+                                                 {{-1, -1, 0}, w, bottom}, {{1, 1, 0}, w, top}, {{-1, 1, 0}, w, top}});
+        FlushQuads(fontTexture, Mat4(1.0f));
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    /// All shadow patches in two calls: first their dark middles, each pixel darkened once, by
+    /// the first (lowest, darkest) patch that covers it (the stencil marks it); then their faint
+    /// rims wherever no middle lies, so a rim never lightens the middle of a neighbour.
+    void DrawShadows(const CameraPass& pass) {
+        if (pass.shadows.empty()) return;
+        shadowVertices.clear();
+        shadowVertices.reserve(pass.shadows.size() * 6);
+        for (const ShadowBlob& s : pass.shadows) {
+            Vec2 ex = s.halfSize + Vec2(s.softness);
+            Vec3 ax{s.axisX.x, 0, s.axisX.y}, az{-s.axisX.y, 0, s.axisX.x};
+            Vec4 shape{s.halfSize.x, s.halfSize.y, s.softness, s.opacity};
+            auto corner = [&](float sx, float sz) {
+                return ShadowVertex{s.center + ax * (sx * ex.x) + az * (sz * ex.y), {sx * ex.x, sz * ex.y}, shape};
+            };
+            ShadowVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
+            shadowVertices.insert(shadowVertices.end(), {a, b, c, a, c, d});
+        }
+        glUseProgram(shadowProgram);
+        Mat4 vp = pass.projection * pass.view;
+        glUniformMatrix4fv(uShadowViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glBindVertexArray(shadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(ShadowVertex)), shadowVertices.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_STENCIL_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_EQUAL, 0, 0xff);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -2);
+        for (int core : {1, 0}) {
+            glStencilOp(GL_KEEP, GL_KEEP, core ? GL_INCR : GL_KEEP);
+            glUniform1i(uShadowCore, core);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices.size()));
+            ++drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawParticles(const CameraPass& pass) {
+        if (pass.particles.empty()) return;
+        Mat4 vp = pass.projection * pass.view;
+        // The camera's right and up axes in the world: the first two rows of the view rotation.
+        Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+        Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(uParticleViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3f(uParticleRight, right.x, right.y, right.z);
+        glUniform3f(uParticleUp, up.x, up.y, up.z);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (const ParticleBatch& b : pass.particles) {
+            if (b.particles.empty()) continue;
+            instanceData.resize(b.particles.size() * ParticleFloats);
+            float* out = instanceData.data();
+            for (const ParticleInstance& p : b.particles) {
+                out[0] = p.position.x;
+                out[1] = p.position.y;
+                out[2] = p.position.z;
+                out[3] = p.size;
+                out[4] = p.color.r;
+                out[5] = p.color.g;
+                out[6] = p.color.b;
+                out[7] = p.color.a;
+                out += ParticleFloats;
+            }
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.particles.size()));
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
     }
 
     void DrawWorldQuads(const CameraPass& pass) {
@@ -413,6 +632,7 @@ struct GlBackend::Impl {
         if (pass.clear == CameraClear::Color) {
             glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (pass.sky.a > 0) DrawSky(pass);
         } else if (pass.clear == CameraClear::Depth) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
@@ -423,12 +643,14 @@ struct GlBackend::Impl {
         glFrontFace(GL_CCW);
         glDisable(GL_BLEND);
         for (const MeshBatch& b : pass.opaque) DrawBatch(b, pass, 0);
+        DrawShadows(pass);
 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const MeshBatch& b : pass.transparent) DrawBatch(b, pass, 0);
         glDisable(GL_CULL_FACE);
+        DrawParticles(pass);
         DrawWorldQuads(pass);
         DrawLines(pass);
         glEnable(GL_CULL_FACE);
@@ -514,6 +736,11 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     if (!g.meshProgram) return nullptr;
     g.quadProgram = Link(QuadVertexShader, QuadFragmentShader, error);
     if (!g.quadProgram) return nullptr;
+    g.particleProgram = Link(ParticleVertexShader, ParticleFragmentShader, error);
+    if (!g.particleProgram) return nullptr;
+    g.uParticleViewProjection = glGetUniformLocation(g.particleProgram, "uViewProjection");
+    g.uParticleRight = glGetUniformLocation(g.particleProgram, "uRight");
+    g.uParticleUp = glGetUniformLocation(g.particleProgram, "uUp");
     g.uViewProjection = glGetUniformLocation(g.meshProgram, "uViewProjection");
     g.uOutline = glGetUniformLocation(g.meshProgram, "uOutline");
     g.uViewport = glGetUniformLocation(g.meshProgram, "uViewport");
@@ -522,6 +749,12 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     g.uAmbient = glGetUniformLocation(g.meshProgram, "uAmbient");
     g.uUnlit = glGetUniformLocation(g.meshProgram, "uUnlit");
     g.uChecker = glGetUniformLocation(g.meshProgram, "uChecker");
+    g.uCameraPosition = glGetUniformLocation(g.meshProgram, "uCameraPosition");
+    g.uMarks = glGetUniformLocation(g.meshProgram, "uMarks");
+    g.shadowProgram = Link(ShadowVertexShader, ShadowFragmentShader, error);
+    if (!g.shadowProgram) return nullptr;
+    g.uShadowViewProjection = glGetUniformLocation(g.shadowProgram, "uViewProjection");
+    g.uShadowCore = glGetUniformLocation(g.shadowProgram, "uCore");
     g.uTransform = glGetUniformLocation(g.quadProgram, "uTransform");
     g.uTexture = glGetUniformLocation(g.quadProgram, "uTexture");
     glUseProgram(g.quadProgram);
@@ -538,6 +771,34 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glGenVertexArrays(1, &g.shadowVao);
+    glBindVertexArray(g.shadowVao);
+    glGenBuffers(1, &g.shadowBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, shape)));
+    glBindVertexArray(0);
+
+    // Particles: six corners of a unit quad per instance, the instance data from the shared buffer.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &g.particleVao);
+    glBindVertexArray(g.particleVao);
+    glGenBuffers(1, &g.particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, g.particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
     glGenTextures(1, &g.fontTexture);

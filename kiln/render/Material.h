@@ -1,5 +1,6 @@
 #pragma once
-/// `Material`: how a surface looks: its main colour and whether it is see-through. Materials are
+/// `Material`: how a surface looks: its main colour, whether it is see-through, and the mark that
+/// tells its colour apart without seeing colour. Materials are
 /// assets shared by every renderer that names them; a renderer that needs its own look (a brick
 /// recoloured on its own) takes a private copy through `Renderer::GetMaterial`, which it owns.
 ///
@@ -10,6 +11,7 @@
 #include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
+#include "kiln/render/SurfaceMark.h"
 
 #include <memory>
 
@@ -24,12 +26,14 @@ public:
     Color color{1, 1, 1, 1};  ///< the main colour; its alpha is used when `blend` is Transparent
     BlendMode blend = BlendMode::Opaque;
     bool unlit = false;  ///< drawn in its plain colour, without the light
+    SurfaceMark mark = SurfaceMark::None;  ///< the colour-blind aid of this colour
 
     void Reflect(FieldVisitor& v) override {
         Super::Reflect(v);
         v.Field("color", color);
         v.Field("blend", blend);
         v.Field("unlit", unlit);
+        v.Field("mark", mark);
     }
 
     /// A private copy named after this one with " (Instance)"; the caller owns it.

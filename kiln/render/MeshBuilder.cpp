@@ -7,6 +7,8 @@ namespace kiln {
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
+/// How deep a brick's edges are cut, local units.
+constexpr float BrickBevel = 0.05f;
 
 class Builder {
 public:
@@ -39,6 +41,55 @@ public:
         Quad(c[1], c[5], c[7], c[3], {1, 0, 0});
         Quad(c[2], c[3], c[7], c[6], {0, 1, 0});
         if (withBottom) Quad(c[0], c[1], c[5], c[4], {0, -1, 0});
+    }
+    /// A box from `lo` to `hi` whose twelve edges are cut at 45 degrees, `bevel` deep: flat
+    /// faces inset by `bevel`, a slanted strip along each edge and a small triangle at each
+    /// corner. The strips catch the light differently from the faces beside them, so two
+    /// boxes of one colour stacked on each other show a seam where they meet.
+    void BevelledBox(Vec3 lo, Vec3 hi, float bevel) {
+        // The corner of signs `c` (each ±1) as it lies on the face across `axis`.
+        auto corner = [&](glm::ivec3 c, int axis) {
+            Vec3 p;
+            for (int i = 0; i < 3; ++i) {
+                float side = c[i] > 0 ? hi[i] : lo[i];
+                p[i] = i == axis ? side : side - float(c[i]) * bevel;
+            }
+            return p;
+        };
+        auto unit = [](int axis, int sign) {
+            Vec3 n{0, 0, 0};
+            n[axis] = float(sign);
+            return n;
+        };
+        for (int a = 0; a < 3; ++a) {
+            int u = (a + 1) % 3, v = (a + 2) % 3;
+            for (int s : {-1, 1}) {
+                auto at = [&](int su, int sv) {
+                    glm::ivec3 c;
+                    c[a] = s, c[u] = su, c[v] = sv;
+                    return corner(c, a);
+                };
+                Quad(at(-1, -1), at(1, -1), at(1, 1), at(-1, 1), unit(a, s));
+            }
+        }
+        // Edge strips: the edge between the faces across a1 and a2 runs along w.
+        for (int w = 0; w < 3; ++w) {
+            int a1 = (w + 1) % 3, a2 = (w + 2) % 3;
+            for (int s1 : {-1, 1})
+                for (int s2 : {-1, 1}) {
+                    auto at = [&](int sw, int face) {
+                        glm::ivec3 c;
+                        c[a1] = s1, c[a2] = s2, c[w] = sw;
+                        return corner(c, face);
+                    };
+                    Quad(at(-1, a1), at(1, a1), at(1, a2), at(-1, a2), unit(a1, s1) + unit(a2, s2));
+                }
+        }
+        for (int i = 0; i < 8; ++i) {
+            glm::ivec3 c{(i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1};
+            Vec3 n{float(c.x), float(c.y), float(c.z)};
+            Triangle(Vertex(corner(c, 0), n), Vertex(corner(c, 1), n), Vertex(corner(c, 2), n), n);
+        }
     }
     /// An upright cylinder (or elliptic one), with the caps asked for. The side shares its
     /// vertices between neighbouring segments (smooth), each cap is one fan.
@@ -141,7 +192,9 @@ MeshData BuildMesh(const MeshKey& key) {
         case MeshKind::Brick: {
             Vec3 s = glm::max(key.size, Vec3(1e-4f));
             Vec3 lo = -s * 0.5f, hi = s * 0.5f;
-            b.Box(lo, hi);
+            // Deep enough to read as a seam a few pixels wide on a phone, never more than a
+            // fifth of the brick's thinnest side.
+            b.BevelledBox(lo, hi, std::min(BrickBevel, 0.2f * std::min({s.x, s.y, s.z})));
             auto [nx, nz] = BrickStuds(s);
             float px = s.x / float(nx), pz = s.z / float(nz);
             float radius = 0.3f * std::min(px, pz);

@@ -1,6 +1,7 @@
 #include "kiln/render/RenderClasses.h"
 
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/Material.h"
@@ -21,6 +22,7 @@ void RegisterRenderClasses(ClassRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<TextRenderer>();
     registry.Register<Outline>();
+    registry.Register<BlobShadow>();
 }
 
 }  // namespace kiln

@@ -4,10 +4,12 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/Outline.h"
+#include "kiln/render/ParticleRenderer.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
 
@@ -36,6 +38,12 @@ Mat4 ModelOf(const MeshRenderer& m) {
     return model;
 }
 
+/// A mark fills most of the narrower side of a brick's top; unit meshes take a fixed share.
+float MarkRadius(const MeshRenderer& m) {
+    if (!BuiltPerSize(m.mesh)) return 0.3f;
+    return 0.34f * std::max(std::min(m.size.x, m.size.z), 0.01f);
+}
+
 struct BatchId {
     MeshKey mesh;
     int look;  ///< `Material::BatchKey`
@@ -53,7 +61,17 @@ struct BatchIdHash {
     }
 };
 
+/// Particles of one material (and sorting place) draw together.
+struct ParticleBatchId {
+    const Material* material;
+    int layer, order;
+    friend bool operator==(const ParticleBatchId&, const ParticleBatchId&) = default;
+};
+
 float ViewDepth(const Mat4& view, const Mat4& model) { return (view * model[3]).z; }
+
+/// Shadows lie this far above their ground, so thin pads on it (stack pads) don't cover them.
+constexpr float ShadowLift = 0.06f;
 
 }  // namespace
 
@@ -75,6 +93,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
     pass.pixelRect = camera.PixelRect();
     pass.clear = camera.clearFlags;
     pass.background = camera.backgroundColor;
+    pass.sky = camera.skyColor;
+    pass.marksVisible = marksVisible;
 
     if (const Light* light = world.FindFirst<Light>()) {
         pass.lighting.direction = light->GetTransform().Forward();
@@ -93,13 +113,14 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         WorldQuadItem item;
     };
     std::vector<QuadSort> quads;
+    std::vector<ParticleBatchId> particleIds;  // a handful per frame: a list is enough
 
     for (Renderer* r : world.FindAll<Renderer>()) {
         if (!camera.SeesLayer(r->Owner().Layer())) continue;
         int layer = SortingLayerIndex(r->sortingLayerName);
         if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
             const Material* mat = m->DrawnMaterial();
-            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}};
+            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}, mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
             bool transparent = mat && mat->blend == BlendMode::Transparent;
             BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
             auto& index = transparent ? transparentIndex : opaqueIndex;
@@ -115,6 +136,28 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
                 batches.push_back(std::move(b));
             }
             batches[it->second].instances.push_back(inst);
+        } else if (auto* p = dynamic_cast<ParticleRenderer*>(r)) {
+            if (!p->HasParticles()) continue;
+            const Material* mat = p->DrawnMaterial();
+            ParticleBatchId id{mat, layer, p->sortingOrder};
+            auto found = std::find(particleIds.begin(), particleIds.end(), id);
+            if (found == particleIds.end()) {
+                particleIds.push_back(id);
+                ParticleBatch b;
+                b.material = mat;
+                b.sortingLayer = layer;
+                b.sortingOrder = p->sortingOrder;
+                pass.particles.push_back(std::move(b));
+                found = particleIds.end() - 1;
+            }
+            ParticleBatch& batch = pass.particles[static_cast<std::size_t>(found - particleIds.begin())];
+            const std::size_t first = batch.particles.size();
+            p->AppendParticles(batch.particles);
+            if (mat)
+                for (std::size_t i = first; i < batch.particles.size(); ++i) {
+                    Color& c = batch.particles[i].color;
+                    c = {c.r * mat->color.r, c.g * mat->color.g, c.b * mat->color.b, c.a * mat->color.a};
+                }
         } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
             const Sprite* sprite = s->sprite.Get();
             if (!sprite) continue;
@@ -151,6 +194,14 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
         return farthest(x) > farthest(y);
     });
+    for (ParticleBatch& b : pass.particles)
+        std::stable_sort(b.particles.begin(), b.particles.end(), [&](const ParticleInstance& x, const ParticleInstance& y) {
+            return (view * Vec4(x.position, 1)).z > (view * Vec4(y.position, 1)).z;
+        });
+    std::stable_sort(pass.particles.begin(), pass.particles.end(), [](const ParticleBatch& x, const ParticleBatch& y) {
+        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+        return x.sortingOrder < y.sortingOrder;
+    });
     std::stable_sort(quads.begin(), quads.end(), [](const QuadSort& x, const QuadSort& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
@@ -159,6 +210,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
     });
     pass.quads.reserve(quads.size());
     for (QuadSort& q : quads) pass.quads.push_back(std::move(q.item));
+
+    pass.shadows = ShadowsSeenBy(camera);
 
     if (const DebugLines* lines = world.FindService<DebugLines>()) pass.lines = lines->Lines();
 
@@ -176,11 +229,42 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
                 draw.batches.push_back(std::move(fresh));
                 b = draw.batches.end() - 1;
             }
-            b->instances.push_back({ModelOf(*m), o->color});
+            b->instances.push_back({ModelOf(*m), o->color, SurfaceMark::None, 0});
         }
         if (!draw.batches.empty()) pass.outlines.push_back(std::move(draw));
     }
     return pass;
+}
+
+std::vector<ShadowBlob> RenderSystem::ShadowsSeenBy(const Camera& camera) const {
+    struct Lifted {
+        float height;
+        ShadowBlob blob;
+    };
+    std::vector<Lifted> found;
+    for (const BlobShadow* s : world.FindAll<BlobShadow>()) {
+        if (!camera.SeesLayer(s->Owner().Layer())) continue;
+        const Transform& t = s->GetTransform();
+        const Vec3 at = t.Position();
+        const float height = std::max(at.y - s->groundHeight, 0.0f);
+        const float fade = s->fadeHeight > 0 ? 1 - height / s->fadeHeight : 0;
+        if (fade <= 0 || s->opacity <= 0) continue;
+        ShadowBlob b;
+        b.center = {at.x, s->groundHeight + ShadowLift, at.z};
+        Vec3 right = t.Right();
+        Vec2 axis{right.x, right.z};
+        b.axisX = glm::length(axis) > 1e-4f ? glm::normalize(axis) : Vec2(1, 0);
+        // Higher up, the patch spreads a little as it fades.
+        b.halfSize = glm::max(s->size * 0.5f, Vec2(0)) * (1.0f + 0.3f * (1 - fade));
+        b.softness = std::max(s->softness, 0.01f);
+        b.opacity = std::min(s->opacity, 1.0f) * fade;
+        found.push_back({height, b});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Lifted& a, const Lifted& b) { return a.height < b.height; });
+    std::vector<ShadowBlob> out;
+    out.reserve(found.size());
+    for (Lifted& l : found) out.push_back(l.blob);
+    return out;
 }
 
 FrameDrawList RenderSystem::BuildFrame() const {

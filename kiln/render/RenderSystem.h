@@ -43,11 +43,17 @@ public:
     /// The window's measure of the time a frame took, in milliseconds, for the statistics.
     void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
 
+    /// Whether materials' surface marks are drawn (the colour-blind aid; off until switched on).
+    void SetMarksVisible(bool on) { marksVisible = on; }
+    bool MarksVisible() const { return marksVisible; }
+
     /// Builds the draw list for the current state of the World, without drawing it.
     FrameDrawList BuildFrame() const;
     /// The scene part of one camera's pass.
     CameraPass BuildCameraPass(const Camera& camera) const;
     int SortingLayerIndex(std::string_view name) const;
+    /// The blob shadows `camera` draws, lowest first (see `BlobShadow`).
+    std::vector<ShadowBlob> ShadowsSeenBy(const Camera& camera) const;
 
     /// Draw calls of the last frame drawn (0 before any).
     int LastDrawCalls() const { return lastDrawCalls; }
@@ -59,6 +65,7 @@ private:
     RenderBackend* backend = nullptr;
     std::vector<OverlayBuilder> overlayBuilders;
     bool statsVisible = false;
+    bool marksVisible = false;
     double frameMilliseconds = 0;
     int lastDrawCalls = 0;
 };

@@ -1,12 +1,13 @@
 # Fails when a source of the game or of the base library reaches below its wall: the window
-# and the machine's facts (kiln/platform, other than the screen size service) or a library
+# and the machine's facts (kiln/platform, other than the screen size and vibration services,
+# which have no library behind them) or a library
 # header that only kiln's own sources may include.
 #   cmake -DROOT=<repository> -P CheckIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
 set(forbidden
   "kiln/platform/[^\"]*" "SDL[^\">]*" "GL/[^\">]*" "epoxy/[^\">]*" "EGL/[^\">]*" "btBulletDynamicsCommon.h"
   "Bullet[^\">]*" "recastnavigation/[^\">]*")
-set(allowed "kiln/platform/Screen.h")
+set(allowed "kiln/platform/Screen.h" "kiln/platform/Vibration.h")
 
 file(GLOB_RECURSE sources ${ROOT}/game/*.h ${ROOT}/game/*.cpp ${ROOT}/kelvo/*.h ${ROOT}/kelvo/*.cpp)
 set(breaches "")

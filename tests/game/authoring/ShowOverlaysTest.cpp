@@ -1,5 +1,5 @@
 // The level glue on the real content: a level that starts puts the joystick and the hand cursor
-// up, the knob follows the joystick value, and both sit where they don't hide the player.
+// up, the knob follows the joystick value, and the joystick floats under the steering finger.
 
 #include <algorithm>
 #include <string>
@@ -74,13 +74,13 @@ TEST_P(LevelOverlays, TheLevelPutsTheJoystickAndTheHandUpInFrontOfTheIngamePanel
     EXPECT_GT(joystick->GetTransform().SiblingIndex(), panel.SiblingIndex());
     EXPECT_GT(hand->GetTransform().SiblingIndex(), joystick->GetTransform().SiblingIndex());
 
-    // The rim and the knob are drawn.
+    // With no finger down, neither the rim nor the knob is drawn.
     std::vector<kiln::Graphic*> drawn = world->Service<kiln::UiSystem>().GraphicsInDrawOrder();
     auto isDrawn = [&](const kiln::Graphic* g) {
         return std::find(drawn.begin(), drawn.end(), g) != drawn.end();
     };
-    EXPECT_TRUE(isDrawn(joystick->rim.Get()));
-    EXPECT_TRUE(isDrawn(joystick->finger.Get()));
+    EXPECT_FALSE(isDrawn(joystick->rim.Get()));
+    EXPECT_FALSE(isDrawn(joystick->finger.Get()));
 
     // Showing happens once: the overlays are made once and a hidden one stays hidden.
     ui->HideOverlay<HandOverlay>();
@@ -145,36 +145,45 @@ TEST_F(LevelOneOverlays, TheKnobFollowsTheJoystickValueAndItsXAndZShowAsScreenRi
     EXPECT_NEAR(glm::length(knob->GetTransform().LocalPosition()), 0, 1e-5f);
 }
 
-TEST_F(LevelOneOverlays, TheJoystickSitsLowInTheMiddleAndLeavesThePlayerInSight) {
-    const kiln::Screen& screen = world->Service<kiln::Screen>();
-    const float pixelsPerUnit = ui->Canvas()->ScaleFactor();
-    const Vec2 centre = OnScreen(rim->GetTransform());
-    const float radius = rim->Radius() * pixelsPerUnit;
-    EXPECT_NEAR(centre.x, screen.Width() / 2.0f, 0.5f);
-    EXPECT_GT(centre.y - radius, 0) << "the whole rim is on the screen";
-    EXPECT_LT(centre.y + radius, screen.Height() * 0.35f) << "the rim stays in the lowest third";
-
-    // The player, from its feet to the top of its head, shows above the rim, also after a walk
-    // toward the camera (the rig follows it).
-    Player* player = world->FindFirst<Player>();
-    ASSERT_NE(player, nullptr);
-    kiln::Camera* cam = ui->Camera();
-    ASSERT_NE(cam, nullptr);
-    auto checkInSight = [&] {
-        const Vec3 feet = player->GetTransform().Position();
-        for (const Vec3& p : {feet, feet + Vec3(0, 1.6f, 0)}) {
-            const Vec3 s = cam->WorldToScreenPoint(p);
-            EXPECT_GT(s.y, centre.y + radius)
-                << "the player point at height " << p.y - feet.y << " is above the rim";
-            EXPECT_LT(s.y, static_cast<float>(screen.Height()));
-        }
+TEST_F(LevelOneOverlays, TheJoystickAppearsWhereTheFingerTouchesDownAndGoesWhenItLifts) {
+    kiln::Input& in = world->Service<kiln::Input>();
+    auto drawn = [&](const kiln::Graphic* g) {
+        std::vector<kiln::Graphic*> all = world->Service<kiln::UiSystem>().GraphicsInDrawOrder();
+        return std::find(all.begin(), all.end(), g) != all.end();
     };
-    checkInSight();
-    joystickValue->SetValue(Vec3(0, 0, -1));
-    Frames(60);
-    joystickValue->SetValue(Vec3(0));
-    Frames(30);
-    checkInSight();
+    struct Touch {
+        Vec2 down, to;
+    };
+    for (Touch t : {Touch{{120, 300}, {180, 340}}, Touch{{420, 760}, {400, 700}}}) {
+        SCOPED_TRACE(testing::Message() << "down at " << t.down.x << ", " << t.down.y);
+        in.TouchDown(2, t.down);
+        Frames(1);
+        EXPECT_TRUE(drawn(rim) && drawn(knob));
+        // The rim sits under the finger's first touch and stays there while the finger drags.
+        Vec2 centre = OnScreen(rim->GetTransform());
+        EXPECT_NEAR(centre.x, t.down.x, 0.5f);
+        EXPECT_NEAR(centre.y, t.down.y, 0.5f);
+        in.TouchMove(2, t.to);
+        Frames(2);
+        centre = OnScreen(rim->GetTransform());
+        EXPECT_NEAR(centre.x, t.down.x, 0.5f);
+        EXPECT_NEAR(centre.y, t.down.y, 0.5f);
+        const Vec2 knobAt = OnScreen(knob->GetTransform());
+        EXPECT_GT(glm::dot(knobAt - centre, t.to - t.down), 0) << "the knob leans the way of the drag";
+        in.TouchUp(2, t.to);
+        Frames(1);
+        EXPECT_FALSE(drawn(rim) || drawn(knob));
+    }
+
+    // A press that starts on a button (the sound switch, top right) is not a joystick.
+    const kiln::Screen& screen = world->Service<kiln::Screen>();
+    const float px = ui->Canvas()->ScaleFactor();
+    const Vec2 onButton{static_cast<float>(screen.Width()) - 150 * px, static_cast<float>(screen.Height()) - 75 * px};
+    in.TouchDown(4, onButton);
+    Frames(1);
+    EXPECT_FALSE(drawn(rim));
+    in.TouchUp(4, onButton);
+    Frames(1);
 }
 
 TEST_F(LevelOneOverlays, TheHandSitsUnderTheFingerAndIsPressedExactlyWhileItIsDown) {

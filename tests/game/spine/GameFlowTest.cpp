@@ -66,7 +66,7 @@ TEST_F(GameRun, StartsInTheOrderOfTheAppsLoadSteps) {
     int main = LineOf(log, "Main: set up, asking for 60 frames per second");
     int modes = LineOf(log, "GameModeController on 'Main': 1 game modes registered");
     int save = LineOf(log, "SaveGameManager: no saved level in");
-    int ui = LineOf(log, "UiManager on 'Canvas': 6 panel templates registered from 'UiElementsCollection'");
+    int ui = LineOf(log, "UiManager on 'Canvas': 8 panel templates registered from 'UiElementsCollection'");
     EXPECT_EQ(bus, 0);
     EXPECT_GT(main, bus);
     EXPECT_GT(modes, main);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include "game/customers/Customer.h"
+#include "game/customers/CustomerInventory.h"
+#include "game/orders/CustomerOrderList.h"
+#include "game/orders/CustomerRequest.h"
+#include "kelvo/base/math/MinMax.h"
+#include "kiln/anim/Animator.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/Routine.h"
+#include "kiln/core/Transform.h"
+
+/// `CustomerSpot`: a counter where customers queue. It makes customers from `customerFab` at
+/// `customerSpawn`, lines them up along world +z from its own position (place i is 2 × i units
+/// out, whatever the spot's rotation), gives the first one the next order row, shows it on the
+/// request board, and once the counter stack has every wanted brick sends the customer back to
+/// the entrance with its box and moves the line up. Driven by its start routine, its per-frame
+/// update, the customers' `Arrived` and the counter's `stackChanged`; it has no public operations.
+class CustomerSpot : public kiln::Component {
+    KILN_OBJECT(CustomerSpot, kiln::Component)
+public:
+    int maxLine = 0;  ///< up to this many in line, more customers come on a timer
+    kiln::Ref<CustomerRequest> request;
+    kiln::Ref<kiln::Animator> boxAnimator;  ///< the order box: "Enter", "Exit", "Pickup"
+    kiln::Ref<CustomerInventory> inventory;  ///< the counter stack
+    kiln::Ref<kiln::Transform> customerSpawn;  ///< where customers appear and go back to
+    kiln::Ref<Customer> customerFab;
+    kiln::Ref<CustomerOrderList> orderList;
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("maxLine", maxLine);
+        v.Field("request", request);
+        v.Field("boxAnimator", boxAnimator);
+        v.Field("inventory", inventory);
+        v.Field("customerSpawn", customerSpawn);
+        v.Field("customerFab", customerFab);
+        v.Field("orderList", orderList);
+    }
+
+    /// Distance between two places of the line, units along world +z.
+    static constexpr float PlaceSpacing = 2;
+    /// The world position of place `i` (0 at the counter).
+    kiln::Vec3 Place(int i) const { return GetTransform().Position() + kiln::Vec3(0, 0, PlaceSpacing * i); }
+
+    /// The line, first (at the counter) first.
+    std::vector<Customer*> Line() const;
+    int TotalCustomers() const { return totalCustomers; }
+    int TotalOrders() const { return totalOrders; }
+    float CustomerDelay() const { return customerDelay; }
+
+    std::string FieldProblem() const override;
+
+    static const int EnterAF;
+    static const int ExitAF;
+    static const int PickupAF;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    kiln::Routine StartSequence();
+    kiln::Routine MoveLine();
+    void CreateCustomer();
+    void OnCustomerArrived(Customer* customer);
+    void StartShopping(Customer& customer);
+    void OnStackChanged();
+    void ShowLines();
+    void SetBoxTrigger(int id);
+
+    std::vector<kiln::Ref<Customer>> customerLine;
+    float lastCustomerSpawn = 0;  ///< game time of the last creation, seconds
+    Kelvo::Base::MinMax customerDelayArea{2, 5};  ///< seconds between creations, drawn anew each time
+    float customerDelay = 0;  ///< the pause drawn at the last creation, seconds
+    int totalCustomers = 0;
+    int totalOrders = 0;
+};

@@ -1,0 +1,43 @@
+#include "game/look/GameSettings.h"
+
+#include "game/spine/SaveGameManager.h"
+#include "kiln/audio/Audio.h"
+#include "kiln/core/World.h"
+#include "kiln/input/Input.h"
+#include "kiln/render/RenderSystem.h"
+
+void GameSettings::Start() {
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        settings = save->Load<PlayerSettings>(SaveKey, PlayerSettings{});
+    Apply();
+}
+
+void GameSettings::Update() {
+    const kiln::Input& input = GetWorld().Service<kiln::Input>();
+    if (input.KeyWentDown(kiln::Key::M)) ToggleSound();
+    if (input.KeyWentDown(kiln::Key::C)) ToggleColourMarks();
+}
+
+void GameSettings::ToggleSound() {
+    settings.muted = !settings.muted;
+    Apply();
+    Store();
+}
+
+void GameSettings::ToggleColourMarks() {
+    settings.colourMarks = !settings.colourMarks;
+    Apply();
+    Store();
+}
+
+void GameSettings::Apply() {
+    kiln::World& world = GetWorld();
+    world.Service<kiln::RenderSystem>().SetMarksVisible(settings.colourMarks);
+    world.Service<kiln::Audio>().SetMuted(settings.muted);
+    if (kiln::Text* t = soundLabel.Get()) t->text = settings.muted ? "Sound off" : "Sound on";
+    if (kiln::Text* t = marksLabel.Get()) t->text = settings.colourMarks ? "Marks on" : "Marks off";
+}
+
+void GameSettings::Store() {
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->Save(SaveKey, settings);
+}

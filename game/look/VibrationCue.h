@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kiln/content/Fields.h"
+#include "kiln/core/Component.h"
+
+/// `VibrationCue`: a short buzz of the phone when told to (`Pulse`, for authored wiring) or, with
+/// `pulseOnEnable`, whenever its object is shown (the level-done panel). Nothing on a desktop.
+class VibrationCue : public kiln::Component {
+    KILN_OBJECT(VibrationCue, kiln::Component)
+public:
+    float seconds = 0.08f;  ///< length of the buzz
+    bool pulseOnEnable = false;
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("seconds", seconds);
+        v.Field("pulseOnEnable", pulseOnEnable);
+    }
+
+    void Pulse();
+
+protected:
+    void OnEnable() override;
+};

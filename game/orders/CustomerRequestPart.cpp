@@ -1,0 +1,11 @@
+#include "game/orders/CustomerRequestPart.h"
+
+#include <fmt/format.h>
+
+void CustomerRequestPart::Set(int amount, const Brick* brick, kiln::Color color) {
+    if (kiln::TextRenderer* text = amountText.Get()) text->text = fmt::format("{}x", amount);
+    if (kiln::SpriteRenderer* sprite = icon.Get()) {
+        sprite->sprite = kiln::Ref<kiln::Sprite>(brick ? brick->Icon() : nullptr);
+        sprite->color = color;
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kiln {
+class ClassRegistry;
+}
+
+/// "OrderOverlay".
+void RegisterOrderOverlayClasses(kiln::ClassRegistry& registry);

@@ -1,0 +1,63 @@
+#pragma once
+/// The real game on level 1 (the brick yard) with helpers to load the player's back with bricks
+/// and to render frames through the window under SDL's offscreen driver.
+
+#include <unistd.h>
+
+#include "../spine/GameRun.h"
+#include "game/bricks/Brick.h"
+#include "game/player/Player.h"
+#include "kiln/content/Instantiate.h"
+#include "kiln/platform/WindowLoop.h"
+#include "kiln/render/ImageFile.h"
+
+namespace looktest {
+
+class LookRun : public spinetest::GameRun {
+protected:
+    void StartYard() {
+        Start();
+        ASSERT_TRUE(RunUntilLevelBuilt());
+        player = world->FindFirst<Player>();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(player->GetInventory(), nullptr);
+    }
+
+    /// Puts `count` copies of a brick template on the player's back, as picking them up does.
+    void Carry(int count, const char* brick = "bricks/brick-2x3x4.json#brick") {
+        Brick* source = store->Template<Brick>(brick);
+        ASSERT_NE(source, nullptr);
+        for (int i = 0; i < count; ++i) {
+            Brick& b =
+                kiln::Instantiate(*source, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
+            player->GetInventory()->AddItem(b);
+        }
+    }
+
+    /// Renders `frames` frames in the offscreen window and reads the last one back.
+    kiln::ImagePixels Render(int frames = 2) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        std::filesystem::path shot = saveDir / (name + ".png");
+        kiln::WindowOptions options;
+        options.frames = frames;
+        options.screenshot = shot;
+        options.fixedStep = true;
+        options.contentFolder = contentDir;
+        EXPECT_EQ(kiln::RunWindowed(*world, options), static_cast<int>(kiln::WindowExit::Ok));
+        std::string error;
+        auto img = kiln::ReadImageFile(shot, error);
+        EXPECT_TRUE(img) << error;
+        if (const char* keep = std::getenv("BRICKWORKS_KEEP_SHOTS"); keep && *keep)
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return img ? *img : kiln::ImagePixels{};
+    }
+
+    Player* player = nullptr;
+};
+
+}  // namespace looktest
