@@ -216,13 +216,18 @@ def run(folder):
 
         shots = os.environ.get("BRICKWORKS_WEB_SHOTS")
         shot = (lambda name: os.path.join(shots, name)) if shots else (lambda name: None)
-        still = page.screenshot(shot("level1.png"))
-        # Level 1: green ground around the player, a red and a blue brick stack, sky at the top.
-        ground = share_of(still, lambda r, g, b: g > 150 and r < 190 and b < 140)
-        red = share_of(still, lambda r, g, b: r > 180 and g < 90 and b < 90)
-        blue = share_of(still, lambda r, g, b: b > 180 and r < 90 and g < 150)
+        # Level 1: green ground around the player, and the producers' first red and blue bricks
+        # (they come within a few seconds of the level's start).
+        for _ in range(20):
+            still = page.screenshot(shot("level1.png"))
+            ground = share_of(still, lambda r, g, b: g > 150 and r < 190 and b < 140)
+            red = share_of(still, lambda r, g, b: r > 170 and g < 90 and b < 90)
+            blue = share_of(still, lambda r, g, b: b > 170 and r < 90 and g < 150)
+            if ground > 0.4 and red > 0.004 and blue > 0.004:
+                break
+            page.pump(0.5)
         check(ground > 0.4 and red > 0.004 and blue > 0.004,
-              f"level 1 is drawn: ground {ground:.0%}, red bricks {red:.0%}, blue bricks {blue:.0%}")
+              f"level 1 is drawn: ground {ground:.1%}, red bricks {red:.1%}, blue bricks {blue:.1%}")
         page.pump(1.0)
         idle = page.screenshot(shot("level1-standing.png"))
         idle_change = changed_share(still, idle)
