@@ -1,10 +1,15 @@
 #include "game/authoring/AuthoringClasses.h"
 
+#include "game/authoring/CameraIntro.h"
+#include "game/authoring/CoinReward.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<ShowOverlays>();
+    registry.Register<CameraIntro>();
+    registry.Register<CoinReward>();
+    registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<FallGuard>();
 }

@@ -11,8 +11,10 @@
 #include "game/spine/SaveLocation.h"
 #include "game/spine/SpineClasses.h"
 #include "game/ui/OrderOverlayClasses.h"
+#include "game/ui/CurrencyClasses.h"
 #include "game/ui/PanelClasses.h"
 #include "game/ui/PlayerOverlayClasses.h"
+#include "kelvo/base/camera/CameraClasses.h"
 #include "kelvo/base/core/CoreClasses.h"
 #include "kelvo/base/debug/DebugClasses.h"
 #include "kelvo/base/events/CentralBus.h"
@@ -36,6 +38,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterUiClasses(registry);
     RegisterSpineClasses(registry);
     RegisterPanelClasses(registry);
+    RegisterCurrencyClasses(registry);
     RegisterBrickClasses(registry);
     RegisterMachineClasses(registry);
     RegisterOrderClasses(registry);
@@ -43,6 +46,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     Kelvo::Base::RegisterFollowerClasses(registry);
     Kelvo::Base::RegisterRagdollClasses(registry);
     Kelvo::Base::RegisterDebugClasses(registry);
+    Kelvo::Base::RegisterCameraClasses(registry);
     Kelvo::Runner::RegisterRunnerClasses(registry);
     RegisterPlayerClasses(registry);
     RegisterPlayerOverlayClasses(registry);

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kiln/anim/ParticleCollisionReceiver.h"
+#include "kiln/anim/ParticleHit.h"
 #include "kiln/anim/ParticleSimulation.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
+#include "kiln/physics/Collider.h"
 
 namespace kiln {
 
@@ -34,7 +37,12 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       coneAngle(o.coneAngle),
       radius(o.radius),
       maxParticles(o.maxParticles),
-      seed(o.seed) {}
+      seed(o.seed),
+      homingTarget(o.homingTarget),
+      homingDelay(o.homingDelay),
+      homingSpeed(o.homingSpeed),
+      homingRate(o.homingRate),
+      collision(o.collision) {}
 
 void ParticleSystem::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
@@ -53,6 +61,11 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v.Field("radius", radius);
     v.Field("maxParticles", maxParticles);
     v.Field("seed", seed);
+    v.Field("homingTarget", homingTarget);
+    v.Field("homingDelay", homingDelay);
+    v.Field("homingSpeed", homingSpeed);
+    v.Field("homingRate", homingRate);
+    v.Field("collision", collision);
 }
 
 std::string ParticleSystem::FieldProblem() const {
@@ -74,6 +87,12 @@ std::string ParticleSystem::FieldProblem() const {
     if (!std::isfinite(startSpeed) || !std::isfinite(gravity) || !std::isfinite(coneAngle) ||
         !std::isfinite(radius))
         return "fields 'startSpeed', 'gravity', 'coneAngle' and 'radius' must be finite";
+    if (!(std::isfinite(homingDelay) && homingDelay >= 0) ||
+        !(std::isfinite(homingRate) && homingRate >= 0) || !std::isfinite(homingSpeed))
+        return fmt::format(
+            "fields 'homingDelay' ({}) and 'homingRate' ({}) must be 0 or more, 'homingSpeed' ({}) "
+            "finite",
+            homingDelay, homingRate, homingSpeed);
     return Super::FieldProblem();
 }
 
@@ -160,13 +179,16 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float step) {
     if (step <= 0) return;
+    collisionEvents.clear();
     const Vec3 fall(0, -gravity * step, 0);
     for (Particle& p : particles) {
         p.age += step;
         p.velocity += fall;
-        p.position += p.velocity * step;
     }
+    Steer(step);
+    Move(step);
     std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!collisionEvents.empty()) DeliverCollisions();
     if (!emitting) return;
 
     // Emission over (cycleTime, cycleTime + step], cycle by cycle. A step never spans more
@@ -193,6 +215,75 @@ void ParticleSystem::Simulate(float step) {
         for (const ParticleBurst& b : bursts)
             if (b.time <= 0) EmitMany(b.count);
     }
+}
+
+void ParticleSystem::Steer(float step) {
+    const Transform* target = homingTarget.Get();
+    if (!target || homingRate <= 0) return;
+    const Vec3 goal = target->Position();
+    const float turn = 1 - std::exp(-homingRate * step);
+    for (Particle& p : particles) {
+        if (p.age < homingDelay) continue;
+        const Vec3 towards = goal - p.position;
+        const float distance = glm::length(towards);
+        if (distance < 1e-6f) continue;
+        p.velocity += (towards / distance * homingSpeed - p.velocity) * turn;
+    }
+}
+
+void ParticleSystem::Move(float step) {
+    std::vector<const Collider*> targets;
+    for (const Ref<Collider>& c : collision.colliders)
+        if (const Collider* collider = c.Get(); collider && collider->IsActiveAndEnabled())
+            targets.push_back(collider);
+    for (Particle& p : particles) {
+        const Vec3 from = p.position;
+        p.position += p.velocity * step;
+        if (targets.empty() || p.age >= p.lifetime) continue;
+        // The first collider touched along the step is the one hit.
+        const Collider* hit = nullptr;
+        float first = 2;
+        for (const Collider* c : targets)
+            if (std::optional<float> at = FirstTouch(*c, from, p.position, p.size * 0.5f);
+                at && *at < first) {
+                first = *at;
+                hit = c;
+            }
+        if (!hit) continue;
+        collisionEvents.emplace_back(&hit->Owner());
+        if (collision.killOnCollision) {
+            p.position = from + (p.position - from) * first;
+            p.age = p.lifetime;
+        }
+    }
+}
+
+void ParticleSystem::DeliverCollisions() {
+    // Receivers may change what they sit on, so each list is taken before it is called.
+    auto receiversOn = [](SceneObject& o) {
+        std::vector<Ref<Component>> found;
+        for (const auto& c : o.Components())
+            if (dynamic_cast<ParticleCollisionReceiver*>(c.get())) found.emplace_back(c.get());
+        return found;
+    };
+    auto tell = [](const std::vector<Ref<Component>>& receivers, SceneObject& other) {
+        for (const Ref<Component>& r : receivers)
+            if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+                dynamic_cast<ParticleCollisionReceiver*>(c)->OnParticleCollision(other);
+    };
+    std::vector<SceneObject*> told;
+    for (const Ref<SceneObject>& e : std::vector<Ref<SceneObject>>(collisionEvents)) {
+        SceneObject* hit = e.Get();
+        if (!hit || std::find(told.begin(), told.end(), hit) != told.end()) continue;
+        told.push_back(hit);
+        tell(receiversOn(*hit), Owner());
+        tell(receiversOn(Owner()), *hit);
+    }
+}
+
+int ParticleSystem::CollisionEventsWith(const SceneObject& object) const {
+    return static_cast<int>(std::count_if(collisionEvents.begin(), collisionEvents.end(),
+                                          [&](const Ref<SceneObject>& e) { return e.Get() == &object; }));
 }
 
 float ParticleSystem::SizeFactor(float lifeFraction) const {

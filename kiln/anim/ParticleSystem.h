@@ -15,6 +15,9 @@
 /// - Particles advance after the frame's late updates (`ParticleSimulation`), by the frame's
 ///   game time. Only systems that emit or have live particles are visited: a system with
 ///   nothing alive costs nothing per frame. Deactivating the object clears its particles.
+/// - Particles may steer towards `homingTarget` and hit the colliders listed in `collision`
+///   (tested against the colliders' shapes by geometry, not by physics queries), ending there
+///   or passing on; `ParticleCollisionReceiver`s on both sides hear of each step's hits.
 /// - Each system draws its own random numbers (seeded from `seed`), so particles never change
 ///   the game's shared random sequence.
 
@@ -23,9 +26,27 @@
 
 #include "kiln/content/Fields.h"
 #include "kiln/core/Random.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/Transform.h"
+#include "kiln/physics/Collider.h"
 #include "kiln/render/ParticleRenderer.h"
 
 namespace kiln {
+
+class SceneObject;
+
+/// Colliders the particles hit: a particle whose step passes through one of `colliders` (active
+/// and enabled) makes a collision event there, and ends when `killOnCollision`. After each step
+/// the hit objects' `ParticleCollisionReceiver`s hear of it, and so do the system's own.
+struct ParticleCollision {
+    std::vector<Ref<Collider>> colliders;
+    bool killOnCollision = true;
+
+    void Reflect(FieldVisitor& v) {
+        v.Field("colliders", colliders);
+        v.Field("killOnCollision", killOnCollision);
+    }
+};
 
 /// A number of particles emitted at once, `time` seconds into each emission cycle.
 struct ParticleBurst {
@@ -58,6 +79,14 @@ public:
     float radius = 0;  ///< units: births spread over a disc of this radius
     std::int32_t maxParticles = 1000;  ///< births beyond this many live particles are dropped
     std::int32_t seed = 0;  ///< 0: seeded from the system's instance id
+    /// Particles older than `homingDelay` seconds steer towards this object (coins flying to
+    /// their counter): their velocity turns towards `homingSpeed` straight at it, closing
+    /// 1 − e^(−homingRate·t) of the difference in t seconds. None or a rate of 0: no steering.
+    Ref<Transform> homingTarget;
+    float homingDelay = 0;
+    float homingSpeed = 5;  ///< units per second
+    float homingRate = 0;  ///< per second
+    ParticleCollision collision;
 
     void Reflect(FieldVisitor& v) override;
     /// Refuses lifetimes, durations and sizes that are not positive and finite, and negative
@@ -80,9 +109,13 @@ public:
     /// Seconds into the current emission cycle.
     float CycleTime() const { return cycleTime; }
 
-    /// Advances the particles by `step` seconds, then emits what falls in that time. Called by
-    /// `ParticleSimulation` each frame while the system is alive.
+    /// Advances the particles by `step` seconds, delivers the collisions of that step, then
+    /// emits what falls in that time. Called by `ParticleSimulation` each frame while the
+    /// system is alive.
     void Simulate(float step);
+    /// The collision events of the last step with colliders on `object` (read while the
+    /// collision notices of that step are delivered, or after).
+    int CollisionEventsWith(const SceneObject& object) const;
 
     bool HasParticles() const override { return !particles.empty(); }
     void AppendParticles(std::vector<ParticleInstance>& out) const override;
@@ -107,6 +140,12 @@ private:
         Color color;
     };
 
+    /// Turns the particles old enough towards the homing target.
+    void Steer(float step);
+    /// Moves the particles by their velocity over `step`, noting and acting on collisions.
+    void Move(float step);
+    /// Tells the receivers on each hit object, and those on this system's object.
+    void DeliverCollisions();
     void EmitOne();
     /// As many of `count` as the particle limit leaves room for.
     void EmitMany(int count);
@@ -116,6 +155,7 @@ private:
     void Wake();
 
     std::vector<Particle> particles;
+    std::vector<Ref<SceneObject>> collisionEvents;  ///< the hit objects of the last step, one per hit
     bool emitting = false;
     float cycleTime = 0;
     float rateCarry = 0;  ///< the part of a particle that the rate owes from earlier frames

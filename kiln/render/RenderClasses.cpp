@@ -3,6 +3,9 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
+#include "kiln/render/CameraBrain.h"
+#include "kiln/render/ImpulseListener.h"
+#include "kiln/render/ImpulseSource.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/Material.h"
 #include "kiln/render/MeshRenderer.h"
@@ -10,6 +13,7 @@
 #include "kiln/render/Sprite.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
+#include "kiln/render/VirtualCamera.h"
 
 namespace kiln {
 
@@ -23,6 +27,11 @@ void RegisterRenderClasses(ClassRegistry& registry) {
     registry.Register<TextRenderer>();
     registry.Register<Outline>();
     registry.Register<BlobShadow>();
+    registry.Register<VirtualCamera>();
+    registry.Register<CameraBrain>();
+    registry.Register<ImpulseSource>();
+    registry.Register<ImpulseListener>();
+    registry.RegisterHandler(ImpulseSource::StaticClassName, "GenerateImpulse", &ImpulseSource::GenerateImpulse);
 }
 
 }  // namespace kiln

@@ -10,10 +10,12 @@
 #include "game/ui/HandOverlay.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/JoystickOverlay.h"
+#include "kelvo/base/camera/CameraSystem.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
+#include "kiln/render/CameraBrain.h"
 #include "kiln/ui/UiSystem.h"
 
 namespace {

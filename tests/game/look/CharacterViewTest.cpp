@@ -29,7 +29,7 @@ class CharacterView : public looktest::LookRun, public ::testing::WithParamInter
 protected:
     /// Dresses the figure in magenta, turns the character and counts what the camera sees of it.
     int VisibleCharacter(int bricks) {
-        StartYard();
+        StartYardInFollowView();
         auto* figure = player->Owner().GetComponentInChildren<Figure>();
         EXPECT_NE(figure, nullptr);
         if (!figure) return 0;

@@ -7,8 +7,10 @@
 #include "../spine/GameRun.h"
 #include "game/bricks/Brick.h"
 #include "game/player/Player.h"
+#include "kelvo/base/camera/CameraSystem.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/platform/WindowLoop.h"
+#include "kiln/render/CameraBrain.h"
 #include "kiln/render/ImageFile.h"
 
 namespace looktest {
@@ -21,6 +23,23 @@ protected:
         player = world->FindFirst<Player>();
         ASSERT_NE(player, nullptr);
         ASSERT_NE(player->GetInventory(), nullptr);
+    }
+
+    /// `StartYard`, then steps on until the view is the one a player walks in: a level opens on
+    /// the overview camera and then blends to the one that follows the player.
+    void StartYardInFollowView() {
+        StartYard();
+        if (HasFatalFailure()) return;
+        auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
+        ASSERT_NE(cameras, nullptr);
+        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i) Frames(1);
+        ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
+        ASSERT_FALSE(Blending());
+    }
+
+    bool Blending() const {
+        const kiln::CameraBrain* brain = kiln::CameraBrain::FirstActive(*world);
+        return brain && brain->IsBlending();
     }
 
     /// Puts `count` copies of a brick template on the player's back, as picking them up does.

@@ -1,3 +1,4 @@
+#include "ExpectNear.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/platform/Screen.h"
@@ -7,12 +8,6 @@
 
 namespace kiln {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraTest : public ::testing::Test {
 protected:

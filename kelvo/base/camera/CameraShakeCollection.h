@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "kelvo/base/camera/ShakeConfig.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Object.h"
+
+namespace Kelvo::Base {
+
+/// A data asset of named shake settings, walked in list order (`for (const ShakeConfig& s :
+/// collection)`).
+class CameraShakeCollection : public kiln::Asset {
+    KILN_OBJECT(CameraShakeCollection, kiln::Asset)
+public:
+    std::vector<ShakeConfig> shakes;
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("shakes", shakes);
+    }
+
+    auto begin() const { return shakes.begin(); }
+    auto end() const { return shakes.end(); }
+};
+
+}  // namespace Kelvo::Base
