@@ -26,7 +26,7 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
 
 # emscripten's libc++ has coroutines only as <experimental/coroutine>: cmake/web/ maps <coroutine>
 # onto it. Exceptions are on at compile and link (content errors are thrown and caught).
-include_directories(SYSTEM ${BRICKWORKS_ROOT}/cmake/web)  # also <bit>, for std::bit_cast
+include_directories(SYSTEM ${BRICKWORKS_ROOT}/cmake/web)  # also <bit> and <ranges>: bit_cast, views::iota/transform
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 

@@ -228,9 +228,14 @@ def run(folder):
             page.pump(0.5)
         check(ground > 0.4 and red > 0.004 and blue > 0.004,
               f"level 1 is drawn: ground {ground:.1%}, red bricks {red:.1%}, blue bricks {blue:.1%}")
-        page.pump(1.0)
-        idle = page.screenshot(shot("level1-standing.png"))
-        idle_change = changed_share(still, idle)
+        # The camera may still be settling on the player at the start: wait for a still picture.
+        for _ in range(15):
+            page.pump(1.0)
+            idle = page.screenshot(shot("level1-standing.png"))
+            idle_change = changed_share(still, idle)
+            if idle_change < 0.1:
+                break
+            still = idle
 
         # Drag the joystick straight up from the lower middle of the screen for three seconds.
         x, y = WIDTH / 2, HEIGHT * 0.75
