@@ -13,13 +13,16 @@ int RunHeadless(kiln::World& world, const HeadlessLimits& limits) {
         if (limits.stopRequested && limits.stopRequested()) break;
         if (limits.frames && clock.FrameCount() >= *limits.frames) break;
         if (limits.seconds && clock.Time() + 1e-9 >= *limits.seconds) break;
-        world.RunFrame(limits.step);
+        float step = limits.step;
+        if (limits.beforeFrame && !limits.beforeFrame(step)) break;
+        world.RunFrame(step);
         if (world.LoadFailed()) {
             kiln::Log::Error("A scene load failed; stopping");
             return 1;
         }
         if (clock.FrameCount() % progressEvery == 0)
             kiln::Log::Info("frame {}, {:.1f} s of game time", clock.FrameCount(), clock.Time());
+        if (limits.finished && limits.finished()) break;
     }
     world.NotifyQuit();
     kiln::Log::Info("Stopped after {} frames, {:.2f} s of game time", clock.FrameCount(), clock.Time());

@@ -17,6 +17,10 @@ struct HeadlessLimits {
     float step = 1.0f / 60.0f;           ///< seconds of unscaled time per frame
     /// Polled before each frame: true ends the run as if the game had asked to quit.
     std::function<bool()> stopRequested;
+    /// Called before each frame with `step`; may change it, and ends the run by returning false.
+    std::function<bool(float& step)> beforeFrame;
+    /// Asked after each frame whether the run is over.
+    std::function<bool()> finished;
 };
 
 /// Runs frames until a limit is reached or the game asks to quit, then sends the quit notice.

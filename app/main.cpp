@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
+#include "app/PlaySession.h"
 #include "game/authoring/TraceFile.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
@@ -55,9 +56,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    brickworks::PlaySession session;
+    if (auto code = session.Prepare(options, contentDir)) return *code;
+
     // Declared before the World so it outlives every event the World's objects emit.
     TraceFile trace;
-    kiln::World world(options.seed);
+    kiln::World world(session.Seed());
     kiln::ClassRegistry registry;
     game::RegisterAll(registry);
     // A class the code defines but content can't name is a fault of the build, not of a level.
@@ -85,6 +89,14 @@ int main(int argc, char** argv) {
     boot.saveDir = options.saveDir;
     game::OnAppLoad(world, content, boot);
 
+    bool headless = options.headless;
+    if (!headless && !kiln::HasDisplay() && options.screenshot.empty()) {
+        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
+                        "--screenshot FILE renders offscreen)");
+        headless = true;
+    }
+    session.Begin(world, headless);
+
     std::string scene = options.scene.empty() ? std::string(game::FirstScene) : options.scene;
     kiln::Log::Info("Loading scene '{}' from {}", scene, contentDir.string());
     if (!world.LoadScene(scene) || content.HasErrors()) {
@@ -96,19 +108,15 @@ int main(int argc, char** argv) {
     // renders through EGL on the software rasteriser.
     if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    bool headless = options.headless;
-    if (!headless && !kiln::HasDisplay()) {
-        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
-                        "--screenshot FILE renders offscreen)");
-        headless = true;
-    }
     if (headless) {
         if (!options.screenshot.empty()) kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
         brickworks::HeadlessLimits limits;
         limits.frames = options.frames;
         limits.seconds = options.seconds;
         limits.stopRequested = brickworks::StopForQuitSignal;
-        return brickworks::RunHeadless(world, limits);
+        limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+        limits.finished = [&] { return session.Finished(); };
+        return session.End(brickworks::RunHeadless(world, limits));
     }
 
     kiln::WindowOptions window;
@@ -122,5 +130,6 @@ int main(int argc, char** argv) {
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.
     window.sound = options.screenshot.empty();
-    return kiln::RunWindowed(world, window);
+    window.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+    return session.End(kiln::RunWindowed(world, window));
 }

@@ -2,6 +2,10 @@
 
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinReward.h"
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/CustomersServed.h"
+#include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/ShowOverlays.h"
 #include "kiln/content/ClassRegistry.h"
@@ -11,5 +15,9 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
+    registry.Register<LevelFlow>();
+    registry.Register<DeliveryQuota>();
+    registry.Register<CustomersServed>();
+    registry.Register<CoinBank>();
     registry.Register<FallGuard>();
 }

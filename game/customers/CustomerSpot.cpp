@@ -134,6 +134,7 @@ kiln::Routine CustomerSpot::MoveLine() {
     }
     kiln::Ref<Customer> served(first);
     customerLine.erase(customerLine.begin());
+    ++servedCustomers;
     if (TraceEvent e{GetWorld(), "customer_served"})
         e.Set("customer", first->Owner().InstanceId()).SetPath("spot", Owner()).Set("order", totalOrders - 1);
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(false);

@@ -51,6 +51,8 @@ public:
     std::vector<Customer*> Line() const;
     int TotalCustomers() const { return totalCustomers; }
     int TotalOrders() const { return totalOrders; }
+    /// Customers whose order was filled and who left the line with their box.
+    int ServedCustomers() const { return servedCustomers; }
     float CustomerDelay() const { return customerDelay; }
 
     std::string FieldProblem() const override;
@@ -79,4 +81,5 @@ private:
     float customerDelay = 0;  ///< the pause drawn at the last creation, seconds
     int totalCustomers = 0;
     int totalOrders = 0;
+    int servedCustomers = 0;
 };

@@ -1,17 +1,24 @@
 #include "game/spine/SaveGameManager.h"
 
+#include "game/spine/RunStart.h"
 #include "game/spine/SaveLocation.h"
 #include "kelvo/base/core/KelvoAnalyticsDummy.h"
 #include "kiln/core/Log.h"
 
 void SaveGameManager::OnAwake() {
+    analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
+    if (std::optional<int> chosen = RunStart::Of(GetWorld()).Level()) {
+        saveData.level = *chosen;
+        kiln::Log::Info("SaveGameManager: level {} chosen for this run; the save file is neither read nor written",
+                        saveData.level);
+        return;
+    }
     std::filesystem::path path = SaveLocation::Of(GetWorld()).SaveFile();
     file.emplace(kiln::SaveFile::Open(path));
     bool saved = file->Has(saveData100Tag);
     saveData = Load(saveData100Tag, SaveData100{});
     // A damaged record is dropped by the load (and the file kept aside), so it is gone now.
     bool damaged = saved && !file->Has(saveData100Tag);
-    analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
     if (damaged)
         kiln::Log::Warning("SaveGameManager: the saved record '{}' in '{}' was damaged and set aside; starting at "
                            "the default level {}",
@@ -39,7 +46,10 @@ void SaveGameManager::OnLevelFailed() {
 }
 
 void SaveGameManager::SaveAndSync() {
-    if (!file) return;
+    if (!file) {
+        kiln::Log::Info("SaveGameManager: level {} not saved: this run leaves the save file alone", saveData.level);
+        return;
+    }
     Save(saveData100Tag, saveData);
     if (file->Write())
         kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());

@@ -1,7 +1,8 @@
 #pragma once
 /// `SaveGameManager`: the level number and the save file it lives in. The number is read once,
 /// when the manager is created; from then on it lives in memory (`OnLevelDone` raises it) and
-/// reaches "savegame.json" when the app is paused and when it quits, never on resume.
+/// reaches "savegame.json" when the app is paused and when it quits, never on resume. A run
+/// whose level the command line chose (`RunStart`) opens no file: it reads and writes nothing.
 
 #include <memory>
 #include <optional>

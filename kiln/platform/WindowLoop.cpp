@@ -69,6 +69,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         auto start = Clock::now();
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;
+        if (options.beforeFrame && !options.beforeFrame(step)) break;
         world.RunFrame(step);
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) {

@@ -30,6 +30,9 @@ struct WindowOptions {
     bool sound = false;  ///< play the game's sound through the sound card (when there is one)
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
     std::string title = "Brickworks";
+    /// Called before each frame with the step the loop chose; it may change the step (a replay
+    /// plays its recorded steps) and ends the run by returning false.
+    std::function<bool(float& step)> beforeFrame;
 };
 
 /// Exit codes of `RunWindowed`.

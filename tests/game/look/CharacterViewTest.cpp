@@ -75,7 +75,7 @@ TEST_F(JoystickView, NoJoystickIsDrawnWithoutAFinger) {
             }
         return n;
     };
-    StartYard();
+    StartYardInFollowView();
     EXPECT_EQ(joystickPixels(Render()), 0);
     // A finger down there brings the rim and the knob up under it.
     world->Service<kiln::Input>().TouchDown(7, touch);

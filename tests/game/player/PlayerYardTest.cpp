@@ -187,7 +187,7 @@ TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
             << "brick " << id;
         std::vector<nlohmann::ordered_json> lines;
         for (const auto& e : trace.events)
-            if (e["brick"] == id) lines.push_back(e);
+            if (e.contains("brick") && e["brick"] == id) lines.push_back(e);
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[0]["by"], TraceEvent::PathOf(world->FindFirst<Producer>()->Owner()));
         EXPECT_EQ(lines[0]["size"], nlohmann::ordered_json::parse("[2.0, 1.0, 2.0]"));

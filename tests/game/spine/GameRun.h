@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,9 +59,11 @@ protected:
     }
 
     /// Makes the World and the store and boots the game (the loading scene is open after it).
-    void Start(std::uint64_t seed = 1) {
+    /// `beforeBoot` sets the World up first, as the app does from its command line.
+    void Start(std::uint64_t seed = 1, const std::function<void(kiln::World&)>& beforeBoot = {}) {
         world = std::make_unique<kiln::World>(seed);
         store = std::make_unique<kiln::ContentStore>(*world, registry, contentDir);
+        if (beforeBoot) beforeBoot(*world);
         // Two objects a frame, so that loading "Main" spans frames and the bar can be followed.
         ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir, 2}));
     }

@@ -1,0 +1,20 @@
+#include "game/authoring/CustomersServed.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+std::string CustomersServed::FieldProblem() const {
+    if (quota < 1) return fmt::format("field 'quota' is {}: a quota is at least 1 customer", quota);
+    return {};
+}
+
+int CustomersServed::Served() const {
+    const CustomerSpot* s = spot.Get();
+    return s ? s->ServedCustomers() : 0;
+}
+
+std::string CustomersServed::Progress() const {
+    const CustomerSpot* s = spot.Get();
+    return fmt::format("{}/{} customers served at '{}'", std::min(Served(), quota), quota, s ? s->Name() : "no spot");
+}

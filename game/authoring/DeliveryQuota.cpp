@@ -1,0 +1,57 @@
+#include "game/authoring/DeliveryQuota.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "kiln/core/Log.h"
+
+std::string DeliveryQuota::FieldProblem() const {
+    if (quota < 1) return fmt::format("field 'quota' is {}: a quota is at least 1 brick", quota);
+    return {};
+}
+
+void DeliveryQuota::Awake() {
+    MachineInventory* target = stack.Get();
+    if (!target) {
+        kiln::Log::Error("DeliveryQuota on '{}': 'stack' names no stack; the quota can never be met", Name());
+        return;
+    }
+    watched = stack;
+    lastStackCount = target->StackCount();
+    target->stackChanged.AddListener(kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
+    ShowProgress();
+}
+
+void DeliveryQuota::OnDestroy() {
+    if (MachineInventory* target = watched.Get())
+        target->stackChanged.RemoveListener(
+            kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
+}
+
+// A landing raises the settled count by one; a removal lowers it and is not a delivery.
+void DeliveryQuota::StackChanged() {
+    MachineInventory* target = watched.Get();
+    if (!target) return;
+    const int now = target->StackCount();
+    if (now > lastStackCount) {
+        delivered += now - lastStackCount;
+        ShowProgress();
+    }
+    lastStackCount = now;
+}
+
+int DeliveryQuota::Remaining() const {
+    const MachineInventory* target = watched.Get();
+    const int flying = target ? target->Count() - target->StackCount() : 0;
+    return std::max(0, quota - delivered - flying);
+}
+
+std::string DeliveryQuota::Progress() const {
+    return fmt::format("{}/{} bricks on '{}'", std::min(delivered, quota), quota, Name());
+}
+
+void DeliveryQuota::ShowProgress() {
+    if (kiln::TextRenderer* sign = label.Get())
+        sign->text = fmt::format("{}/{}", std::min(delivered, quota), quota);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "game/authoring/LevelCondition.h"
+#include "game/machines/MachineInventory.h"
+#include "kiln/content/Fields.h"
+#include "kiln/core/Ref.h"
+#include "kiln/render/TextRenderer.h"
+
+/// `DeliveryQuota`: met once `quota` bricks have landed on `stack` (a drop-off: an input stack
+/// that no machine takes from). It counts landings, not what lies there now, so a brick that
+/// something takes away again still counts. `label`, when set, shows "delivered/quota" above
+/// the stack, so the player can see how far the level is. It sits on the drop-off, whose name
+/// it reports.
+class DeliveryQuota : public LevelCondition {
+    KILN_OBJECT(DeliveryQuota, LevelCondition)
+public:
+    kiln::Ref<MachineInventory> stack;  ///< the stack the bricks go to; set by the author
+    int quota = 10;  ///< bricks to deliver; at least 1
+    kiln::Ref<kiln::TextRenderer> label;  ///< optional sign showing the progress
+
+    void Reflect(kiln::FieldVisitor& v) override {
+        Super::Reflect(v);
+        v.Field("stack", stack);
+        v.Field("quota", quota);
+        v.Field("label", label);
+    }
+    std::string FieldProblem() const override;
+
+    bool IsMet() const override { return delivered >= quota; }
+    std::string Progress() const override;
+
+    int Delivered() const { return delivered; }
+    /// Bricks still to land, not counting those already flying to the stack.
+    int Remaining() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void StackChanged();
+    void ShowProgress();
+
+    kiln::Ref<MachineInventory> watched;
+    int delivered = 0;
+    int lastStackCount = 0;
+};

@@ -1,0 +1,199 @@
+#include "game/authoring/LevelFlow.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/TraceEvent.h"
+#include "game/spine/LevelMode.h"
+#include "game/spine/SaveGameManager.h"
+#include "game/ui/GameDonePanel.h"
+#include "game/ui/GameOverPanel.h"
+#include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+
+namespace {
+
+int LevelNumber() {
+    SaveGameManager* save = SaveGameManager::Instance();
+    return save ? save->Level() : 0;
+}
+
+kiln::Event<>* ClickOf(kiln::Component* panel) {
+    if (auto* done = dynamic_cast<GameDonePanel*>(panel)) return done->OnNextClicked();
+    if (auto* over = dynamic_cast<GameOverPanel*>(panel)) return over->OnRetryClicked();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string LevelFlow::FieldProblem() const {
+    if (!(donePause >= 0) || !std::isfinite(donePause))
+        return fmt::format("field 'donePause' is {}: a pause is 0 seconds or more", donePause);
+    if (!(timeLimit >= 0) || !std::isfinite(timeLimit))
+        return fmt::format("field 'timeLimit' is {}: a limit is 0 (none) or more seconds", timeLimit);
+    if (coinReward < 0)
+        return fmt::format("field 'coinReward' is {}: a reward is 0 coins or more", coinReward);
+    return {};
+}
+
+void LevelFlow::Start() {
+    started = true;
+    startTime = GetWorld().GetClock().Time();
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelStarted();
+    std::string goals;
+    for (const auto& c : conditions)
+        if (const LevelCondition* condition = c.Get())
+            goals += (goals.empty() ? "" : ", ") + condition->Progress();
+    if (conditions.empty() || goals.empty())
+        kiln::Log::Warning("LevelFlow on '{}': no conditions are listed, so the level can never be done",
+                           Name());
+    kiln::Log::Info("LevelFlow: level {} '{}' started: {}{}", LevelNumber(), Name(),
+                    goals.empty() ? "no goal" : goals,
+                    timeLimit > 0 ? fmt::format(", within {:.0f} s", timeLimit) : "");
+    if (TraceEvent e{GetWorld(), "level_started"}) {
+        e.Set("level", LevelNumber()).Set("template", std::string_view(Name()));
+        if (timeLimit > 0) e.Set("time_limit", static_cast<double>(timeLimit));
+    }
+    ShowTimeLeft();
+}
+
+double LevelFlow::ElapsedTime() const {
+    if (!started) return 0;
+    return (state == State::Playing ? GetWorld().GetClock().Time() : endTime) - startTime;
+}
+
+bool LevelFlow::AllMet() const {
+    bool any = false;
+    for (const auto& c : conditions) {
+        const LevelCondition* condition = c.Get();
+        if (!condition) continue;
+        if (!condition->IsMet()) return false;
+        any = true;
+    }
+    return any;
+}
+
+void LevelFlow::Update() {
+    if (state != State::Playing) return;
+    if (AllMet()) {
+        state = State::Done;
+        endTime = GetWorld().GetClock().Time();
+        kiln::Log::Info("LevelFlow: level {} '{}' done after {:.1f} s", LevelNumber(), Name(), ElapsedTime());
+        if (TraceEvent e{GetWorld(), "level_done"})
+            e.Set("level", LevelNumber())
+                .Set("template", std::string_view(Name()))
+                .Set("seconds", ElapsedTime());
+        StartRoutine(ShowDoneAfterPause());
+        return;
+    }
+    if (timeLimit > 0 && ElapsedTime() >= timeLimit) {
+        Fail();
+        return;
+    }
+    ShowTimeLeft();
+}
+
+void LevelFlow::ShowTimeLeft() {
+    kiln::TextRenderer* sign = timerLabel.Get();
+    if (!sign || timeLimit <= 0) return;
+    const int left = std::max(0, static_cast<int>(std::ceil(timeLimit - ElapsedTime())));
+    if (left == shownSeconds) return;
+    shownSeconds = left;
+    sign->text = fmt::format("{}:{:02}", left / 60, left % 60);
+}
+
+void LevelFlow::Fail() {
+    state = State::Failed;
+    endTime = GetWorld().GetClock().Time();
+    ShowTimeLeft();
+    std::string missing;
+    for (const auto& c : conditions)
+        if (const LevelCondition* condition = c.Get(); condition && !condition->IsMet())
+            missing += (missing.empty() ? "" : ", ") + condition->Progress();
+    kiln::Log::Info("LevelFlow: level {} '{}' failed: the {:.0f} s ran out at {}", LevelNumber(), Name(),
+                    timeLimit, missing);
+    if (TraceEvent e{GetWorld(), "level_failed"})
+        e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    if (GameOverPanel* panel = ui ? ui->ShowPanel<GameOverPanel>() : nullptr) {
+        PanelShown("GameOverPanel");
+        ListenTo(panel->OnRetryClicked(), &LevelFlow::RetryClicked);
+        listening = kiln::Ref<kiln::Component>(panel);
+    }
+}
+
+kiln::Routine LevelFlow::ShowDoneAfterPause() {
+    co_await kiln::WaitSeconds(donePause);
+    if (coinReward > 0)
+        if (CoinBank* bank = CoinBank::Instance()) bank->Add(coinReward);
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    if (GameDonePanel* panel = ui ? ui->ShowPanel<GameDonePanel>() : nullptr) {
+        PanelShown("GameDonePanel");
+        ListenTo(panel->OnNextClicked(), &LevelFlow::NextClicked);
+        listening = kiln::Ref<kiln::Component>(panel);
+    }
+}
+
+void LevelFlow::ListenTo(kiln::Event<>* click, void (LevelFlow::*handler)()) {
+    if (!click) {
+        kiln::Log::Error("LevelFlow on '{}': the panel has no button to go on with", Name());
+        return;
+    }
+    click->AddListener(kiln::Event<>::Listener::Bind(this, handler));
+    listeningHandler = handler;
+}
+
+void LevelFlow::StopListening() {
+    if (kiln::Event<>* click = ClickOf(listening.Get()); click && listeningHandler)
+        click->RemoveListener(kiln::Event<>::Listener::Bind(this, listeningHandler));
+    listening = nullptr;
+    listeningHandler = nullptr;
+}
+
+void LevelFlow::OnDestroy() {
+    StopListening();
+}
+
+void LevelFlow::PanelShown(const char* panel) {
+    kiln::Log::Info("LevelFlow: {} shown", panel);
+    if (TraceEvent e{GetWorld(), "panel_shown"}) e.Set("panel", panel);
+}
+
+void LevelFlow::ButtonPressed(const char* panel, const char* button) {
+    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, LevelNumber(), Name());
+    if (TraceEvent e{GetWorld(), "button_pressed"}) e.Set("panel", panel).Set("button", button);
+}
+
+void LevelFlow::NextClicked() {
+    StopListening();
+    ButtonPressed("GameDonePanel", "Next");
+    if (SaveGameManager* save = SaveGameManager::Instance()) {
+        save->OnLevelDone();
+        save->SaveAndSync();
+    }
+    RestartLevelMode();
+}
+
+void LevelFlow::RetryClicked() {
+    StopListening();
+    ButtonPressed("GameOverPanel", "Retry");
+    RestartLevelMode();
+}
+
+void LevelFlow::RestartLevelMode() {
+    LevelMode* mode = Owner().GetComponentInParent<LevelMode>();
+    if (!mode) {
+        kiln::Log::Error("LevelFlow on '{}': the level is not under a LevelMode, so it can't be restarted",
+                         Name());
+        return;
+    }
+    kiln::Log::Info("LevelFlow: level mode restarts at level {}", LevelNumber());
+    if (TraceEvent e{GetWorld(), "level_restarted"})
+        e.Set("level", LevelNumber()).Set("from", std::string_view(Name()));
+    mode->Restart();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/spine/Level.h"
+#include "game/spine/LevelMode.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/core/Ref.h"
+
+namespace kiln {
+class SceneObject;
+class World;
+}  // namespace kiln
+
+/// The joystick value the level's player character listens to (the asset its
+/// `Vector3ValueListener` follows), or nullptr when the level has no such player. The
+/// auto-player steers through it; recordings capture and replay it.
+Kelvo::Base::Vector3Value* PlayerJoystick(const kiln::SceneObject& level);
+
+/// The joystick of the level mode's current level, looked up again only when the level changes.
+class CurrentJoystick {
+public:
+    Kelvo::Base::Vector3Value* Find(kiln::World& world);
+
+private:
+    kiln::Ref<LevelMode> mode;
+    kiln::Ref<::Level> level;
+    kiln::Ref<Kelvo::Base::Vector3Value> value;
+};

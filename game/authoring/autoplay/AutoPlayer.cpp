@@ -1,0 +1,347 @@
+#include "game/authoring/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/LevelFlow.h"
+#include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/autoplay/CustomerRule.h"
+#include "game/authoring/autoplay/DropOffRule.h"
+#include "game/spine/SaveGameManager.h"
+#include "game/ui/GameDonePanel.h"
+#include "game/ui/GameOverPanel.h"
+#include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/World.h"
+#include "kiln/input/Input.h"
+#include "kiln/ui/Button.h"
+#include "kiln/ui/Canvas.h"
+
+namespace {
+
+constexpr float CellSize = 0.25f;
+constexpr float Clearance = 0.15f;  ///< kept between the body and an obstacle, units
+constexpr float CornerReach = 0.3f;  ///< a path corner counts as reached this close
+constexpr double PlanEvery = 1.0;  ///< seconds between fresh paths while walking
+constexpr double WaitPlanEvery = 0.5;  ///< seconds between plans while nothing can be done
+constexpr double StuckCheckEvery = 0.5;
+constexpr double GiveStall = 2.0;  ///< seconds standing by a receiver without a hand-over
+constexpr double FetchStall = 1.5;  ///< seconds at a stack without a pick-up, carrying some
+constexpr double TapRepeat = 2.0;
+constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk ///<
+                                     ///< seconds before a tap that changed nothing is tried again
+
+float Distance(kiln::Vec2 a, kiln::Vec2 b) {
+    return glm::length(a - b);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
+    rules.push_back(std::make_shared<DropOffRule>());
+    rules.push_back(std::make_shared<CustomerRule>());
+    world.AddSystem(*this);
+}
+
+AutoPlayer::~AutoPlayer() {
+    world.RemoveSystem(*this);
+}
+
+void AutoPlayer::OnEndOfFrame() {
+    const double now = world.GetClock().Time();
+    if (heldTap) {
+        world.Service<kiln::Input>().TouchUp(tapId++, *heldTap);
+        heldTap.reset();
+    }
+
+    if (!mode) mode = kiln::Ref<LevelMode>(world.FindFirst<LevelMode>());
+    LevelMode* levelMode = mode.Get();
+    Level* current = levelMode ? levelMode->CurrentLevel() : nullptr;
+    if (current != level.Get()) BeginLevel(current);
+    if (!current) return;
+
+    LevelSight sight(current->Owner());
+    PlayerInventory* carried = sight.Carried();
+    if (!sight.Player() || !carried) return;
+    if (!joystick) joystick = kiln::Ref<Kelvo::Base::Vector3Value>(PlayerJoystick(current->Owner()));
+    const int carrying = carried->StackCount();
+    if (carrying != lastCarried) lastProgress = now;
+    if (carrying < lastCarried) delivered += lastCarried - carrying;
+    lastCarried = carrying;
+
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    Kelvo::Base::BasePanel* panel = ui ? ui->GetCurrentPanel() : nullptr;
+    if (auto* done = dynamic_cast<GameDonePanel*>(panel); done && done->Owner().ActiveInHierarchy()) {
+        ReadPanel(*done, done->nextButton.Get(), "done");
+        return;
+    }
+    if (auto* over = dynamic_cast<GameOverPanel*>(panel); over && over->Owner().ActiveInHierarchy()) {
+        ReadPanel(*over, over->retryButton.Get(), "failed");
+        return;
+    }
+    panelSeen = nullptr;
+    if (!stuckReported && now - levelStart > giveUpTime) {
+        stuckReported = true;
+        Report("stuck");
+    }
+    Play(sight);
+}
+
+void AutoPlayer::BeginLevel(Level* built) {
+    level = kiln::Ref<Level>(built);
+    joystick = nullptr;
+    task = Task::None;
+    path.clear();
+    giveMargin = 0.45f;
+    delivered = 0;
+    lastCarried = 0;
+    reported = false;
+    stuckReported = false;
+    panelSeen = nullptr;
+    levelStart = world.GetClock().Time();
+    SaveGameManager* save = SaveGameManager::Instance();
+    levelNumber = save ? save->Level() : 0;
+    if (!built) return;
+    joystick = kiln::Ref<Kelvo::Base::Vector3Value>(PlayerJoystick(built->Owner()));
+    if (!joystick) return;
+    if (PlayerInventory* inv = LevelSight(built->Owner()).Carried()) lastCarried = inv->StackCount();
+    Steer(kiln::Vec2(0));
+}
+
+void AutoPlayer::Steer(kiln::Vec2 direction) {
+    Kelvo::Base::Vector3Value* value = joystick.Get();
+    if (!value) return;
+    const kiln::Vec3 wanted(direction.x, 0, direction.y);
+    if (value->Value() != wanted) value->SetValue(wanted);
+}
+
+void AutoPlayer::Tap(const kiln::Button& button) {
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    const kiln::Canvas* canvas = ui ? ui->Canvas() : nullptr;
+    if (!canvas) return;
+    const kiln::Vec4 local =
+        canvas->GetTransform().WorldToLocal() * kiln::Vec4(button.GetTransform().Position(), 1);
+    const kiln::Vec2 screen = canvas->LocalToScreen({local.x, local.y});
+    world.Service<kiln::Input>().TouchDown(tapId, screen);
+    heldTap = screen;  // lifted on the next frame, as a finger does
+}
+
+void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result) {
+    const double now = world.GetClock().Time();
+    if (panelSeen.Get() != &panel) {
+        panelSeen = kiln::Ref<kiln::Component>(&panel);
+        panelSeenAt = now;
+        lastTap = -1;
+        task = Task::None;
+        Steer(kiln::Vec2(0));
+        if (!reported) Report(result);
+        reported = true;
+    }
+    if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= TapRepeat)) {
+        Tap(*button);
+        lastTap = now;
+    }
+}
+
+void AutoPlayer::Report(const char* result) {
+    LevelReport r;
+    r.level = levelNumber;
+    r.result = result;
+    r.bricksDelivered = delivered;
+    r.seconds = world.GetClock().Time() - levelStart;
+    if (Level* current = level.Get()) {
+        if (auto* flow = current->Owner().GetComponent<LevelFlow>()) r.seconds = flow->ElapsedTime();
+        r.templateName = current->Name();
+    }
+    if (LevelMode* m = mode.Get(); m && m->levelGenerator) {
+        r.templateIndex = m->levelGenerator->LevelIndex(levelNumber);
+        r.levelsInList = static_cast<int>(m->levelGenerator->levels.size());
+        if (Level* fab = m->levelGenerator->GetLevelFab(levelNumber)) r.templateName = fab->Name();
+    }
+    if (CoinBank* bank = CoinBank::Instance()) r.coins = bank->Coins();
+    kiln::Log::Info("AutoPlayer: {}", r.Line());
+    if (onLevelReport) onLevelReport(r);
+}
+
+std::vector<Demand> AutoPlayer::Demands(kiln::SceneObject& root) const {
+    std::vector<Demand> out;
+    for (const auto& rule : rules) rule->AddDemands(root, out);
+    return out;
+}
+
+int AutoPlayer::Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
+                       Inventory<Brick>* only) const {
+    std::vector<int> left;
+    for (const Demand& d : demands) left.push_back(only && d.receiver != only ? 0 : d.count);
+    int useful = 0;
+    for (Brick* b : bricks)
+        for (std::size_t i = 0; i < demands.size(); ++i)
+            if (left[i] > 0 && demands[i].receiver->Accepts(*b)) {
+                --left[i];
+                ++useful;
+                break;
+            }
+    return useful;
+}
+
+void AutoPlayer::Plan(const LevelSight& sight) {
+    const double now = world.GetClock().Time();
+    const std::vector<Demand> demands = Demands(level->Owner());
+    const std::vector<Brick*> carried = sight.Carried()->Items();
+    const kiln::Vec2 at = sight.PlayerAt();
+    task = Task::None;
+    path.clear();
+    corner = 0;
+    taskStart = lastProgress = now;
+    stuckChecks = 0;
+    stuckCheckAt = at;
+    nextStuckCheck = now + StuckCheckEvery;
+    nextPlan = now + PlanEvery;
+
+    // Carrying what a receiver wants: bring it to the nearest such receiver.
+    float best = std::numeric_limits<float>::max();
+    for (const Demand& d : demands) {
+        if (Useful(carried, demands, d.receiver) == 0) continue;
+        const WalkGrid::Area area = sight.GiveArea(*d.receiver, giveMargin);
+        if (float distance = area.DistanceTo(at); distance < best) {
+            best = distance;
+            task = Task::Give;
+            target = kiln::Ref<Inventory<Brick>>(d.receiver);
+            targetArea = area;
+        }
+    }
+    if (task == Task::Give) return;
+
+    // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
+    // a stack with bricks now is worth a longer walk than one still being filled.
+    for (MachineInventory* source : sight.Sources()) {
+        const int ready = Useful(source->Items(), demands, nullptr);
+        Brick* future = sight.FutureBrick(*source);
+        const bool later = future && Useful({future}, demands, nullptr) > 0;
+        if (ready == 0 && !later) continue;
+        const WalkGrid::Area area = sight.PickUpArea(*source);
+        const float score = area.DistanceTo(at) + (ready > 0 ? 0.0f : 8.0f);
+        if (score < best) {
+            best = score;
+            task = Task::Fetch;
+            target = kiln::Ref<Inventory<Brick>>(source);
+            targetArea = area;
+        }
+    }
+    if (task == Task::Fetch) return;
+
+    task = Task::Wait;
+    target = nullptr;
+    nextPlan = now + WaitPlanEvery;
+}
+
+bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
+    const WalkGrid grid = sight.BuildGrid(CellSize, Clearance);
+    std::optional<std::vector<kiln::Vec2>> found = grid.FindPath(sight.PlayerAt(), area);
+    if (!found) return false;
+    path = std::move(*found);
+    corner = 0;
+    return true;
+}
+
+AutoPlayer::Walked AutoPlayer::Walk(const LevelSight& sight) {
+    const double now = world.GetClock().Time();
+    const kiln::Vec2 at = sight.PlayerAt();
+    if (targetArea.Contains(at)) {
+        Steer(kiln::Vec2(0));
+        return Walked::Arrived;
+    }
+    if (now >= nextStuckCheck) {
+        stuckChecks = Distance(at, stuckCheckAt) < 0.1f ? stuckChecks + 1 : 0;
+        stuckCheckAt = at;
+        nextStuckCheck = now + StuckCheckEvery;
+        if (stuckChecks >= 3) {
+            Steer(kiln::Vec2(0));
+            return Walked::Stuck;
+        }
+        if (stuckChecks > 0) path.clear();
+    }
+    if (path.empty() || corner >= path.size() || now >= nextPlan) {
+        nextPlan = now + PlanEvery;
+        if (!PathTo(sight, targetArea) || path.empty()) {
+            Steer(kiln::Vec2(0));
+            return Walked::Stuck;
+        }
+    }
+    while (corner + 1 < path.size() && Distance(at, path[corner]) < CornerReach) ++corner;
+    const kiln::Vec2 to = path[corner] - at;
+    const float distance = glm::length(to);
+    if (distance < 1e-4f) {
+        Steer(kiln::Vec2(0));
+        return Walked::Walking;
+    }
+    // Full speed between corners; slowing on the last stretch so it stops where it means to.
+    const bool last = corner + 1 == path.size();
+    const float speed = last ? std::clamp(distance / 0.8f, 0.3f, 1.0f) : 1.0f;
+    Steer(to / distance * speed);
+    return Walked::Walking;
+}
+
+void AutoPlayer::Play(const LevelSight& sight) {
+    const double now = world.GetClock().Time();
+    if (task == Task::None || (task == Task::Wait && now >= nextPlan)) Plan(sight);
+
+    switch (task) {
+        case Task::None:
+        case Task::Wait:
+            Steer(kiln::Vec2(0));
+            return;
+        case Task::Give: {
+            Inventory<Brick>* receiver = target.Get();
+            const std::vector<Demand> demands = Demands(level->Owner());
+            if (!receiver || Useful(sight.Carried()->Items(), demands, receiver) == 0) {
+                task = Task::None;
+                return;
+            }
+            const Walked walked = Walk(sight);
+            if (walked == Walked::Stuck) {
+                // Blocked on the way: stand nearer next time and plan afresh.
+                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                task = Task::None;
+            } else if (walked == Walked::Arrived && now - std::max(lastProgress, taskStart) > GiveStall) {
+                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                task = Task::None;
+            }
+            return;
+        }
+        case Task::Fetch: {
+            auto* source = dynamic_cast<MachineInventory*>(target.Get());
+            if (!source) {
+                task = Task::None;
+                return;
+            }
+            const std::vector<Demand> demands = Demands(level->Owner());
+            const int carrying = Useful(sight.Carried()->Items(), demands, nullptr);
+            int wanted = 0;
+            for (const Demand& d : demands) wanted += d.count;
+            if (carrying > 0 && carrying >= wanted) {
+                task = Task::None;
+                return;
+            }
+            const Walked walked = Walk(sight);
+            if (walked == Walked::Walking) return;
+            // At the stack (or pressed against its bricks): wait for more while it gives some,
+            // unless it is empty and a stack close by has wanted bricks ready.
+            Steer(kiln::Vec2(0));
+            if (source->StackCount() == 0)
+                for (MachineInventory* other : sight.Sources())
+                    if (other != source &&
+                        sight.PickUpArea(*other).DistanceTo(sight.PlayerAt()) < NearbyStack &&
+                        Useful(other->Items(), demands, nullptr) > 0) {
+                        task = Task::None;
+                        return;
+                    }
+            const bool stalled = now - std::max(lastProgress, taskStart) > FetchStall;
+            if (stalled && carrying > 0) task = Task::None;
+            if (stalled && carrying == 0 && walked == Walked::Stuck) task = Task::None;
+            return;
+        }
+    }
+}

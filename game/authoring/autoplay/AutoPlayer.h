@@ -1,0 +1,102 @@
+#pragma once
+/// `AutoPlayer`: a bot that plays the levels the way a person does. It acts only through the
+/// player's controls — the joystick value the character listens to, and taps on the screen
+/// for the panels' buttons — and decides from what the level shows (`LevelSight`): which
+/// receivers want bricks (one `ReceiverRule` per kind of receiver), which output stacks hold
+/// or will hold bricks they take, and how to walk there around what stands in the way
+/// (`WalkGrid`). It carries bricks to a receiver and stands still beside it until they have
+/// been handed over, then plans again.
+///
+/// When a level ends it reports it (`onLevelReport`) and, after looking at the panel for
+/// `readingTime`, taps its button (Next or Retry). A level it has not finished after
+/// `giveUpTime` seconds is reported as "stuck" once; it keeps trying.
+///
+/// It is a module of the World, not a scene object (so it is no part of the game's state),
+/// made with `world.Service<AutoPlayer>()`. It looks and acts at the end of each frame, so
+/// what it steers takes effect in the next frame's physics, as a held key does, and its taps
+/// reach the next frame's input step.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/authoring/autoplay/LevelReport.h"
+#include "game/authoring/autoplay/LevelSight.h"
+#include "game/authoring/autoplay/ReceiverRule.h"
+#include "game/authoring/autoplay/WalkGrid.h"
+#include "game/spine/Level.h"
+#include "game/spine/LevelMode.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/core/Ref.h"
+#include "kiln/core/World.h"
+
+namespace kiln {
+class Button;
+}
+
+class AutoPlayer : public kiln::WorldService, public kiln::WorldSystem {
+public:
+    explicit AutoPlayer(kiln::World& world);
+    ~AutoPlayer() override;
+
+    float readingTime = 1.0f;  ///< seconds a panel is looked at before its button is tapped
+    float giveUpTime = 600;  ///< seconds of game time on one level before it counts as stuck
+
+    /// Called once per level that ends (done, failed) or that the bot is stuck on.
+    std::function<void(const LevelReport&)> onLevelReport;
+
+    /// The rules it plans with; the drop-off rule is there from the start.
+    void AddRule(std::shared_ptr<const ReceiverRule> rule) { rules.push_back(std::move(rule)); }
+
+    void OnEndOfFrame() override;
+
+private:
+    enum class Task { None, Fetch, Give, Wait };
+
+    void BeginLevel(Level* level);
+    void Play(const LevelSight& sight);
+    void Plan(const LevelSight& sight);
+    enum class Walked { Walking, Arrived, Stuck };
+    Walked Walk(const LevelSight& sight);
+    void ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result);
+    void Report(const char* result);
+    void Steer(kiln::Vec2 direction);
+    void Tap(const kiln::Button& button);
+    bool PathTo(const LevelSight& sight, const WalkGrid::Area& area);
+    std::vector<Demand> Demands(kiln::SceneObject& level) const;
+    int Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
+               Inventory<Brick>* only) const;
+
+    kiln::World& world;
+    std::vector<std::shared_ptr<const ReceiverRule>> rules;
+
+    kiln::Ref<LevelMode> mode;
+    kiln::Ref<Level> level;
+    kiln::Ref<Kelvo::Base::Vector3Value> joystick;
+    double levelStart = 0;
+    int levelNumber = 0;
+    int delivered = 0;
+    int lastCarried = 0;
+    bool reported = false;
+    bool stuckReported = false;
+
+    Task task = Task::None;
+    kiln::Ref<Inventory<Brick>> target;  ///< the stack fetched from or given to
+    WalkGrid::Area targetArea{};
+    std::vector<kiln::Vec2> path;
+    std::size_t corner = 0;
+    double taskStart = 0;
+    double lastProgress = 0;  ///< when the carried count last changed during a task
+    double nextPlan = 0;
+    double nextStuckCheck = 0;
+    kiln::Vec2 stuckCheckAt{0};
+    int stuckChecks = 0;
+    float giveMargin = 0.45f;
+
+    kiln::Ref<kiln::Component> panelSeen;
+    double panelSeenAt = 0;
+    double lastTap = -1;
+    std::optional<kiln::Vec2> heldTap;
+    int tapId = 9000;
+};

@@ -1,0 +1,110 @@
+#include "game/authoring/replay/InputRecording.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* Magic = "brickworks input recording 1";
+
+std::string Float(float f) {
+    return fmt::format("{:.9g}", f);
+}
+
+}  // namespace
+
+bool InputRecording::Write(const std::filesystem::path& file, std::string& error) const {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        error = fmt::format("can't write '{}': the file can't be created", file.string());
+        return false;
+    }
+    out << Magic << "\n";
+    out << "seed " << seed << "\n";
+    out << fmt::format("content {:016x}\n", contentHash);
+    out << "level " << level << "\n";
+    out << "coins " << coins << "\n";
+    for (const Frame& f : frames) {
+        out << "frame " << Float(f.step) << ' ' << Float(f.joystick.x) << ' ' << Float(f.joystick.y) << ' '
+            << Float(f.joystick.z);
+        for (const Touch& t : f.touches)
+            out << ' ' << t.phase << ' ' << t.id << ' ' << Float(t.at.x) << ' ' << Float(t.at.y);
+        out << "\n";
+    }
+    out.flush();
+    if (!out) {
+        error = fmt::format("can't write '{}': writing failed", file.string());
+        return false;
+    }
+    return true;
+}
+
+std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = fmt::format("can't read '{}': no such file", file.string());
+        return std::nullopt;
+    }
+    InputRecording r;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& expected) {
+        error = fmt::format("{}:{}: expected {}, got '{}'", file.string(), number, expected,
+                            line.size() > 80 ? line.substr(0, 80) + "..." : line);
+        return std::nullopt;
+    };
+    auto header = [&](const char* key, auto& value) -> bool {
+        ++number;
+        if (!std::getline(in, line)) return false;
+        std::istringstream s(line);
+        std::string word;
+        if (!(s >> word) || word != key) return false;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::uint64_t>) {
+            std::string text;
+            if (!(s >> text)) return false;
+            try {
+                std::size_t used = 0;
+                value = std::stoull(text, &used, std::string_view(key) == "content" ? 16 : 10);
+                if (used != text.size()) return false;
+            } catch (const std::exception&) {
+                return false;
+            }
+        } else if (!(s >> value)) {
+            return false;
+        }
+        std::string rest;
+        return !(s >> rest);
+    };
+
+    ++number;
+    if (!std::getline(in, line) || line != Magic) return fail(fmt::format("'{}' as the first line", Magic));
+    if (!header("seed", r.seed)) return fail("'seed N'");
+    if (!header("content", r.contentHash)) return fail("'content HEX'");
+    if (!header("level", r.level)) return fail("'level N'");
+    if (!header("coins", r.coins)) return fail("'coins N'");
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        std::istringstream s(line);
+        std::string word;
+        Frame f;
+        if (!(s >> word) || word != "frame" || !(s >> f.step >> f.joystick.x >> f.joystick.y >> f.joystick.z))
+            return fail("'frame STEP X Y Z [d|m|u ID X Y]...'");
+        if (!std::isfinite(f.step) || f.step < 0 || !std::isfinite(glm::length(f.joystick)))
+            return fail("a step of 0 seconds or more and a finite joystick value");
+        std::string phase;
+        while (s >> phase) {
+            Touch t;
+            if (phase.size() != 1 || (phase[0] != 'd' && phase[0] != 'm' && phase[0] != 'u') ||
+                !(s >> t.id >> t.at.x >> t.at.y) || !std::isfinite(t.at.x) || !std::isfinite(t.at.y))
+                return fail("finger events 'd|m|u ID X Y' after the joystick value");
+            t.phase = phase[0];
+            f.touches.push_back(t);
+        }
+        r.frames.push_back(std::move(f));
+    }
+    return r;
+}

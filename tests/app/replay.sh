@@ -1,0 +1,31 @@
+#!/bin/sh
+# Record a headless auto-played run, replay it, and compare the state hashes; then check that a
+# replay on changed content, or with another seed or level, is refused with the reason.
+# Usage: replay.sh BRICKWORKS CONTENT_DIR WORK_DIR
+set -u
+app=$1 content=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$app" --headless --autoplay --levels 2 --seed 9 --level 1 --record "$work/run.rec" >"$work/record.out" 2>"$work/record.log" ||
+  fail "the recorded run failed: $(tail -3 "$work/record.log")"
+recorded=$(grep '^state hash' "$work/record.out") || fail "the recorded run printed no state hash"
+grep -q "^level 2, template 1 .*, done$" "$work/record.out" || fail "the bot did not finish level 2"
+
+"$app" --headless --replay "$work/run.rec" >"$work/replay.out" 2>"$work/replay.log" || fail "the replay failed"
+replayed=$(grep '^state hash' "$work/replay.out") || fail "the replay printed no state hash"
+[ "$recorded" = "$replayed" ] || fail "recorded '$recorded' but replayed '$replayed'"
+
+refused() {  # refused PATTERN ARGS...
+  pattern=$1; shift
+  if "$app" --headless "$@" >"$work/refused.out" 2>"$work/refused.log"; then fail "accepted: $*"; fi
+  grep -q "$pattern" "$work/refused.log" || fail "no '$pattern' for $*: $(cat "$work/refused.log")"
+}
+refused "recorded with seed 9, not the --seed 4 given" --replay "$work/run.rec" --seed 4
+refused "recorded from level 1, not the --level 3 given" --replay "$work/run.rec" --level 3
+cp -r "$content" "$work/content"
+echo '{"asset": "Material", "fields": {"color": "#ffffffff"}}' > "$work/content/materials/Wall.json"
+refused "it was recorded on content .* but the content in" --replay "$work/run.rec" --content-dir "$work/content"
+{ head -n 6 "$work/run.rec"; echo "frame 0.0166666675 0 0"; } > "$work/damaged.rec"
+refused "damaged.rec:7: expected 'frame STEP X Y Z" --replay "$work/damaged.rec"
+echo "replays match: $replayed"

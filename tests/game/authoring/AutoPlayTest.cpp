@@ -1,0 +1,66 @@
+// The auto-player on the real content: it finishes every level of the shipped list headless
+// within three minutes of game time, through the player's controls only, and taps the done
+// panel's Next to go on.
+
+#include <string>
+#include <vector>
+
+#include "../spine/GameRun.h"
+#include "game/authoring/autoplay/AutoPlayer.h"
+#include "game/spine/RunStart.h"
+#include "game/spine/SaveGameManager.h"
+
+namespace {
+
+class AutoPlayRun : public spinetest::GameRun {
+protected:
+    /// Plays from level `number` until the bot has reported `levels` levels or `seconds` passed.
+    void Play(int number, int levels, double seconds) {
+        Start(1, [&](kiln::World& w) {
+            RunStart::Of(w).Choose(number);
+            w.Service<AutoPlayer>().onLevelReport = [this](const LevelReport& r) { reports.push_back(r); };
+        });
+        while (static_cast<int>(reports.size()) < levels && world->GetClock().Time() < seconds) Frames(1);
+    }
+
+    int LevelCount() {
+        Start();
+        const int n = static_cast<int>(Generator().levels.size());
+        End(false);
+        return n;
+    }
+
+    std::vector<LevelReport> reports;
+};
+
+TEST_F(AutoPlayRun, FinishesEveryShippedLevelWithinThreeMinutes) {
+    const int levels = LevelCount();
+    ASSERT_GE(levels, 4);
+    for (int number = 1; number <= levels; ++number) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        reports.clear();
+        Play(number, 1, 200);
+        ASSERT_EQ(reports.size(), 1u) << "the bot saw level " << number << " end";
+        const LevelReport& r = reports[0];
+        EXPECT_EQ(r.result, "done") << r.Line();
+        EXPECT_LE(r.seconds, 180) << r.Line();
+        EXPECT_GT(r.bricksDelivered, 0);
+        EXPECT_EQ(r.templateIndex, number - 1);
+        EXPECT_EQ(log.Count(kiln::LogLevel::Error, ""), 0);
+        End(false);
+    }
+}
+
+TEST_F(AutoPlayRun, TapsNextAndPlaysOnIntoTheFollowingLevel) {
+    Play(1, 2, 200);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].level, 1);
+    EXPECT_EQ(reports[1].level, 2);
+    EXPECT_EQ(reports[1].result, "done");
+    EXPECT_GT(reports[1].coins, reports[0].coins) << "each level pays";
+    // The first level teaches the game: it is short.
+    EXPECT_LT(reports[0].seconds, 60);
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Recorded input: a run the auto-player plays (walking, handing over, tapping Next into the
+// next level) is recorded, replayed in a fresh World and ends in the same state hash; a
+// recording with one joystick value changed does not. The recording file reads back as it was
+// written, and a damaged one is refused with its file, line and what was expected.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "../spine/GameRun.h"
+#include "game/authoring/autoplay/AutoPlayer.h"
+#include "game/authoring/replay/InputRecorder.h"
+#include "game/authoring/replay/InputReplayer.h"
+#include "game/authoring/replay/StateHash.h"
+#include "game/spine/RunStart.h"
+
+namespace {
+
+class ReplayRun : public spinetest::GameRun {
+protected:
+    /// The bot plays level 1 and into level 2 while the input is recorded; returns the hash.
+    std::uint64_t RecordBotRun() {
+        int reported = 0;
+        Start(3, [&](kiln::World& w) {
+            RunStart::Of(w).Choose(1);
+            w.Service<InputRecorder>().Begin(3, 0x1234);
+            w.Service<AutoPlayer>().onLevelReport = [&](const LevelReport&) { ++reported; };
+        });
+        while (reported < 1 && world->GetClock().Time() < 120) Frames(1);
+        Frames(240);  // taps Next, walks off in level 2
+        recording = world->Service<InputRecorder>().Recording();
+        const std::uint64_t hash = StateHash(*world);
+        End(false);
+        return hash;
+    }
+
+    std::uint64_t Replay(const InputRecording& played) {
+        Start(played.seed, [&](kiln::World& w) {
+            RunStart::Of(w).Choose(played.level, played.coins);
+            w.Service<InputReplayer>().Begin(played);
+        });
+        float step = 0;
+        while (world->Service<InputReplayer>().BeforeFrame(step)) world->RunFrame(step);
+        const std::uint64_t hash = StateHash(*world);
+        End(false);
+        return hash;
+    }
+
+    InputRecording recording;
+};
+
+TEST_F(ReplayRun, AReplayedRunEndsInTheSameStateAndAChangedOneDoesNot) {
+    const std::uint64_t recorded = RecordBotRun();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(recording.seed, 3u);
+    EXPECT_EQ(recording.level, 1);
+    int taps = 0, steering = 0;
+    for (const auto& f : recording.frames) {
+        for (const auto& t : f.touches) taps += t.phase == 'd';
+        steering += glm::length(f.joystick) > 0;
+    }
+    EXPECT_GE(taps, 1) << "the Next tap is in the recording";
+    EXPECT_GT(steering, 100);
+
+    EXPECT_EQ(Replay(recording), recorded);
+
+    // The last few frames of walking steered the other way: the run ends elsewhere.
+    InputRecording changed = recording;
+    int flipped = 0;
+    for (auto f = changed.frames.rbegin(); f != changed.frames.rend() && flipped < 10; ++f)
+        if (glm::length(f->joystick) > 0.5f) {
+            f->joystick = -f->joystick;
+            ++flipped;
+        }
+    ASSERT_EQ(flipped, 10);
+    EXPECT_NE(Replay(changed), recorded);
+}
+
+TEST(InputRecordingFile, ReadsBackWhatWasWritten) {
+    InputRecording r;
+    r.seed = 77;
+    r.contentHash = 0xfedcba9876543210ull;
+    r.level = 3;
+    r.coins = 25;
+    r.frames.push_back({1.0f / 60, {0.1f, 0, -0.70710677f}, {}});
+    r.frames.push_back({0.0213f, {0, 0, 0}, {{'d', -1, {0.25f, 0.8f}}, {'m', 4, {1.0f / 3, 0}}}});
+    r.frames.push_back({1.0f / 60, {1e-7f, 0, 1}, {{'u', -1, {0.25f, 0.8f}}}});
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("brickworks-recording-" + std::to_string(::getpid()) + ".rec");
+    std::string error;
+    ASSERT_TRUE(r.Write(file, error)) << error;
+    std::optional<InputRecording> back = InputRecording::Read(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->contentHash, r.contentHash);
+    EXPECT_EQ(back->level, r.level);
+    EXPECT_EQ(back->coins, r.coins);
+    EXPECT_EQ(back->frames, r.frames) << "every float comes back to the same bits";
+}
+
+struct DamagedCase {
+    const char* text;
+    int line;
+    const char* expected;
+};
+class DamagedRecording : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedRecording, IsRefusedWithTheFileLineAndWhatWasExpected) {
+    // One file per process: the cases run side by side.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("brickworks-damaged-" + std::to_string(::getpid()) + ".rec");
+    std::ofstream(file) << GetParam().text;
+    std::string error;
+    EXPECT_FALSE(InputRecording::Read(file, error));
+    std::filesystem::remove(file);
+    EXPECT_NE(error.find(file.string() + ":" + std::to_string(GetParam().line) + ": expected " +
+                         GetParam().expected),
+              std::string::npos)
+        << error;
+}
+
+#define HEADER "brickworks input recording 1\nseed 1\ncontent 00ff\nlevel 1\ncoins 0\n"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecording,
+    ::testing::Values(DamagedCase{"a movie\n", 1, "'brickworks input recording 1'"},
+                      DamagedCase{"brickworks input recording 1\nseed -x\n", 2, "'seed N'"},
+                      DamagedCase{"brickworks input recording 1\nseed 1\ncontent zz\n", 3, "'content HEX'"},
+                      DamagedCase{"brickworks input recording 1\nseed 1\ncontent 00ff\n", 4, "'level N'"},
+                      DamagedCase{HEADER "frame 0.016 0 0\n", 6, "'frame STEP X Y Z"},
+                      DamagedCase{HEADER "frame 0.016 0 0 0\nframe 0.016 nan 0 0\n", 7, "'frame STEP X Y Z"},
+                      DamagedCase{HEADER "frame -1 0 0 0\n", 6, "a step of 0 seconds"},
+                      DamagedCase{HEADER "frame 0.016 0 0 0 x 1 0.5 0.5\n", 6, "finger events"},
+                      DamagedCase{HEADER "frame 0.016 0 0 0 d 1 0.5\n", 6, "finger events"}));
+
+}  // namespace
