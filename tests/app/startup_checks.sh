@@ -32,7 +32,7 @@ check "empty level list" "LevelGenerator 'LevelGenerator' lists no levels" \
 check "a level entry naming nothing" "\"levels\"[1] names no level template" \
   sh -c 'echo "{\"asset\": \"LevelGenerator\", \"fields\": {\"levels\": [\"levels/BrickYard.json\", null]}}" > data/LevelGenerator.json'
 check "no SaveGameManager" "scenes/Main.json: no SaveGameManager component" \
-  sed -i 's/{ "class": "SaveGameManager" }//' scenes/Main.json
+  sed -i 's/{ "class": "SaveGameManager" }\(, \)\?//' scenes/Main.json
 check "no loader in the loading scene" "scenes/Loading.json: no LoadScene component" \
   sed -i 's/{ "class": "LoadScene", "barFill": "#barFill" }//' scenes/Loading.json
 
