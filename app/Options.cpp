@@ -20,6 +20,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
+    app.add_option("--trace", o.trace,
+                   "Write one JSON line per game event (frame, game time, event; see docs/TRACE.md) to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,7 @@ struct Options {
     std::string logFile;
     std::string screenshot;               ///< write the last frame here (PNG)
     std::string scene;                    ///< first scene; empty: the game's loading scene
+    std::string trace;                    ///< write the game's event trace here (JSON lines)
 };
 
 /// Parses argv. Returns the exit code to stop with (0 after --help, 2 on a bad command line)

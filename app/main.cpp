@@ -3,6 +3,7 @@
 
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "game/authoring/TraceFile.h"
 #include "game/boot/Boot.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Declared before the World so it outlives every event the World's objects emit.
+    TraceFile trace;
     kiln::World world(options.seed);
     kiln::ClassRegistry registry;
     game::RegisterAll(registry);
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
     if (!content.ValidateAll().empty()) {
         kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
         return 1;
+    }
+
+    if (!options.trace.empty()) {
+        if (!trace.Open(options.trace)) return 1;
+        world.SetTrace(&trace);
     }
 
     // The app-load steps (the central bus, the save folder) come before the first scene.

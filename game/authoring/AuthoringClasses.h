@@ -4,5 +4,5 @@ namespace kiln {
 class ClassRegistry;
 }
 
-/// Makes the level glue known to content files ("ShowOverlays").
+/// Makes the level glue known to content files ("ShowOverlays", "AnimatorTriggerEffects").
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry);

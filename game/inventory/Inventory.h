@@ -18,6 +18,7 @@
 ///   grow with the number of items below (see `StackBook`).
 /// Everything runs on the main thread, from hooks and routines.
 
+#include "game/authoring/TraceEvent.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/StackBook.h"
 #include "kelvo/base/values/PositionAndRotation.h"
@@ -85,6 +86,7 @@ public:
         stackItems.push_back(kiln::Ref<T>(&item));
         PositionAndRotation wanted = GetWantedPosition(item);
         item.GetTransform().SetPositionAndRotation(wanted.position, wanted.rotation);
+        if (TraceEvent e{GetWorld(), "landed"}) e.Set("brick", item.InstanceId()).SetPath("stack", Owner());
         item.AddedToInventory();
         OnItemAdded(item);
         stackChanged.Invoke();

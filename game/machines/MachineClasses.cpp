@@ -1,6 +1,7 @@
 #include "game/machines/MachineClasses.h"
 
 #include "game/machines/Machine.h"
+#include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 
@@ -10,4 +11,5 @@ void RegisterMachineClasses(kiln::ClassRegistry& registry) {
     registry.Register<MachineInventory>();
     registry.Register<Machine>();
     registry.Register<Producer>();
+    registry.Register<MachineConverterChop>();
 }

@@ -1,12 +1,11 @@
 #include "game/machines/MachineConverter.h"
 
+#include <algorithm>
+
 #include "game/spine/Main.h"
 #include "kelvo/base/trajectory/BallisticTrajectory.h"
-
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
-
-#include <algorithm>
 
 bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
     fab = nullptr;
@@ -42,6 +41,24 @@ void MachineConverter::Update() {
     brick->GetTransform().SetParent(&GetTransform(), true);
     StartRoutine(DoWorkCo(kiln::Ref<Brick>(brick)));
     lastWorkStartedTime = now;
+}
+
+MachineInventory* MachineConverter::OutputOrLog() {
+    MachineInventory* output = outputInventory.Get();
+    if (!output && !outputProblemLogged) {
+        outputProblemLogged = true;
+        kiln::Log::Error(
+            "{} on '{}': field 'outputInventory' names no MachineInventory; what the machine makes is lost",
+            ClassName(), Name());
+    }
+    return output;
+}
+
+void MachineConverter::LogMissingWorkPoint(const char* field) {
+    if (workPointProblemLogged) return;
+    workPointProblemLogged = true;
+    kiln::Log::Error("{} on '{}': field '{}' names no transform; bricks are worked where they are",
+                     ClassName(), Name(), field);
 }
 
 kiln::Routine MachineConverter::ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,

@@ -9,7 +9,6 @@
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickDB.h"
 #include "game/machines/MachineInventory.h"
-
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
@@ -60,8 +59,17 @@ protected:
     static kiln::Routine ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
                                    kiln::Ref<kiln::Transform> heightFrom);
 
+    /// The output stack, or none after logging once that the field names none (the work's
+    /// output is then lost).
+    MachineInventory* OutputOrLog();
+    /// Logs once that the work point `field` names no transform (bricks are then worked
+    /// where they are).
+    void LogMissingWorkPoint(const char* field);
+
 private:
     double lastWorkStartedTime = 0;
     kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
     bool inputProblemLogged = false;
+    bool outputProblemLogged = false;
+    bool workPointProblemLogged = false;
 };

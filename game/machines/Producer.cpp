@@ -1,5 +1,6 @@
 #include "game/machines/Producer.h"
 
+#include "game/bricks/BrickTrace.h"
 #include "game/spine/Level.h"
 
 #include "kiln/content/Instantiate.h"
@@ -39,6 +40,10 @@ void Producer::Update() {
             kiln::Vec3 position = brickSpawn ? brickSpawn->Position() : GetTransform().Position();
             kiln::Quat rotation = brickSpawn ? brickSpawn->Rotation() : GetTransform().Rotation();
             Brick& brick = kiln::Instantiate(*source, levelTransform.Get(), position, rotation);
+            if (TraceEvent e{GetWorld(), "brick_made"}) {
+                SetBrickFields(e, brick);
+                e.SetPath("by", Owner());
+            }
             output->AddItem(brick, MoveToOutput(kiln::Ref<Brick>(&brick), outputInventory));
         }
     }

@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "game/authoring/TraceEvent.h"
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/Layers.h"
@@ -90,6 +91,7 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
+    if (TraceEvent e{GetWorld(), "picked_up"}) e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);
     inv->AddItem(*brick);
 }

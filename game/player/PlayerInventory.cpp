@@ -1,5 +1,7 @@
 #include "game/player/PlayerInventory.h"
 
+#include "game/authoring/TraceEvent.h"
+
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"
 
@@ -25,6 +27,8 @@ void PlayerInventory::Update() {
     }
     if (!chosen) return;
 
+    if (TraceEvent e{GetWorld(), "handed_over"})
+        e.Set("brick", chosen->InstanceId()).SetPath("from", Owner()).SetPath("to", to->Owner());
     RemoveItem(chosen);
     to->AddItem(*chosen, HandOver(kiln::Ref<Brick>(chosen), kiln::Ref<Inventory<Brick>>(to)));
     lastTransferTime = now;

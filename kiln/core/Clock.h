@@ -17,6 +17,8 @@ public:
     float UnscaledDeltaTime() const { return unscaledDeltaTime; }
     double UnscaledTime() const { return unscaledTime; }
     double FixedTime() const { return fixedTime; }
+    /// The frame's game time, also inside a physics step.
+    double FrameTime() const { return time; }
     float FixedDeltaTime() const { return fixedDeltaTime; }
     float TimeScale() const { return timeScale; }
     /// Frames begun so far; the first frame is frame 1.

@@ -270,6 +270,7 @@ void World::RunFrame(float step) {
     routines.RunRoutinePhase();
     // 7. late per-frame hooks
     RunUpdates(lates, LateHook);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnLateUpdate();
     // 8. render
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
     // 9. end of frame

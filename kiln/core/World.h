@@ -27,6 +27,7 @@
 #include "kiln/core/RoutineScheduler.h"
 #include "kiln/core/Scene.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/TraceSink.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnInput() {}
     virtual void OnPhysicsStep(float /*step*/) {}
+    /// After the late per-frame hooks (step 7), before the render step.
+    virtual void OnLateUpdate() {}
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
 };
@@ -173,6 +176,11 @@ public:
     void Vibrate() { ++vibrations; }
     int Vibrations() const { return vibrations; }
 
+    /// The event trace, or none while tracing is off (the app's default).
+    TraceSink* Trace() const { return trace; }
+    /// Sets (or with none, clears) the sink; it is not owned and must outlive its use.
+    void SetTrace(TraceSink* sink) { trace = sink; }
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -242,6 +250,7 @@ private:
 
     int targetFrameRate = -1;
     int vibrations = 0;
+    TraceSink* trace = nullptr;
     bool quitRequested = false;
     bool inFrame = false;
     bool inEndOfFrame = false;

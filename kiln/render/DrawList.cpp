@@ -28,7 +28,7 @@ int Runs(const std::vector<T>& items) {
 int CountDrawCalls(const FrameDrawList& list) {
     int calls = 0;
     for (const CameraPass& c : list.cameras) {
-        calls += static_cast<int>(c.opaque.size() + c.transparent.size());
+        calls += static_cast<int>(c.opaque.size() + c.transparent.size() + c.particles.size());
         calls += Runs(c.quads);
         bool withDepth = false, withoutDepth = false;
         for (const DebugLine& l : c.lines) (l.depthTest ? withDepth : withoutDepth) = true;

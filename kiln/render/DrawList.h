@@ -4,7 +4,7 @@
 /// `RenderBackend`. It holds raw pointers into the scene (sprites) valid for the render step only.
 ///
 /// Per camera, in drawing order: opaque mesh batches, transparent mesh batches (farthest
-/// first), world sprites and texts (by sorting layer, order, then farthest first), debug lines,
+/// first), particle batches, world sprites and texts (by sorting layer, order, then farthest first), debug lines,
 /// outlines. Then the UI over all cameras, in canvas order.
 
 #include "kiln/core/Math.h"
@@ -13,6 +13,7 @@
 #include "kiln/render/Rect.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Material.h"
+#include "kiln/render/ParticleRenderer.h"
 #include "kiln/render/TextAnchor.h"
 
 #include <string>
@@ -42,6 +43,14 @@ struct MeshBatch {
     bool unlit = false;
     int sortingLayer = 0, sortingOrder = 0;  ///< transparent batches only
     std::vector<MeshInstance> instances;
+};
+
+/// The particles of every particle renderer that draws with one material: one instanced draw
+/// of camera-facing quads, the particles farthest first.
+struct ParticleBatch {
+    const Material* material = nullptr;  ///< none: plain white
+    int sortingLayer = 0, sortingOrder = 0;
+    std::vector<ParticleInstance> particles;  ///< colours already tinted by the material
 };
 
 /// A sprite or a text drawn in the world, in its object's local x–y plane.
@@ -82,6 +91,7 @@ struct CameraPass {
     Lighting lighting;
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
+    std::vector<ParticleBatch> particles;
     std::vector<WorldQuadItem> quads;
     std::vector<DebugLine> lines;
     std::vector<OutlineDraw> outlines;
@@ -119,6 +129,7 @@ struct FrameDrawList {
 };
 
 /// The draw calls a back-end issues for `list`: one per mesh batch (two per outlined batch),
+/// one per particle batch,
 /// one per run of world quads or UI items that share a texture (the font atlas serves texts
 /// and plain colour), one per group of debug lines with the same depth test, one for the
 /// overlay. The OpenGL back-end issues exactly these; the null back-end reports this count.

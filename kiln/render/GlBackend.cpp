@@ -115,6 +115,39 @@ void main() {
 }
 )";
 
+// Instanced particles: each instance is a quad of its size around its centre, turned to face
+// the camera (along the camera's right and up axes), drawn as a soft round spot.
+const char* ParticleVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = iColor;
+    vec3 world = iCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iCentreSize.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* ParticleFragmentShader = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr int ParticleFloats = 8;  // centre, size, colour
+
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -180,7 +213,9 @@ constexpr int InstanceFloats = 20;  // model matrix and colour
 
 struct GlBackend::Impl {
     GlBackendOptions options;
-    GLuint meshProgram = 0, quadProgram = 0;
+    GLuint meshProgram = 0, quadProgram = 0, particleProgram = 0;
+    GLint uParticleViewProjection = -1, uParticleRight = -1, uParticleUp = -1;
+    GLuint particleVao = 0, particleCorners = 0;
     GLint uViewProjection = -1, uOutline = -1, uViewport = -1, uLightDirection = -1, uLightColor = -1,
           uAmbient = -1, uUnlit = -1, uChecker = -1, uTransform = -1, uTexture = -1;
     GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, fontTexture = 0;
@@ -205,6 +240,9 @@ struct GlBackend::Impl {
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadBuffer);
         glDeleteVertexArrays(1, &quadVao);
+        glDeleteBuffers(1, &particleCorners);
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteProgram(particleProgram);
         glDeleteProgram(meshProgram);
         glDeleteProgram(quadProgram);
     }
@@ -326,6 +364,40 @@ struct GlBackend::Impl {
         ++drawCalls;
     }
 
+    void DrawParticles(const CameraPass& pass) {
+        if (pass.particles.empty()) return;
+        Mat4 vp = pass.projection * pass.view;
+        // The camera's right and up axes in the world: the first two rows of the view rotation.
+        Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+        Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(uParticleViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3f(uParticleRight, right.x, right.y, right.z);
+        glUniform3f(uParticleUp, up.x, up.y, up.z);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (const ParticleBatch& b : pass.particles) {
+            if (b.particles.empty()) continue;
+            instanceData.resize(b.particles.size() * ParticleFloats);
+            float* out = instanceData.data();
+            for (const ParticleInstance& p : b.particles) {
+                out[0] = p.position.x;
+                out[1] = p.position.y;
+                out[2] = p.position.z;
+                out[3] = p.size;
+                out[4] = p.color.r;
+                out[5] = p.color.g;
+                out[6] = p.color.b;
+                out[7] = p.color.a;
+                out += ParticleFloats;
+            }
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.particles.size()));
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
+    }
+
     void DrawWorldQuads(const CameraPass& pass) {
         Mat4 vp = pass.projection * pass.view;
         GLuint current = 0;
@@ -418,6 +490,7 @@ struct GlBackend::Impl {
         glDepthMask(GL_FALSE);
         for (const MeshBatch& b : pass.transparent) DrawBatch(b, pass, 0);
         glDisable(GL_CULL_FACE);
+        DrawParticles(pass);
         DrawWorldQuads(pass);
         DrawLines(pass);
         glEnable(GL_CULL_FACE);
@@ -501,6 +574,11 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     if (!g.meshProgram) return nullptr;
     g.quadProgram = Link(QuadVertexShader, QuadFragmentShader, error);
     if (!g.quadProgram) return nullptr;
+    g.particleProgram = Link(ParticleVertexShader, ParticleFragmentShader, error);
+    if (!g.particleProgram) return nullptr;
+    g.uParticleViewProjection = glGetUniformLocation(g.particleProgram, "uViewProjection");
+    g.uParticleRight = glGetUniformLocation(g.particleProgram, "uRight");
+    g.uParticleUp = glGetUniformLocation(g.particleProgram, "uUp");
     g.uViewProjection = glGetUniformLocation(g.meshProgram, "uViewProjection");
     g.uOutline = glGetUniformLocation(g.meshProgram, "uOutline");
     g.uViewport = glGetUniformLocation(g.meshProgram, "uViewport");
@@ -525,6 +603,24 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
+
+    // Particles: six corners of a unit quad per instance, the instance data from the shared buffer.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &g.particleVao);
+    glBindVertexArray(g.particleVao);
+    glGenBuffers(1, &g.particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, g.particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
     glGenTextures(1, &g.fontTexture);

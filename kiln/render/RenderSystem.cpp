@@ -8,6 +8,7 @@
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/Outline.h"
+#include "kiln/render/ParticleRenderer.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
 
@@ -53,6 +54,13 @@ struct BatchIdHash {
     }
 };
 
+/// Particles of one material (and sorting place) draw together.
+struct ParticleBatchId {
+    const Material* material;
+    int layer, order;
+    friend bool operator==(const ParticleBatchId&, const ParticleBatchId&) = default;
+};
+
 float ViewDepth(const Mat4& view, const Mat4& model) { return (view * model[3]).z; }
 
 }  // namespace
@@ -93,6 +101,7 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         WorldQuadItem item;
     };
     std::vector<QuadSort> quads;
+    std::vector<ParticleBatchId> particleIds;  // a handful per frame: a list is enough
 
     for (Renderer* r : world.FindAll<Renderer>()) {
         if (!camera.SeesLayer(r->Owner().Layer())) continue;
@@ -115,6 +124,28 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
                 batches.push_back(std::move(b));
             }
             batches[it->second].instances.push_back(inst);
+        } else if (auto* p = dynamic_cast<ParticleRenderer*>(r)) {
+            if (!p->HasParticles()) continue;
+            const Material* mat = p->DrawnMaterial();
+            ParticleBatchId id{mat, layer, p->sortingOrder};
+            auto found = std::find(particleIds.begin(), particleIds.end(), id);
+            if (found == particleIds.end()) {
+                particleIds.push_back(id);
+                ParticleBatch b;
+                b.material = mat;
+                b.sortingLayer = layer;
+                b.sortingOrder = p->sortingOrder;
+                pass.particles.push_back(std::move(b));
+                found = particleIds.end() - 1;
+            }
+            ParticleBatch& batch = pass.particles[static_cast<std::size_t>(found - particleIds.begin())];
+            const std::size_t first = batch.particles.size();
+            p->AppendParticles(batch.particles);
+            if (mat)
+                for (std::size_t i = first; i < batch.particles.size(); ++i) {
+                    Color& c = batch.particles[i].color;
+                    c = {c.r * mat->color.r, c.g * mat->color.g, c.b * mat->color.b, c.a * mat->color.a};
+                }
         } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
             const Sprite* sprite = s->sprite.Get();
             if (!sprite) continue;
@@ -150,6 +181,14 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
         return farthest(x) > farthest(y);
+    });
+    for (ParticleBatch& b : pass.particles)
+        std::stable_sort(b.particles.begin(), b.particles.end(), [&](const ParticleInstance& x, const ParticleInstance& y) {
+            return (view * Vec4(x.position, 1)).z > (view * Vec4(y.position, 1)).z;
+        });
+    std::stable_sort(pass.particles.begin(), pass.particles.end(), [](const ParticleBatch& x, const ParticleBatch& y) {
+        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+        return x.sortingOrder < y.sortingOrder;
     });
     std::stable_sort(quads.begin(), quads.end(), [](const QuadSort& x, const QuadSort& y) {
         if (x.layer != y.layer) return x.layer < y.layer;

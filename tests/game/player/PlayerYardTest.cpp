@@ -1,6 +1,7 @@
 // The player on the real content: the yard level with a producer and a drop-off input stack,
 // steered frame by frame through the joystick value asset as the touch joystick writes it.
 
+#include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
 
 #include "game/machines/MachineInventory.h"
@@ -160,6 +161,48 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
     WalkToward(beyond, [&] { return glm::length(Vec3(beyond.x - PlayerAt().x, 0, beyond.z - PlayerAt().z)) < 0.3f; });
     EXPECT_EQ(inventory->StackCount(), 0);
     EXPECT_EQ(input->StackCount(), carried);
+}
+
+TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
+    StartYard();
+    tracetest::TraceRecorder trace;
+    world->SetTrace(&trace);
+    Frames(300);
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 2; }));
+    const Vec3 dropOff = input->GetTransform().Position();
+    ASSERT_TRUE(WalkToward(dropOff, [&] { return glm::length(Vec3(dropOff.x - PlayerAt().x, 0, dropOff.z - PlayerAt().z)) < 1.6f; }));
+    for (int i = 0; i < 600 && inventory->StackCount() > 0; ++i) Frames(1);
+    Frames(60);
+    ASSERT_GE(input->StackCount(), 2);
+    world->SetTrace(nullptr);
+
+    const std::string outPath = TraceEvent::PathOf(output->Owner());
+    const std::string carriedPath = TraceEvent::PathOf(inventory->Owner());
+    const std::string inPath = TraceEvent::PathOf(input->Owner());
+    for (Brick* b : input->Items()) {
+        const std::uint64_t id = b->InstanceId();
+        EXPECT_EQ(trace.StoryOf(id), (std::vector<std::string>{"brick_made", "landed", "picked_up", "landed",
+                                                                "handed_over", "landed"}))
+            << "brick " << id;
+        std::vector<nlohmann::ordered_json> lines;
+        for (const auto& e : trace.events)
+            if (e["brick"] == id) lines.push_back(e);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(lines[0]["by"], TraceEvent::PathOf(world->FindFirst<Producer>()->Owner()));
+        EXPECT_EQ(lines[0]["size"], nlohmann::ordered_json::parse("[2.0, 1.0, 2.0]"));
+        EXPECT_EQ(lines[0]["color"], TraceEvent::ColorText(b->Color()));
+        EXPECT_EQ(lines[1]["stack"], outPath);
+        EXPECT_EQ(lines[2]["from"], outPath);
+        EXPECT_EQ(lines[3]["stack"], carriedPath);
+        EXPECT_EQ(lines[4]["from"], carriedPath);
+        EXPECT_EQ(lines[4]["to"], inPath);
+        EXPECT_EQ(lines[5]["stack"], inPath);
+        // Frames and game times never go back.
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_GE(lines[i]["frame"].get<int>(), lines[i - 1]["frame"].get<int>());
+            EXPECT_GE(lines[i]["time"].get<double>(), lines[i - 1]["time"].get<double>());
+        }
+    }
 }
 
 TEST_F(PlayerYard, WalkingAwayStopsTheHandOverAndInFlightBricksStillLand) {
