@@ -127,6 +127,7 @@ struct PhysicsBackend::Impl {
           world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filterCallback);
         world.setForceUpdateAllAabbs(false);
+        broadphase.m_deferedcollide = true;
         world.getSolverInfo().m_numIterations = 10;
     }
     ~Impl() {
