@@ -23,12 +23,19 @@ using kiln::Vec3;
 constexpr float Step = 1.0f / 60.0f;
 /// The feeder keeps this many bricks on each machine's input stack.
 constexpr int InputStock = 6;
+/// The yard is made of blocks of 10 × 10 producers with 20 machines beside them, so a larger
+/// yard is more of the same work rather than longer flights across it.
+constexpr int BlockSide = 10;
+constexpr std::size_t ProducersPerBlock = BlockSide * BlockSide, MachinesPerBlock = 20;
+/// One block's extent with its machines, and the gap to the next.
+constexpr float BlockPitchX = 6 * BlockSide + 15, BlockPitchZ = 6 * BlockSide + 35;
 
-/// Every 0.1 s hands each machine whose input runs low the top brick of a producer's stack,
-/// the producers taken in turn, flying it over as the player's hand-over does.
+/// Every 0.1 s hands each machine whose input runs low the top brick of a producer of its own
+/// block, the producers taken in turn, flying it over as the player's hand-over does.
 class GameYardFeeder : public kiln::Component {
     KILN_OBJECT(GameYardFeeder, kiln::Component)
 public:
+    /// Block by block: the block's producers, then its machines.
     std::vector<Producer*> producers;
     std::vector<MachineConverterChop*> machines;
 
@@ -40,9 +47,10 @@ protected:
         for (std::size_t m = 0; m < machines.size(); ++m) {
             MachineInventory* input = machines[m]->inputInventory.Get();
             if (input->Count() >= InputStock) continue;
-            MachineInventory* source = producers[(m * 5 + round) % producers.size()]->outputInventory.Get();
+            const std::size_t block = m / MachinesPerBlock, inBlock = m % MachinesPerBlock;
+            Producer* producer = producers[block * ProducersPerBlock + (inBlock * 5 + round) % ProducersPerBlock];
             Brick* brick = nullptr;
-            if (!source->TryRemoveTopItem(brick)) continue;
+            if (!producer->outputInventory->TryRemoveTopItem(brick)) continue;
             input->AddItem(*brick, PlayerInventory::HandOver(kiln::Ref<Brick>(brick), kiln::Ref<Inventory<Brick>>(input)));
         }
         ++round;
@@ -118,19 +126,25 @@ GameYard::GameYard(const std::filesystem::path& contentDir, const std::filesyste
     p.yard = &p.world.CreateObject("Busy Yard");
     p.yard->GetTransform().SetParent(&levelTransform, false);
     p.feeder = &p.yard->AddComponent<GameYardFeeder>();
-    for (int i = 0; i < grid * grid; ++i) {
-        const Vec3 at{6.0f * static_cast<float>(i % grid), 0, 6.0f * static_cast<float>(i / grid)};
-        Producer& producer = kiln::Instantiate(*producerFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
-        producer.duration = 0.1f;
-        producer.outputInventory->SetMax(50);
-        p.feeder->producers.push_back(&producer);
-    }
-    const int machineCount = grid * grid / 5;
-    for (int m = 0; m < machineCount; ++m) {
-        const Vec3 at{7.0f * static_cast<float>(m % 20), 0, -20.0f - 8.0f * static_cast<float>(m / 20)};
-        MachineConverterChop& machine = kiln::Instantiate(*chopFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
-        machine.workDuration = 0.2f;
-        p.feeder->machines.push_back(&machine);
+    const int blocks = grid / BlockSide;
+    for (int bz = 0; bz < blocks; ++bz) {
+        for (int bx = 0; bx < blocks; ++bx) {
+            const Vec3 origin{BlockPitchX * static_cast<float>(bx), 0, BlockPitchZ * static_cast<float>(bz)};
+            for (int i = 0; i < BlockSide * BlockSide; ++i) {
+                const Vec3 at = origin + Vec3{6.0f * static_cast<float>(i % BlockSide), 0, 6.0f * static_cast<float>(i / BlockSide)};
+                Producer& producer = kiln::Instantiate(*producerFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
+                producer.duration = 0.1f;
+                producer.outputInventory->SetMax(50);
+                p.feeder->producers.push_back(&producer);
+            }
+            // Two rows of ten machines in front of the block.
+            for (std::size_t m = 0; m < MachinesPerBlock; ++m) {
+                const Vec3 at = origin + Vec3{7.0f * static_cast<float>(m % 10), 0, -14.0f - 9.0f * static_cast<float>(m / 10)};
+                MachineConverterChop& machine = kiln::Instantiate(*chopFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
+                machine.workDuration = 0.2f;
+                p.feeder->machines.push_back(&machine);
+            }
+        }
     }
     p.yard->AddComponent<GameYardSink>().machines = p.feeder->machines;
     p.ready = true;

@@ -26,26 +26,28 @@ namespace {
 
 constexpr std::int64_t WarmUpFrames = 600;
 
-std::string CountsJson(const busyyard::YardCounts& c) {
+/// The counts of a run; the game's yard has no counters of bricks made, moves or routines, so
+/// it reports what its stacks hold.
+std::string CountsJson(const busyyard::YardCounts& c, bool game) {
+    std::string made = game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{}",
+                                                           c.bricksMade, c.halvesMade, c.movers, c.routines);
     return fmt::format(
-        "\"bricks_live\":{},\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{},"
-        "\"producer_settled\":{},\"producer_incoming\":{},\"input_settled\":{},\"output_settled\":{},"
-        "\"output_incoming\":{}",
-        c.bricksLive, c.bricksMade, c.halvesMade, c.movers, c.routines, c.producerSettled, c.producerIncoming,
-        c.inputSettled, c.outputSettled, c.outputIncoming);
+        "\"bricks_live\":{}{},\"producer_settled\":{},\"producer_incoming\":{},\"input_settled\":{},"
+        "\"output_settled\":{},\"output_incoming\":{}",
+        c.bricksLive, made, c.producerSettled, c.producerIncoming, c.inputSettled, c.outputSettled, c.outputIncoming);
 }
 
 struct Run {
     std::function<void()> frame;
     std::function<busyyard::YardCounts()> counts;
-    bool measureMemory = false;
+    bool game = false;  ///< the real game's yard: memory measured, no made counters
 };
 
 int Measure(const Run& run, std::int64_t frames) {
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(frames > WarmUpFrames ? frames - WarmUpFrames : 0));
     // Memory: the growth while the yard fills (per brick), then while it runs full.
-    const std::int64_t rssAtStart = run.measureMemory ? busyyard::ResidentBytes() : 0;
+    const std::int64_t rssAtStart = run.game ? busyyard::ResidentBytes() : 0;
     std::int64_t rssAtWarm = 0, bricksAtWarm = 0;
     for (std::int64_t frame = 1; frame <= frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
@@ -54,8 +56,8 @@ int Measure(const Run& run, std::int64_t frames) {
         if (frame > WarmUpFrames) samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (frame == WarmUpFrames || frame == 3600) {
             const busyyard::YardCounts c = run.counts();
-            fmt::print("{{\"frame\":{},{}}}\n", frame, CountsJson(c));
-            if (frame == WarmUpFrames && run.measureMemory) {
+            fmt::print("{{\"frame\":{},{}}}\n", frame, CountsJson(c, run.game));
+            if (frame == WarmUpFrames && run.game) {
                 rssAtWarm = busyyard::ResidentBytes();
                 bricksAtWarm = c.bricksLive;
             }
@@ -64,16 +66,16 @@ int Measure(const Run& run, std::int64_t frames) {
     const busyyard::FrameSummary s = busyyard::Summarise(samples);
     const busyyard::YardCounts c = run.counts();
     std::string memory;
-    if (run.measureMemory && bricksAtWarm > 0) {
+    if (run.game && bricksAtWarm > 0) {
         const std::int64_t rss = busyyard::ResidentBytes();
         memory = fmt::format(",\"rss_kib\":{},\"bytes_per_brick\":{:.0f},\"rss_growth_after_warm_up_kib\":{},"
                              "\"bricks_growth_after_warm_up\":{}",
                              rss / 1024, static_cast<double>(rssAtWarm - rssAtStart) / static_cast<double>(bricksAtWarm),
                              (rss - rssAtWarm) / 1024, c.bricksLive - bricksAtWarm);
     }
-    fmt::print("{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{},"
-               "\"bricks_made\":{},\"halves_made\":{}{}}}\n",
-               samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, c.bricksMade, c.halvesMade, memory);
+    const std::string made = run.game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{}", c.bricksMade, c.halvesMade);
+    fmt::print("{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{}{}{}}}\n",
+               samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, made, memory);
     return 0;
 }
 
@@ -92,8 +94,9 @@ int main(int argc, char** argv) {
     std::filesystem::path contentDir = DefaultContentDir();
     app.add_flag("--like-for-like", likeForLike, "the workload's rules written out exactly (the default)");
     app.add_flag("--game", game, "the yard built from the real game's producers and chop machines")->excludes("--like-for-like");
-    app.add_option("--grid", grid, "with --game: producers on a grid of N x N (a fifth as many machines)")
-        ->check(CLI::Range(1, 100));
+    app.add_option("--grid", grid, "with --game: N x N producers in blocks of 10 x 10, 20 machines a block")
+        ->check(CLI::Range(10, 100))
+        ->check([](const std::string& v) { return std::stoi(v) % 10 == 0 ? std::string() : "a multiple of 10"; });
     app.add_option("--frames", frames, "frames to run; the frames after the first 600 are measured")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{10'000'000}));
     app.add_option("--content-dir", contentDir, "with --game: the game's content")->check(CLI::ExistingDirectory);
