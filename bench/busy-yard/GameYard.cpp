@@ -30,6 +30,14 @@ constexpr std::size_t ProducersPerBlock = BlockSide * BlockSide, MachinesPerBloc
 /// One block's extent with its machines, and the gap to the next.
 constexpr float BlockPitchX = 6 * BlockSide + 15, BlockPitchZ = 6 * BlockSide + 35;
 
+/// Advances `phase` by a frame; true (and one period taken off) once 0.1 s has gone by.
+bool TenthOfASecondPassed(float& phase) {
+    phase += Step / 0.1f;
+    if (phase < 1) return false;
+    phase -= 1;
+    return true;
+}
+
 /// Every 0.1 s hands each machine whose input runs low the top brick of a producer of its own
 /// block, the producers taken in turn, flying it over as the player's hand-over does.
 class GameYardFeeder : public kiln::Component {
@@ -41,9 +49,7 @@ public:
 
 protected:
     void Update() override {
-        phase += Step / 0.1f;
-        if (phase < 1) return;
-        phase -= 1;
+        if (!TenthOfASecondPassed(phase)) return;
         for (std::size_t m = 0; m < machines.size(); ++m) {
             MachineInventory* input = machines[m]->inputInventory.Get();
             if (input->Count() >= InputStock) continue;
@@ -69,9 +75,7 @@ public:
 
 protected:
     void Update() override {
-        phase += Step / 0.1f;
-        if (phase < 1) return;
-        phase -= 1;
+        if (!TenthOfASecondPassed(phase)) return;
         for (MachineConverterChop* machine : machines) {
             Brick* half = nullptr;
             if (machine->outputInventory->TryRemoveTopItem(half)) kiln::Destroy(&half->Owner());
