@@ -4,15 +4,23 @@
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/BrowserWindow.h"
+#include "kiln/platform/Vibration.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string>
 
 namespace kiln {
 namespace {
+
+/// The page's vibrate call (phones buzz; browsers without a motor ignore it).
+class BrowserVibration : public VibrationBackend {
+public:
+    void Pulse(float seconds) override { emscripten_vibrate(static_cast<int>(seconds * 1000.0f + 0.5f)); }
+};
 
 /// Everything the frames use; it lives until the page is closed.
 struct BrowserRun {
@@ -69,6 +77,7 @@ bool RunInBrowser(World& world, const BrowserLoopOptions& options, std::shared_p
               run->backend->Description());
     world.Service<Input>().SetSource(run->window.get());
     world.Service<RenderSystem>().SetBackend(run->backend.get());
+    world.Service<Vibration>().SetBackend(std::make_unique<BrowserVibration>());
     run->lastMs = emscripten_get_now();
     // The browser calls Frame on each animation frame; the run is handed to it for good.
     emscripten_set_main_loop_arg(Frame, run.release(), 0, EM_FALSE);
