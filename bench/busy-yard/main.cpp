@@ -1,8 +1,12 @@
-// busy-yard: the like-for-like game-logic workload. Prints one JSON line with the counts after
-// frames 600 and 3600 and a last line with the frame times of frames 601 on.
+// busy-yard: the busy-yard workload. --like-for-like runs the rules written out exactly (bricks as
+// kiln scene objects); --game builds the same kind of yard from the real game's content and runs
+// it as the headless game does. Prints a JSON line with the counts after frames 600 and 3600 and a
+// last line with the frame times of the frames after the first 600 (docs/PERFORMANCE.md).
 
 #include "bench/busy-yard/FrameTimes.h"
+#include "bench/busy-yard/GameYard.h"
 #include "bench/busy-yard/LikeForLikeYard.h"
+#include "bench/busy-yard/ResidentMemory.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
@@ -11,48 +15,112 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t WarmUpFrames = 600;
 
-void PrintCounts(std::int64_t frame, const busyyard::YardCounts& c) {
-    fmt::print(
-        "{{\"frame\":{},\"bricks_live\":{},\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{},"
-        "\"producer_settled\":{},\"producer_incoming\":{},\"input_settled\":{},\"output_settled\":{},"
-        "\"output_incoming\":{}}}\n",
-        frame, c.bricksLive, c.bricksMade, c.halvesMade, c.movers, c.routines, c.producerSettled, c.producerIncoming,
-        c.inputSettled, c.outputSettled, c.outputIncoming);
+/// The counts of a run; the game's yard has no counters of bricks made, moves or routines, so
+/// it reports what its stacks hold.
+std::string CountsJson(const busyyard::YardCounts& c, bool game) {
+    std::string made = game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{}",
+                                                           c.bricksMade, c.halvesMade, c.movers, c.routines);
+    return fmt::format(
+        "\"bricks_live\":{}{},\"producer_settled\":{},\"producer_incoming\":{},\"input_settled\":{},"
+        "\"output_settled\":{},\"output_incoming\":{}",
+        c.bricksLive, made, c.producerSettled, c.producerIncoming, c.inputSettled, c.outputSettled, c.outputIncoming);
+}
+
+struct Run {
+    std::function<void()> frame;
+    std::function<busyyard::YardCounts()> counts;
+    bool game = false;  ///< the real game's yard: memory measured, no made counters
+};
+
+int Measure(const Run& run, std::int64_t frames) {
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(frames > WarmUpFrames ? frames - WarmUpFrames : 0));
+    // Memory: the growth while the yard fills (per brick), then while it runs full.
+    const std::int64_t rssAtStart = run.game ? busyyard::ResidentBytes() : 0;
+    std::int64_t rssAtWarm = 0, bricksAtWarm = 0;
+    for (std::int64_t frame = 1; frame <= frames; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        run.frame();
+        const auto end = std::chrono::steady_clock::now();
+        if (frame > WarmUpFrames) samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (frame == WarmUpFrames || frame == 3600) {
+            const busyyard::YardCounts c = run.counts();
+            fmt::print("{{\"frame\":{},{}}}\n", frame, CountsJson(c, run.game));
+            if (frame == WarmUpFrames && run.game) {
+                rssAtWarm = busyyard::ResidentBytes();
+                bricksAtWarm = c.bricksLive;
+            }
+        }
+    }
+    const busyyard::FrameSummary s = busyyard::Summarise(samples);
+    const busyyard::YardCounts c = run.counts();
+    std::string memory;
+    if (run.game && bricksAtWarm > 0) {
+        const std::int64_t rss = busyyard::ResidentBytes();
+        memory = fmt::format(",\"rss_kib\":{},\"bytes_per_brick\":{:.0f},\"rss_growth_after_warm_up_kib\":{},"
+                             "\"bricks_growth_after_warm_up\":{}",
+                             rss / 1024, static_cast<double>(rssAtWarm - rssAtStart) / static_cast<double>(bricksAtWarm),
+                             (rss - rssAtWarm) / 1024, c.bricksLive - bricksAtWarm);
+    }
+    const std::string made = run.game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{}", c.bricksMade, c.halvesMade);
+    fmt::print("{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{}{}{}}}\n",
+               samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, made, memory);
+    return 0;
+}
+
+std::filesystem::path DefaultContentDir() {
+    if (const char* env = std::getenv("BRICKWORKS_CONTENT"); env && *env) return env;
+    return BRICKWORKS_DEFAULT_CONTENT_DIR;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"busy-yard: the busy-yard game-logic workload on kiln (docs/PERFORMANCE.md)"};
-    bool likeForLike = true;
+    bool likeForLike = false, game = false;
     std::int64_t frames = 3600;
-    app.add_flag("--like-for-like", likeForLike, "the workload written out exactly, bricks as kiln scene objects (default)");
-    app.add_option("--frames", frames, "frames to run; frames after the first 600 are measured")
+    int grid = 10;
+    std::filesystem::path contentDir = DefaultContentDir();
+    app.add_flag("--like-for-like", likeForLike, "the workload's rules written out exactly (the default)");
+    app.add_flag("--game", game, "the yard built from the real game's producers and chop machines")->excludes("--like-for-like");
+    app.add_option("--grid", grid, "with --game: N x N producers in blocks of 10 x 10, 20 machines a block")
+        ->check(CLI::Range(10, 100))
+        ->check([](const std::string& v) { return std::stoi(v) % 10 == 0 ? std::string() : "a multiple of 10"; });
+    app.add_option("--frames", frames, "frames to run; the frames after the first 600 are measured")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{10'000'000}));
+    app.add_option("--content-dir", contentDir, "with --game: the game's content")->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
-    kiln::World world;
-    busyyard::LikeForLikeYard yard(world);
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(frames > WarmUpFrames ? frames - WarmUpFrames : 0));
-    for (std::int64_t frame = 1; frame <= frames; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        yard.RunFrame();
-        const auto end = std::chrono::steady_clock::now();
-        if (frame > WarmUpFrames) samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        if (frame == 600 || frame == 3600) PrintCounts(frame, yard.Counts());
+    if (!game) {
+        if (grid != 10) {
+            std::fprintf(stderr, "busy-yard: --grid goes with --game (the like-for-like yard is fixed)\n");
+            return 2;
+        }
+        kiln::World world;
+        busyyard::LikeForLikeYard yard(world);
+        return Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, false}, frames);
     }
-    const busyyard::FrameSummary s = busyyard::Summarise(samples);
-    const busyyard::YardCounts c = yard.Counts();
-    fmt::print(
-        "{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{},\"bricks_made\":{},"
-        "\"halves_made\":{}}}\n",
-        samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, c.bricksMade, c.halvesMade);
-    return 0;
+
+    // The game's info lines would drown the figures; warnings and errors still show.
+    kiln::Log::SetMinimumLevel(kiln::LogLevel::Warning);
+    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() / fmt::format("busy-yard-{}", ::getpid());
+    int code = 1;
+    {
+        busyyard::GameYard yard(contentDir, saveDir, grid);
+        if (yard.Ready()) code = Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, true}, frames);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "game/authoring/AnimatorTriggerEffects.h"
 
+#include "kiln/audio/Audio.h"
+
 #include <algorithm>
 
 #include "kiln/core/World.h"
@@ -15,6 +17,7 @@ void AnimatorTriggerEffects::LateUpdate() {
     const int count = a->TriggerCount(trigger);
     if (count == seen) return;
     seen = count;
+    GetWorld().Service<kiln::Audio>().Play(sound);
     if (press) {
         StopRoutine(pressing);
         pressing = StartRoutine(Press());

@@ -5,6 +5,7 @@
 
 #include "kiln/anim/Animator.h"
 #include "kiln/anim/ParticleSystem.h"
+#include "kiln/audio/SoundEffect.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
@@ -16,8 +17,8 @@
 /// place of an animation clip. Each time `trigger` is set on `animator` (seen in the late
 /// update of that frame), `press` moves by `pressOffset` (in its parent's space) and back,
 /// linearly, over `pressDuration` seconds (a chopper's blade, a press's plate), and `delay`
-/// seconds after the trigger every system of `fxs` plays with its children. A trigger set
-/// again while a press is under way starts it over.
+/// seconds after the trigger every system of `fxs` plays with its children; `sound` plays at
+/// the trigger. A trigger set again while a press is under way starts it over.
 class AnimatorTriggerEffects : public kiln::Component {
     KILN_OBJECT(AnimatorTriggerEffects, kiln::Component)
 public:
@@ -28,6 +29,7 @@ public:
     float pressDuration = 0.3f;  ///< seconds, down and back
     float delay = 0;  ///< seconds from the trigger to the effects
     std::vector<kiln::Ref<kiln::ParticleSystem>> fxs;
+    kiln::SoundEffect sound = kiln::SoundEffect::None;
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
@@ -38,6 +40,7 @@ public:
         v.Field("pressDuration", pressDuration);
         v.Field("delay", delay);
         v.Field("fxs", fxs);
+        v.Field("sound", sound);
     }
 
 protected:

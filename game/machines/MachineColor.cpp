@@ -1,5 +1,7 @@
 #include "game/machines/MachineColor.h"
 
+#include "kiln/audio/Audio.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +86,7 @@ void MachineColor::Repaint(Player& player) {
     std::vector<Brick*> bricks = inventory->Items();
     for (Brick* b : bricks) b->SetColor(paint);
     if (bricks.empty()) return;
+    GetWorld().Service<kiln::Audio>().Play(kiln::SoundEffect::Paint);
     if (TraceEvent e{GetWorld(), "repainted"}) {
         nlohmann::ordered_json ids = nlohmann::ordered_json::array();
         for (const Brick* b : bricks) ids.push_back(b->InstanceId());

@@ -1,5 +1,7 @@
 #include "game/ui/CurrencyCounter.h"
 
+#include "kiln/audio/Audio.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -38,6 +40,7 @@ void CurrencyCounter::RewardCoins(kiln::Vec3 position, int coinCount) {
 
 void CurrencyCounter::RewardCoins(kiln::Vec3 position, int coinCount, int endTotalAmount) {
     if (!isCounting) OnCountStart.Invoke();
+    GetWorld().Service<kiln::Audio>().Play(kiln::SoundEffect::Coins);
     isCounting = true;
     if (const CurrencyExplosion* fab = currencyExplosionFab.Get()) {
         kiln::Transform* parent = GetTransform().Parent();

@@ -109,6 +109,8 @@ private:
     bool noFixedUpdate = false;
     // Positions in the World's dispatch lists; -1 when not listed.
     std::int64_t startSlot = -1, updateSlot = -1, lateSlot = -1, fixedSlot = -1, allSlot = -1;
+    std::int64_t classSlot = -1;  ///< position in its class's group of the World's class index
+    std::int32_t classGroup = -1;
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

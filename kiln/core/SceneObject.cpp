@@ -24,7 +24,7 @@ SceneObject::~SceneObject() {
                       c->fixedSlot >= 0;
         if (!listed) continue;  // the usual case (and the only one once the World is gone)
         world.Unlist(*c);
-        if (c->allSlot >= 0) World::ListRemove(world.all, c->allSlot), ++world.holes;
+        world.Unregister(*c);
     }
 }
 

@@ -26,8 +26,12 @@ World::~World() {
     // The lists go with the World; objects freed below (or kept alive elsewhere) must not
     // reach back into them.
     for (Component* c : all)
-        if (c) c->allSlot = c->startSlot = c->updateSlot = c->lateSlot = c->fixedSlot = -1;
+        if (c) {
+            c->allSlot = c->startSlot = c->updateSlot = c->lateSlot = c->fixedSlot = c->classSlot = -1;
+            c->classGroup = -1;
+        }
     all.clear();
+    byClass.Clear();
     starts.clear();
     updates.clear();
     lates.clear();
@@ -172,7 +176,15 @@ void Destroy(Component* component) {
     if (component && component->IsAttached()) component->GetWorld().Destroy(*component);
 }
 
-void World::Register(Component& c) { ListAdd(all, c.allSlot, c); }
+void World::Register(Component& c) {
+    ListAdd(all, c.allSlot, c);
+    byClass.Add(c, c.classGroup, c.classSlot);
+}
+
+void World::Unregister(Component& c) {
+    if (c.allSlot >= 0) ListRemove(all, c.allSlot), ++holes;
+    byClass.Remove(c.classGroup, c.classSlot);
+}
 
 void World::WakeAndEnable(Component& c) {
     HookScope hook(*this);
@@ -417,7 +429,7 @@ void World::RemoveComponent(Component& c, bool objectGoing) {
     }
     c.StopAllRoutines();  // what OnDestroy started on it must not outlive it
     Unlist(c);
-    if (c.allSlot >= 0) ListRemove(all, c.allSlot), ++holes;
+    Unregister(c);
     if (!objectGoing) std::erase_if(c.owner->components, [&](auto& ptr) { return ptr.get() == &c; });
 }
 
@@ -435,6 +447,7 @@ void World::CompactLists() {
         list.resize(w);
     };
     compact(all, &Component::allSlot);
+    byClass.Compact([](Component& c) -> std::int64_t& { return c.classSlot; });
     compact(starts, &Component::startSlot);
     compact(updates, &Component::updateSlot);
     compact(lates, &Component::lateSlot);

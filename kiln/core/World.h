@@ -22,6 +22,7 @@
 /// Hooks run in creation order. The World that exists is the `Current` one (tests make a
 /// fresh one per test); there is no other global state in the runtime.
 
+#include "kiln/core/ClassIndex.h"
 #include "kiln/core/Clock.h"
 #include "kiln/core/Random.h"
 #include "kiln/core/RoutineScheduler.h"
@@ -29,6 +30,7 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/TraceSink.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,21 +135,32 @@ public:
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
 
-    /// Every active and enabled component that is a T (or derived), in creation order.
+    /// Every active and enabled component that is a T (or derived), in creation order. Visits
+    /// only the components of the classes that are T (see `ClassIndex`).
     template <class T>
     std::vector<T*> FindAll() const {
+        std::vector<std::pair<std::int64_t, T*>> found;
+        const std::size_t classes = byClass.ForEach<T>([&](Component& c, T& t) {
+            if (c.IsActiveAndEnabled()) found.emplace_back(c.allSlot, &t);
+        });
+        // One class's members are listed in creation order already; several are interleaved.
+        if (classes > 1) std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
         std::vector<T*> out;
-        for (Component* c : all)
-            if (c && c->IsActiveAndEnabled())
-                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.reserve(found.size());
+        for (auto& f : found) out.push_back(f.second);
         return out;
     }
     template <class T>
     T* FindFirst() const {
-        for (Component* c : all)
-            if (c && c->IsActiveAndEnabled())
-                if (T* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        std::int64_t firstSlot = -1;
+        T* first = nullptr;
+        byClass.ForEach<T>([&](Component& c, T& t) {
+            if ((firstSlot < 0 || c.allSlot < firstSlot) && c.IsActiveAndEnabled()) {
+                firstSlot = c.allSlot;
+                first = &t;
+            }
+        });
+        return first;
     }
     /// Every live component, active or not, in creation order (holes are nullptr).
     const std::vector<Component*>& AllComponents() const { return all; }
@@ -206,6 +219,8 @@ private:
     void Disable(Component& c);        ///< the object became inactive, or the component disabled
     void Enable(Component& c);         ///< the component enabled on an active object
     void Unlist(Component& c);
+    /// Out of `all` and the class index (the component is going).
+    void Unregister(Component& c);
 
     void ListHooks(Component& c);  ///< into the per-frame lists of the hooks it has
     void RunStarts();
@@ -237,6 +252,7 @@ private:
     SceneBuilderFactory builderFactory;
 
     std::vector<Component*> all, starts, updates, lates, fixeds;
+    ClassIndex byClass;  ///< the members of `all` by class, for FindAll and FindFirst
     std::size_t holes = 0;
     std::vector<std::shared_ptr<SceneObject>> destroyedObjects;
     std::vector<std::shared_ptr<Component>> destroyedComponents;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
@@ -109,6 +110,9 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     detail::RecordArray<BodyRecord, 64> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
+    /// How many bodies in physics each object holds: the search for a collider's body asks
+    /// the components only of the objects that have one.
+    std::unordered_map<const SceneObject*, int> bodiesOnObject;
     std::uint64_t attachEpoch = 1;
     std::uint64_t nextOrder = 1;
     bool readdAll = false;
@@ -152,6 +156,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
 
     BodyRecord* FindBody(const SceneObject& object) {
         for (const SceneObject* o = &object; o; o = o->Parent()) {
+            if (!bodiesOnObject.contains(o)) continue;
             for (auto& c : o->Components()) {
                 auto* b = dynamic_cast<RigidBody*>(c.get());
                 if (b && b->physics == &owner) return &Record(*b);
@@ -426,12 +431,14 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             r->attachEpoch = Never;
         }
         if (b.id != PhysicsBackend::None) backend.RemoveBody(b.id);
+        if (auto it = bodiesOnObject.find(b.object); it != bodiesOnObject.end() && --it->second == 0)
+            bodiesOnObject.erase(it);
         std::uint32_t slot = b.body->slot;
         b.body->physics = nullptr;
         b = BodyRecord();
         freeBodies.push_back(slot);
         --bodyCount;
-        ++attachEpoch;
+        // Its colliders were told above; no other collider belonged to it.
     }
 };
 
@@ -542,7 +549,12 @@ void PhysicsWorld::Add(RigidBody& b) {
     b.physics = this;
     b.slot = slot;
     ++impl->bodyCount;
-    ++impl->attachEpoch;
+    ++impl->bodiesOnObject[r.object];
+    // Only the colliders at and below the body can belong to it now: they look again. (Bricks
+    // come with a body each, so asking every collider of the level would cost a full pass
+    // for every brick made.)
+    for (Collider* c : b.Owner().GetComponentsInChildren<Collider>(true))
+        if (c->physics == this) impl->Record(*c).attachEpoch = Never;
 }
 
 void PhysicsWorld::Remove(RigidBody& b) {

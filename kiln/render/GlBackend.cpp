@@ -6,12 +6,17 @@
 #include "kiln/render/MipChain.h"
 #include "kiln/render/Sprite.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace kiln {
@@ -222,6 +227,12 @@ constexpr int ParticleFloats = 8;  // centre, size, colour
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 takes GLSL ES 3.00: the same shader under its version line, with precisions.
+    std::string es = std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n") +
+                     (std::strchr(source, '\n') + 1);
+    source = es.c_str();
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -703,11 +714,13 @@ GlBackend::GlBackend() : impl(std::make_unique<Impl>()) {}
 GlBackend::~GlBackend() = default;
 
 std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, std::string& error) {
+#ifndef __EMSCRIPTEN__  // WebGL 2 is asked for by the browser window
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the context gives " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     std::filesystem::path fontFile = options.fontFile.empty() ? FontAtlas::FindDefaultFont() : options.fontFile;
     if (fontFile.empty()) {
         error = "no font: DejaVuSans.ttf is not in /usr/share/fonts/truetype/dejavu/ (package fonts-dejavu-core) and "

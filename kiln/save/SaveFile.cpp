@@ -12,6 +12,9 @@
 #include "kiln/core/FileRead.h"
 #include "kiln/core/JsonNesting.h"
 #include "kiln/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "kiln/save/BrowserStorage.h"
+#endif
 
 namespace kiln {
 namespace {
@@ -209,6 +212,10 @@ bool SaveFile::Write() {
                      name, folder.string(), OsError(errno));
     }
     if (folderFd >= 0) ::close(folderFd);
+#ifdef __EMSCRIPTEN__
+    // In the browser the file is in memory until the folder is copied to IndexedDB.
+    PersistBrowserStorage();
+#endif
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "MachineRun.h"
 #include "game/machines/MachineConverterChop.h"
 #include "kiln/anim/ParticleSystem.h"
+#include "kiln/audio/Audio.h"
 
 namespace machines_test {
 namespace {
@@ -34,6 +35,18 @@ protected:
     kiln::Animator* animator = nullptr;
     const kiln::Color red{0.9f, 0.1f, 0.1f, 1};
 };
+
+TEST_F(ChopMachine, TheChopSounds) {
+    auto device = std::make_unique<kiln::NullAudioDevice>();
+    kiln::NullAudioDevice* heard = device.get();
+    world->Service<kiln::Audio>().SetDevice(std::move(device));
+    Frames(5);
+    const std::int64_t before = heard->FramesHeard();
+    in->AddItem(MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red));
+    ASSERT_TRUE(RunUntil([&] { return Chops() == 1; }, 120));
+    Frames(2);
+    EXPECT_GT(heard->FramesHeard(), before) << "the blade comes down with a sound";
+}
 
 TEST_F(ChopMachine, TimelineOfOneBrickOnTheRealTemplate) {
     Brick& brick = MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red);

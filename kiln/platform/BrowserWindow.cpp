@@ -1,0 +1,232 @@
+#include "kiln/platform/BrowserWindow.h"
+
+#include "kiln/core/Log.h"
+#include "kiln/core/World.h"
+#include "kiln/platform/BrowserKeyCode.h"
+#include "kiln/platform/Screen.h"
+#include "kiln/render/RenderSystem.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kiln {
+namespace {
+
+constexpr const char* Canvas = "#canvas";
+
+// What the browser reported between two polls, in CSS pixels from the canvas's top-left corner.
+struct TouchEvent {
+    enum class Phase { Down, Move, Up } phase;
+    std::int64_t id;
+    double x, y;
+};
+struct MouseEvent {
+    enum class Phase { Down, Move, Up, Leave } phase;
+    int button;
+    double x, y;
+};
+struct KeyEvent {
+    Key key;
+    bool down;
+};
+using BrowserEvent = std::variant<TouchEvent, MouseEvent, KeyEvent>;
+
+}  // namespace
+
+struct BrowserWindow::Impl {
+    World* world = nullptr;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::vector<BrowserEvent> queued;
+    bool paused = false;
+    bool resumed = false;  ///< visible again since the loop last asked
+    double cssW = 1, cssH = 1;
+    int pixelsW = 1, pixelsH = 1;
+
+    ~Impl() {
+        emscripten_html5_remove_all_event_listeners();
+        if (context) emscripten_webgl_destroy_context(context);
+    }
+
+    /// The canvas fills the page (index.html's style): its drawing buffer follows its shown size
+    /// times the device's pixel ratio, so the frame is sharp on a phone's dense screen.
+    void RefreshSizes() {
+        emscripten_get_element_css_size(Canvas, &cssW, &cssH);
+        cssW = std::max(cssW, 1.0);
+        cssH = std::max(cssH, 1.0);
+        double ratio = emscripten_get_device_pixel_ratio();
+        int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+        int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+        if (w != pixelsW || h != pixelsH) {
+            emscripten_set_canvas_element_size(Canvas, w, h);
+            pixelsW = w;
+            pixelsH = h;
+        }
+        world->Service<Screen>().SetSize(pixelsW, pixelsH);
+    }
+
+    /// CSS pixels from the top-left to drawable pixels, y up from the bottom.
+    Vec2 ToScreen(double x, double y) const {
+        return {static_cast<float>(x * pixelsW / cssW), static_cast<float>(pixelsH - y * pixelsH / cssH)};
+    }
+
+    void Feed(const BrowserEvent& event, Input& input);
+
+    /// Runs at once when the browser reports it, between frames: a hidden page gets no animation
+    /// frames, and the game must hear of it (and save) before the browser may drop the page.
+    void SetPaused(bool on) {
+        if (paused == on) return;
+        paused = on;
+        // No key-up or touch-end reaches a hidden page: let go of everything now.
+        if (on) {
+            queued.clear();
+            world->Service<Input>().ReleaseAll();
+        } else {
+            resumed = true;
+        }
+        world->NotifyPause(on);
+    }
+};
+
+namespace {
+
+BrowserWindow::Impl& Of(void* userData) { return *static_cast<BrowserWindow::Impl*>(userData); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
+    // Events of a hidden page are not the player's.
+    if (Of(userData).paused) return EM_FALSE;
+    TouchEvent::Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchEvent::Phase::Down
+                              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchEvent::Phase::Move
+                                                                   : TouchEvent::Phase::Up;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Of(userData).queued.push_back(TouchEvent{phase, static_cast<std::int64_t>(t.identifier),
+                                                 static_cast<double>(t.targetX), static_cast<double>(t.targetY)});
+    }
+    // Handled: the browser neither scrolls nor zooms the page, nor makes mouse events of it.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
+    if (Of(userData).paused) return EM_FALSE;
+    MouseEvent::Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? MouseEvent::Phase::Down
+                              : type == EMSCRIPTEN_EVENT_MOUSEUP   ? MouseEvent::Phase::Up
+                              : type == EMSCRIPTEN_EVENT_MOUSELEAVE ? MouseEvent::Phase::Leave
+                                                                    : MouseEvent::Phase::Move;
+    // The browser numbers buttons left 0, middle 1, right 2; the game left 0, right 1, middle 2.
+    int button = e->button == 0 ? 0 : e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
+    Of(userData).queued.push_back(
+        MouseEvent{phase, button, static_cast<double>(e->targetX), static_cast<double>(e->targetY)});
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
+    Key key = KeyOfBrowserCode(e->code);
+    // Keys the game has no use for stay the browser's (F5 reloads, F11 goes fullscreen, F12
+    // opens its tools); the others don't scroll the page.
+    if (key == Key::None || key == Key::F5 || key == Key::F11 || key == Key::F12 || Of(userData).paused) return EM_FALSE;
+    Of(userData).queued.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN});
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
+    Of(userData).SetPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void BrowserWindow::Impl::Feed(const BrowserEvent& event, Input& input) {
+    if (const auto* t = std::get_if<TouchEvent>(&event)) {
+        Vec2 at = ToScreen(t->x, t->y);
+        switch (t->phase) {
+            case TouchEvent::Phase::Down: input.TouchDown(t->id, at); break;
+            case TouchEvent::Phase::Move: input.TouchMove(t->id, at); break;
+            case TouchEvent::Phase::Up: input.TouchUp(t->id, at); break;
+        }
+    } else if (const auto* m = std::get_if<MouseEvent>(&event)) {
+        if (m->phase == MouseEvent::Phase::Leave) {
+            input.ForgetPointer();
+            return;
+        }
+        input.SetMousePosition(ToScreen(m->x, m->y));
+        if (m->button >= 0 && m->phase != MouseEvent::Phase::Move)
+            input.SetMouseButton(m->button, m->phase == MouseEvent::Phase::Down);
+    } else if (const auto* k = std::get_if<KeyEvent>(&event)) {
+        // Held keys repeat their key-down; only the first counts for the F3 toggle.
+        if (k->key == Key::F3 && k->down && !input.KeyHeld(Key::F3)) {
+            RenderSystem& render = world->Service<RenderSystem>();
+            render.SetStatsVisible(!render.StatsVisible());
+        }
+        input.SetKey(k->key, k->down);
+    }
+}
+
+BrowserWindow::BrowserWindow() : impl(std::make_unique<Impl>()) {}
+
+BrowserWindow::~BrowserWindow() = default;
+
+std::unique_ptr<BrowserWindow> BrowserWindow::Open(World& world, std::string& error) {
+    std::unique_ptr<BrowserWindow> w(new BrowserWindow());
+    Impl& g = *w->impl;
+    g.world = &world;
+
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    g.context = emscripten_webgl_create_context(Canvas, &attributes);
+    if (g.context <= 0) {
+        error = "the browser gives no WebGL 2 context for the canvas '" + std::string(Canvas) + "' (error " +
+                std::to_string(static_cast<long>(g.context)) + ")";
+        g.context = 0;
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(g.context);
+
+    void* self = &g;
+    emscripten_set_touchstart_callback(Canvas, self, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(Canvas, self, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(Canvas, self, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(Canvas, self, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(Canvas, self, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(Canvas, self, EM_TRUE, OnMouse);
+    emscripten_set_mouseleave_callback(Canvas, self, EM_TRUE, OnMouse);
+    // A button let go outside the canvas still ends the drag.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        g.SetPaused(true);
+    g.RefreshSizes();
+    return w;
+}
+
+void BrowserWindow::Poll(Input& input) {
+    Impl& g = *impl;
+    g.RefreshSizes();
+    for (const BrowserEvent& e : g.queued) g.Feed(e, input);
+    g.queued.clear();
+}
+
+bool BrowserWindow::Paused() const { return impl->paused; }
+
+bool BrowserWindow::TakeResumed() { return std::exchange(impl->resumed, false); }
+
+int BrowserWindow::DrawableWidth() const { return impl->pixelsW; }
+
+int BrowserWindow::DrawableHeight() const { return impl->pixelsH; }
+
+}  // namespace kiln

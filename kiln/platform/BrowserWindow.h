@@ -1,0 +1,44 @@
+#pragma once
+/// `BrowserWindow`: the page's canvas with its WebGL 2 context, and the source of its input, in
+/// the web build. The browser calls its handlers between frames; they queue what happened, and
+/// its poll (run by `Input` in the frame's input step) feeds it on: touches, mouse and keys into
+/// `Input`; the canvas's size in device pixels into `Screen` (asked every poll, so a rotated phone
+/// or a resized window draws at full resolution). The page turning hidden is the pause notice,
+/// sent at once between frames (`World::NotifyPause(true)`, held keys and touches let go);
+/// turning visible again ends it. F3 shows the frame statistics, as on the desktop.
+
+#include "kiln/input/Input.h"
+
+#include <memory>
+#include <string>
+
+namespace kiln {
+
+class World;
+
+class BrowserWindow : public InputSource {
+public:
+    /// Takes the canvas "#canvas" and makes its WebGL 2 context current; on failure returns
+    /// nothing and says why in `error`.
+    static std::unique_ptr<BrowserWindow> Open(World& world, std::string& error);
+    ~BrowserWindow() override;
+    BrowserWindow(const BrowserWindow&) = delete;
+    BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+    void Poll(Input& input) override;
+    /// The page is hidden (another tab, the phone locked or the browser in the background).
+    bool Paused() const;
+    /// The page became visible again since the last call: the time it was hidden is no frame.
+    bool TakeResumed();
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+
+    /// The window's state; named here only so the browser's event handlers can reach it.
+    struct Impl;
+
+private:
+    BrowserWindow();
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace kiln
