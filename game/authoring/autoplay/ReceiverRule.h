@@ -4,6 +4,7 @@
 
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
+#include "game/orders/Order.h"
 
 namespace kiln {
 class SceneObject;
@@ -15,6 +16,15 @@ struct Demand {
     Inventory<Brick>* receiver = nullptr;
     int count = 0;  ///< bricks it still wants, not counting those already flying to it
 };
+
+/// What a stack that counts down order `lines` still wants: the lines' amounts less the bricks
+/// already flying to it (customers' counters, constructs).
+inline int StillWanted(const std::vector<OrderPtr>& lines, const Inventory<Brick>& stack) {
+    int wanted = 0;
+    for (const OrderPtr& line : lines)
+        if (line) wanted += line->amount;
+    return wanted - (stack.Count() - stack.StackCount());
+}
 
 /// `ReceiverRule`: what the auto-player knows of one kind of receiver — which receivers of
 /// that kind the level holds and how many bricks each still wants. The drop-off rule is the
