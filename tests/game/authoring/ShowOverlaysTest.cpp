@@ -27,16 +27,8 @@ class OverlayRun : public spinetest::GameRun {
 protected:
     /// Boots the game on the level template called `name` and lets it run its first frames.
     void StartLevel(const std::string& name) {
-        Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == name) index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds " << name;
-        End(false);
-        WriteSavedLevel(index + 1);
-        Start();
-        ASSERT_TRUE(RunUntilLevelBuilt());
+        StartOnLevelNamed(name);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(CurrentLevel()->Name(), name);
         Frames(2);  // the glue shows the overlays on its first frame
         ui = Kelvo::Base::UiManager::Instance();

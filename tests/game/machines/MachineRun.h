@@ -20,16 +20,8 @@ protected:
     /// Boots the game on the level template called `name` (the player's yard by default) and
     /// starts recording the trace.
     void StartOn(const std::string& name = "Player Yard") {
-        Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == name) index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds " << name;
-        End(false);
-        WriteSavedLevel(index + 1);
-        Start();
-        ASSERT_TRUE(RunUntilLevelBuilt());
+        StartOnLevelNamed(name);
+        if (HasFatalFailure()) return;
         world->SetTrace(&trace);
         Frames(70);  // past every machine's first work interval
     }

@@ -68,6 +68,21 @@ protected:
         ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir, 2}));
     }
 
+    /// Boots the game, finds the level template called `name` in the list, boots again with
+    /// that level saved and steps until it is built.
+    void StartOnLevelNamed(const std::string& name) {
+        Start();
+        LevelGenerator& generator = Generator();
+        int index = -1;
+        for (std::size_t i = 0; i < generator.levels.size(); ++i)
+            if (generator.levels[i] && generator.levels[i]->Name() == name) index = static_cast<int>(i);
+        ASSERT_GE(index, 0) << "the level list holds " << name;
+        End(false);
+        WriteSavedLevel(index + 1);
+        Start();
+        ASSERT_TRUE(RunUntilLevelBuilt());
+    }
+
     /// The store's level list, so a test can shape it before "Main" is built.
     LevelGenerator& Generator() {
         LevelGenerator* g = store->Asset<LevelGenerator>("data/LevelGenerator.json");
