@@ -18,10 +18,16 @@ void Brick::Awake() {
             "Brick on '{}': field 'meshRenderer' names no mesh renderer; the brick has no material", Name());
         return;
     }
-    if (const kiln::Material* shared = renderer->SharedMaterial()) color = shared->color;
-    kiln::Material& own = renderer->GetMaterial();
-    ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
-    material = kiln::Ref<kiln::Material>(&own);
+    // Thousands of bricks share their template's material; a private copy waits for a tint.
+    if (kiln::Material* shared = renderer->SharedMaterial()) {
+        color = shared->color;
+        material = kiln::Ref<kiln::Material>(shared);
+    } else {
+        kiln::Material& own = renderer->GetMaterial();
+        ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
+        material = kiln::Ref<kiln::Material>(&own);
+    }
+    madeMaterial = true;
 }
 
 kiln::Vec3 Brick::BrickSize() const {
@@ -48,6 +54,7 @@ void Brick::SetColor(kiln::Material* newMaterial) {
     if (kiln::MeshRenderer* renderer = meshRenderer.Get())
         renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(newMaterial));
     material = kiln::Ref<kiln::Material>(newMaterial);
+    madeMaterial = false;
     color = newMaterial->color;
 }
 
@@ -55,6 +62,13 @@ void Brick::SetColor(kiln::Color newColor) {
     color = newColor;
     kiln::MeshRenderer* renderer = meshRenderer.Get();
     if (!renderer) return;
+    // Tinting the material it was made with (not a look `SetMaterial` put on) makes the copy
+    // its own.
+    const bool adopt = madeMaterial && !ownMaterial && renderer->SharedMaterial() == material.Get();
     kiln::Material& own = renderer->GetMaterial();
     own.color = newColor;
+    if (adopt) {
+        ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
+        material = kiln::Ref<kiln::Material>(&own);
+    }
 }

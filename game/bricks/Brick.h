@@ -14,9 +14,10 @@
 
 /// `Brick`: the one item the game's stacks hold. A component on a small object with a box
 /// collider (its bounds and its size in brick units) and a mesh renderer (its look). Every
-/// live brick is a copy of a brick template; when it is made it takes a private copy of its
-/// rendered material, so recolouring one brick never recolours another. Owned by the scene;
-/// destroyed by whoever consumes it (a machine, a customer, a construct).
+/// live brick is a copy of a brick template and draws with its template's material, shared
+/// with every brick of that colour; tinting one (`SetColor(Color)`) gives it a private copy
+/// first, so recolouring one brick never recolours another. Owned by the scene; destroyed by
+/// whoever consumes it (a machine, a customer, a construct).
 ///
 /// Brick units: x and z count half world units of the collider's size, rounded to the nearest
 /// whole number (ties to even); y counts layers of 0.4 units, not rounded.
@@ -40,7 +41,8 @@ public:
     kiln::Sprite* Icon() const { return icon.Get(); }
     /// The logical colour every colour match uses.
     kiln::Color Color() const { return color; }
-    /// The brick's current material (its private copy, or the one `SetColor(material)` gave).
+    /// The brick's current material: the one `SetColor(material)` gave, else its private copy
+    /// once it was tinted, else the material it was made with.
     kiln::Material* Material() const { return material.Get(); }
     /// Size in brick units, worked out from the collider on first use and kept (a size whose
     /// x is 0 is worked out again on every call).
@@ -62,7 +64,7 @@ public:
     void SetColor(kiln::Color color);
 
 protected:
-    /// Reads the bounds and colour and takes the private material copy.
+    /// Reads the bounds, the colour and the material it is made with.
     void Awake() override;
 
 private:
@@ -72,4 +74,7 @@ private:
     kiln::Ref<kiln::Material> material;
     /// Keeps the private copy alive after the renderer was given another material.
     std::shared_ptr<kiln::Material> ownMaterial;
+    /// `material` is the one the brick was made with, not one `SetColor(material)` gave: a
+    /// tint makes the private copy the brick's material.
+    bool madeMaterial = false;
 };

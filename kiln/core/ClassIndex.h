@@ -17,11 +17,11 @@ class Component;
 class ClassIndex {
 public:
     /// Lists `c` with its class; `slot` and `group` are the component's own bookkeeping.
-    void Add(Component& c, std::int32_t& group, std::int64_t& slot);
+    void Add(Component& c, std::int32_t& group, std::int32_t& slot);
     /// Takes `c` out again (its entry becomes a hole until `Compact`).
-    void Remove(std::int32_t& group, std::int64_t& slot);
+    void Remove(std::int32_t& group, std::int32_t& slot);
     /// Closes the holes; `slotOf` gives the member's slot field to renumber.
-    void Compact(std::int64_t& (*slotOf)(Component&));
+    void Compact(std::int32_t& (*slotOf)(Component&));
     void Clear();
 
     /// Calls `visit(Component&, T&)` for every listed component that is a T, class by class in

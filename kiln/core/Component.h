@@ -96,21 +96,23 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
 
+    // Every live brick carries several components, so the bookkeeping is kept small: flags
+    // as bits, list positions as 32-bit numbers.
     SceneObject* owner = nullptr;
-    bool enabled = true;
-    bool awake = false;
-    bool started = false;
-    bool destroyed = false;
-    bool live = false;  ///< OnEnable ran and OnDisable has not since: it takes part in the frame
+    // Positions in the World's dispatch lists; -1 when not listed.
+    std::int32_t startSlot = -1, updateSlot = -1, lateSlot = -1, fixedSlot = -1, allSlot = -1;
+    std::int32_t classSlot = -1;  ///< position in its class's group of the World's class index
+    std::int32_t classGroup = -1;
+    bool enabled : 1 = true;
+    bool awake : 1 = false;
+    bool started : 1 = false;
+    bool destroyed : 1 = false;
+    bool live : 1 = false;  ///< OnEnable ran and OnDisable has not since: it takes part in the frame
     // The base versions of Update, LateUpdate and FixedUpdate set these so the frame stops
     // calling hooks a class does not have.
-    bool noUpdate = false;
-    bool noLateUpdate = false;
-    bool noFixedUpdate = false;
-    // Positions in the World's dispatch lists; -1 when not listed.
-    std::int64_t startSlot = -1, updateSlot = -1, lateSlot = -1, fixedSlot = -1, allSlot = -1;
-    std::int64_t classSlot = -1;  ///< position in its class's group of the World's class index
-    std::int32_t classGroup = -1;
+    bool noUpdate : 1 = false;
+    bool noLateUpdate : 1 = false;
+    bool noFixedUpdate : 1 = false;
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

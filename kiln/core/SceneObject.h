@@ -76,6 +76,9 @@ public:
     void AddMissingRequirements();
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+    /// Makes room for `count` components in all, so adding them wastes no memory on growth
+    /// (template copies know how many they add).
+    void ReserveComponents(std::size_t count) { components.reserve(count); }
 
     /// First component that is a T (T itself or derived). Destroyed ones count until removed.
     template <class T>

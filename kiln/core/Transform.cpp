@@ -43,8 +43,7 @@ void Transform::Recompute() const {
         worldScale = localScale;
     }
     dirty = false;
-    matrixDirty = true;
-    inverseDirty = true;
+    if (matrices) matrices->worldDirty = matrices->inverseDirty = true;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -60,23 +59,36 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
-const Mat4& Transform::LocalToWorld() const {
+// A parent's matrix is read for every child it places, so a transform with children keeps it;
+// a leaf (most objects: every brick) builds it from its parent's when asked, the same product.
+bool Transform::KeepsMatrices() const {
+    if (!matrices && !Owner().children.empty()) matrices = std::make_unique<Matrices>();
+    return matrices != nullptr;
+}
+
+Mat4 Transform::LocalToWorld() const {
     Recompute();
-    if (matrixDirty) {
-        const Mat4 local = TRS(localPosition, localRotation, localScale);
-        const Transform* p = Parent();
-        world = p ? p->LocalToWorld() * local : local;
-        matrixDirty = false;
+    const bool keep = KeepsMatrices();
+    if (keep && !matrices->worldDirty) return matrices->world;
+    const Mat4 local = TRS(localPosition, localRotation, localScale);
+    const Transform* p = Parent();
+    const Mat4 world = p ? p->LocalToWorld() * local : local;
+    if (keep) {
+        matrices->world = world;
+        matrices->worldDirty = false;
     }
     return world;
 }
-const Mat4& Transform::WorldToLocal() const {
+Mat4 Transform::WorldToLocal() const {
     Recompute();
-    if (inverseDirty) {
-        inverseWorld = glm::inverse(LocalToWorld());
-        inverseDirty = false;
+    const bool keep = KeepsMatrices();
+    if (keep && !matrices->inverseDirty) return matrices->inverse;
+    const Mat4 inverse = glm::inverse(LocalToWorld());
+    if (keep) {
+        matrices->inverse = inverse;
+        matrices->inverseDirty = false;
     }
-    return inverseWorld;
+    return inverse;
 }
 
 Vec3 Transform::Position() const {

@@ -44,10 +44,12 @@ public:
     Vec3 Right() const { return Rotation() * Axis::Right; }
     Vec3 Up() const { return Rotation() * Axis::Up; }
 
-    const Mat4& LocalToWorld() const;
-    /// The inverse of `LocalToWorld`, cached until the pose changes (stacks ask it of their
-    /// holder for every brick they place).
-    const Mat4& WorldToLocal() const;
+    /// Built when asked for; kept until the pose changes only while this object has children
+    /// (their poses are worked out from it), so a leaf such as a brick stores no matrix.
+    Mat4 LocalToWorld() const;
+    /// The inverse of `LocalToWorld`, kept likewise (stacks ask it of their holder for every
+    /// brick they place).
+    Mat4 WorldToLocal() const;
     /// Local point to world point (position, rotation and scale).
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -86,19 +88,26 @@ private:
     void Invalidate();
     void Recompute() const;
 
+    /// The matrices of a transform with children, valid until its world pose is next worked out.
+    struct Matrices {
+        Mat4 world{1.0f};
+        Mat4 inverse{1.0f};
+        bool worldDirty = true;
+        bool inverseDirty = true;
+    };
+    /// Whether this transform keeps its matrices (it has children to place).
+    bool KeepsMatrices() const;
+
     Vec3 localPosition{0, 0, 0};
     Quat localRotation = QuatIdentity;
     Vec3 localScale{1, 1, 1};
 
-    mutable bool dirty = true;
     mutable Vec3 worldPosition{0, 0, 0};
-    mutable bool matrixDirty = true;
-    mutable Mat4 world{1.0f};
     mutable Quat worldRotation = QuatIdentity;
     mutable Vec3 worldScale{1, 1, 1};
-    mutable Mat4 inverseWorld{1.0f};
-    mutable bool inverseDirty = true;
+    mutable bool dirty = true;
     std::uint64_t poseVersion = 0;  ///< the World's pose stamp of the last own change
+    mutable std::unique_ptr<Matrices> matrices;  ///< made on first use by a transform with children
 };
 
 }  // namespace kiln

@@ -231,12 +231,12 @@ void World::Unlist(Component& c) {
     if (c.fixedSlot >= 0) ListRemove(fixeds, c.fixedSlot), ++holes;
 }
 
-void World::ListAdd(std::vector<Component*>& list, std::int64_t& slot, Component& c) {
-    slot = static_cast<std::int64_t>(list.size());
+void World::ListAdd(std::vector<Component*>& list, std::int32_t& slot, Component& c) {
+    slot = static_cast<std::int32_t>(list.size());
     list.push_back(&c);
 }
 
-void World::ListRemove(std::vector<Component*>& list, std::int64_t& slot) {
+void World::ListRemove(std::vector<Component*>& list, std::int32_t& slot) {
     list[static_cast<std::size_t>(slot)] = nullptr;
     slot = -1;
 }
@@ -304,7 +304,7 @@ void World::RunStarts() {
     }
     starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < starts.size(); ++i)
-        if (starts[i]) starts[i]->startSlot = static_cast<std::int64_t>(i);
+        if (starts[i]) starts[i]->startSlot = static_cast<std::int32_t>(i);
 }
 
 namespace {
@@ -436,18 +436,18 @@ void World::RemoveComponent(Component& c, bool objectGoing) {
 void World::CompactLists() {
     std::size_t total = all.size() + starts.size() + updates.size() + lates.size() + fixeds.size();
     if (holes < 64 + total / 8) return;
-    auto compact = [](std::vector<Component*>& list, std::int64_t Component::* slot) {
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::* slot) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
-            list[w]->*slot = static_cast<std::int64_t>(w);
+            list[w]->*slot = static_cast<std::int32_t>(w);
             ++w;
         }
         list.resize(w);
     };
     compact(all, &Component::allSlot);
-    byClass.Compact([](Component& c) -> std::int64_t& { return c.classSlot; });
+    byClass.Compact([](Component& c) -> std::int32_t& { return c.classSlot; });
     compact(starts, &Component::startSlot);
     compact(updates, &Component::updateSlot);
     compact(lates, &Component::lateSlot);

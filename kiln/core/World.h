@@ -139,7 +139,7 @@ public:
     /// only the components of the classes that are T (see `ClassIndex`).
     template <class T>
     std::vector<T*> FindAll() const {
-        std::vector<std::pair<std::int64_t, T*>> found;
+        std::vector<std::pair<std::int32_t, T*>> found;
         const std::size_t classes = byClass.ForEach<T>([&](Component& c, T& t) {
             if (c.IsActiveAndEnabled()) found.emplace_back(c.allSlot, &t);
         });
@@ -152,7 +152,7 @@ public:
     }
     template <class T>
     T* FindFirst() const {
-        std::int64_t firstSlot = -1;
+        std::int32_t firstSlot = -1;
         T* first = nullptr;
         byClass.ForEach<T>([&](Component& c, T& t) {
             if ((firstSlot < 0 || c.allSlot < firstSlot) && c.IsActiveAndEnabled()) {
@@ -235,8 +235,8 @@ private:
     void AbandonLoad();
     void CompactLists();
 
-    static void ListAdd(std::vector<Component*>& list, std::int64_t& slot, Component& c);
-    static void ListRemove(std::vector<Component*>& list, std::int64_t& slot);
+    static void ListAdd(std::vector<Component*>& list, std::int32_t& slot, Component& c);
+    static void ListRemove(std::vector<Component*>& list, std::int32_t& slot);
 
     Clock clock;
     RoutineScheduler routines;

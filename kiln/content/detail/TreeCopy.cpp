@@ -144,6 +144,7 @@ SceneObject& TreeCopy::Run(const SceneObject& source, const CopyPlacement& place
             ct.SetLocalPosition(st.LocalPosition());
             ct.SetLocalRotation(st.LocalRotation());
         }
+        c.ReserveComponents(s.Components().size());
         for (auto& sc : s.Components()) {
             if (sc.get() == &st) continue;
             std::shared_ptr<Object> made = sc->NewOfSameClass();

@@ -66,15 +66,19 @@ TEST_F(BrickTest, RecolouringOneBrickLeavesItsTemplateMatesAlone) {
     Brick& a = Make(fab);
     Brick& b = Make(fab);
     EXPECT_EQ(a.Color(), red.color);
-    EXPECT_NE(a.Material(), &red);  // each brick draws its own copy
-    EXPECT_NE(a.Material(), b.Material());
+    // Untinted bricks share their template's material rather than each holding a copy.
+    EXPECT_EQ(a.Material(), &red);
+    EXPECT_FALSE(a.meshRenderer->HasOwnMaterial());
 
     const kiln::Color blue{0, 0, 1, 1};
     a.SetColor(blue);
     EXPECT_EQ(a.Color(), blue);
     EXPECT_EQ(Drawn(a), blue);
+    ASSERT_NE(a.Material(), &red);  // the tinted copy is its material now
+    EXPECT_EQ(a.Material()->color, blue);
     EXPECT_EQ(b.Color(), red.color);
     EXPECT_EQ(Drawn(b), red.color);
+    EXPECT_EQ(b.Material(), &red);
     EXPECT_EQ(red.color, (kiln::Color{1, 0, 0, 1}));
 }
 

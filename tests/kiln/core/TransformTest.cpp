@@ -148,6 +148,38 @@ TEST_F(Transforms, WorldPoseFollowsChangesAboveAfterItWasRead) {
     ExpectSameRotation(c.Rotation(), Euler(10, 0, 0));
 }
 
+// A leaf builds its matrix when asked; a transform with children keeps its matrices until its
+// pose changes. Both must give the product of the matrices above, whichever it is at the time.
+TEST_F(Transforms, MatricesFollowChangesWhetherKeptOrBuiltWhenAsked) {
+    Transform& a = Object("a");
+    Transform& b = Object("b", &a);
+    a.SetLocalPosition({1, 2, 3});
+    b.SetLocalEulerAngles({0, 90, 0});
+    auto expected = [&](Transform& t) {
+        const Mat4 local = TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        return t.Parent() ? t.Parent()->LocalToWorld() * local : local;
+    };
+    EXPECT_EQ(b.LocalToWorld(), expected(b));  // a leaf, read before it has children
+    Transform& c = Object("c", &b);
+    c.SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(b.LocalToWorld(), expected(b));  // kept now
+    ExpectNear(c.Position(), {2, 2, 3});
+    // Changes above and of its own pose reach what b kept.
+    a.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(b.LocalToWorld(), expected(b));
+    ExpectNear(c.Position(), {3, 2, 3});
+    b.SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(b.LocalToWorld(), expected(b));
+    EXPECT_EQ(b.WorldToLocal(), glm::inverse(expected(b)));
+    ExpectNear(b.InverseTransformPoint(c.Position()), c.LocalPosition());
+    // Without its child it goes on giving the right matrices.
+    c.SetParent(nullptr);
+    a.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(b.LocalToWorld(), expected(b));
+    EXPECT_EQ(b.WorldToLocal(), glm::inverse(expected(b)));
+    ExpectNear(c.Position(), {3, 4, 3});  // it kept its world pose
+}
+
 TEST_F(Transforms, PoseVersionGrowsForEveryChangeAboveEvenUnread) {
     Transform& parent = Object("parent");
     Transform& child = Object("child", &parent);
