@@ -55,6 +55,8 @@ LevelSight::LevelSight(kiln::SceneObject& root) : level(root) {
         if (stack->IsActiveAndEnabled() && stack->IsOutput()) sources.push_back(stack);
     for (Producer* producer : level.GetComponentsInChildren<Producer>())
         if (producer->IsActiveAndEnabled()) producers.push_back(producer);
+    for (MachineColor* gate : level.GetComponentsInChildren<MachineColor>())
+        if (gate->IsActiveAndEnabled()) gates.push_back(gate);
 }
 
 kiln::Vec2 LevelSight::PlayerAt() const {
@@ -84,7 +86,7 @@ WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float marg
     return {middle - half, middle + half};
 }
 
-WalkGrid LevelSight::BuildGrid(float cellSize, float clearance) const {
+WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates) const {
     std::vector<kiln::Collider*> solids;
     std::optional<kiln::Bounds> ground;
     for (kiln::Collider* c : level.GetComponentsInChildren<kiln::Collider>()) {
@@ -109,5 +111,8 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance) const {
         if (OnOutputStack(c->Owner())) continue;
         grid.Block(b, radius + clearance);
     }
+    if (!throughGates)
+        for (MachineColor* gate : gates)
+            if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner())) grid.Block(*volume, radius + clearance);
     return grid;
 }

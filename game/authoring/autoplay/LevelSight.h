@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/authoring/autoplay/WalkGrid.h"
+#include "game/machines/MachineColor.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
@@ -41,8 +42,12 @@ public:
     /// The ground's walkable cells: the ground's area less the walker's radius at its edges,
     /// less every static solid that stands in the walker's height (producers, walls, bricks
     /// resting on input stacks), each grown by the walker's radius and `clearance`. Bricks on
-    /// output stacks are no obstacle: walking into them picks them up.
-    WalkGrid BuildGrid(float cellSize, float clearance) const;
+    /// output stacks are no obstacle: walking into them picks them up. Colour gates are in the
+    /// way too (walking through one repaints what the player carries) unless `throughGates`.
+    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false) const;
+
+    /// The level's colour gates, in level order.
+    const std::vector<MachineColor*>& Gates() const { return gates; }
 
 private:
     kiln::SceneObject& level;
@@ -51,4 +56,5 @@ private:
     kiln::Vec2 sensorExtents{1.5f, 1.5f};
     std::vector<MachineInventory*> sources;
     std::vector<Producer*> producers;
+    std::vector<MachineColor*> gates;
 };
