@@ -31,6 +31,8 @@ constexpr double WaitPlanEvery = 0.5;  ///< seconds between plans while nothing 
 constexpr double StuckCheckEvery = 0.5;
 constexpr double GiveStall = 2.0;  ///< seconds standing by a receiver without a hand-over
 constexpr double FetchStall = 1.5;  ///< seconds at a stack without a pick-up, carrying some
+constexpr double StepOffAfter = 0.8;  ///< seconds among bricks without picking one up before stepping off
+constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
@@ -214,7 +216,7 @@ void AutoPlayer::PlanPaint(const LevelSight& sight, MachineColor& gate) {
     const kiln::Vec3 forward = t.Forward();
     const kiln::Vec2 ahead = glm::normalize(kiln::Vec2(forward.x, forward.z) + kiln::Vec2(1e-6f, 0)) * GateApproach;
     const kiln::Vec2 middle(t.Position().x, t.Position().z);
-    const kiln::Vec2 half{0.25f, 0.25f};
+    const kiln::Vec2 half{0.5f, 0.5f};
     const kiln::Vec2 start = middle + ahead * side, end = middle - ahead * side;
     task = Task::Paint;
     target = nullptr;
@@ -243,8 +245,11 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     float best = std::numeric_limits<float>::max();
     for (const Demand& d : demands) {
         if (!d.receiver || Useful(carried, demands, d.receiver) == 0) continue;
+        const bool wantedFirst = GivesWantedFirst(carried, demands, d.receiver);
+        // A machine would work whatever it is handed: never feed it a useless brick.
+        if (d.machine && !wantedFirst) continue;
         const WalkGrid::Area area = sight.GiveArea(*d.receiver, giveMargin);
-        const float detour = GivesWantedFirst(carried, demands, d.receiver) ? 0.0f : UselessFirstDetour;
+        const float detour = wantedFirst ? 0.0f : UselessFirstDetour;
         if (float distance = area.DistanceTo(at) + detour; distance < best) {
             best = distance;
             task = Task::Give;
@@ -351,6 +356,12 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 task = Task::None;
                 return;
             }
+            const bool machine = std::any_of(demands.begin(), demands.end(),
+                                             [&](const Demand& d) { return d.receiver == receiver && d.machine; });
+            if (machine && !GivesWantedFirst(sight.Carried()->Items(), demands, receiver)) {
+                task = Task::None;  // walk off before it is handed a useless brick
+                return;
+            }
             const Walked walked = Walk(sight);
             if (walked == Walked::Stuck) {
                 // Blocked on the way: stand nearer next time and plan afresh.
@@ -390,8 +401,23 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 task = Task::None;
                 return;
             }
+            // Bricks that were still flying in when the character came to stand among them are
+            // only picked up by touching them anew: step off the stack and back on.
+            if (now < stepOffUntil) {
+                kiln::Vec2 away = sight.PlayerAt() - (targetArea.min + targetArea.max) * 0.5f;
+                if (glm::length(away) < 1e-3f) away = kiln::Vec2(1, 0);
+                Steer(glm::normalize(away));
+                return;
+            }
             const Walked walked = Walk(sight);
             if (walked == Walked::Walking) return;
+            if (source->StackCount() > 0 && now - std::max(lastProgress, taskStart) > StepOffAfter &&
+                now - lastStepOff > StepOffAfter) {
+                stepOffUntil = now + StepOffTime;
+                lastStepOff = now;
+                path.clear();
+                return;
+            }
             // At the stack (or pressed against its bricks): wait for more while it gives some,
             // unless it is empty and a stack close by has wanted bricks ready.
             Steer(kiln::Vec2(0));
@@ -410,9 +436,9 @@ void AutoPlayer::Play(const LevelSight& sight) {
         }
         case Task::Paint: {
             const Walked walked = Walk(sight);
-            if (walked == Walked::Stuck) {
+            if (walked == Walked::Stuck && paintThrough) {
                 task = Task::None;
-            } else if (walked == Walked::Arrived) {
+            } else if (walked != Walked::Walking) {
                 if (paintThrough) {
                     task = Task::None;  // painted (or not): look again
                 } else {

@@ -95,6 +95,8 @@ private:
     kiln::Ref<MachineColor> paintGate;  ///< the gate walked through while painting
     WalkGrid::Area paintExit{};  ///< where the walk through the gate ends
     bool paintThrough = false;  ///< walking through the gate (else to its near side)
+    double stepOffUntil = 0;  ///< stepping off the stack being fetched from until then
+    double lastStepOff = 0;  ///< when the last step off began
     std::vector<kiln::Vec2> path;
     std::size_t corner = 0;
     double taskStart = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/customers/Customer.h"
 #include "kelvo/base/physics/Layers.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/physics/CapsuleCollider.h"
@@ -15,6 +16,8 @@ std::optional<kiln::Bounds> TriggerBounds(const kiln::SceneObject& object) {
         if (c->IsTrigger() && c->InPhysics()) return c->GetBounds();
     return std::nullopt;
 }
+
+constexpr float CustomerRadius = 0.45f;  ///< how far a customer's body reaches from its middle
 
 kiln::Vec2 Flat(kiln::Vec3 p) {
     return {p.x, p.z};
@@ -111,6 +114,13 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
         if (OnOutputStack(c->Owner())) continue;
         grid.Block(b, radius + clearance);
     }
+    // Customers walk and queue where the player walks: keep around them too (the path is
+    // planned again every second, as they move).
+    for (Customer* customer : level.GetComponentsInChildren<Customer>())
+        if (customer->IsActiveAndEnabled()) {
+            const kiln::Vec3 at = customer->GetTransform().Position();
+            grid.Block(kiln::Bounds{at, kiln::Vec3(CustomerRadius)}, radius + clearance);
+        }
     if (!throughGates)
         for (MachineColor* gate : gates)
             if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner())) grid.Block(*volume, radius + clearance);

@@ -41,9 +41,10 @@ public:
 
     /// The ground's walkable cells: the ground's area less the walker's radius at its edges,
     /// less every static solid that stands in the walker's height (producers, walls, bricks
-    /// resting on input stacks), each grown by the walker's radius and `clearance`. Bricks on
-    /// output stacks are no obstacle: walking into them picks them up. Colour gates are in the
-    /// way too (walking through one repaints what the player carries) unless `throughGates`.
+    /// resting on input stacks) and every customer, each grown by the walker's radius and
+    /// `clearance`. Bricks on output stacks are no obstacle: walking into them picks them up.
+    /// Colour gates are in the way too (walking through one repaints what the player
+    /// carries) unless `throughGates`.
     WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false) const;
 
     /// The level's colour gates, in level order.

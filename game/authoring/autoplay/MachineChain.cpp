@@ -156,11 +156,11 @@ bool MachineChain::WillMake(const MachineInventory& output, const std::vector<De
         std::vector<Brick*> held = InWork(*step.machine);
         if (MachineInventory* intake = step.machine->inputInventory.Get())
             for (Brick* b : intake->Items()) held.push_back(b);
+        for (Brick* b : InWork(*step.machine))
+            if (wanted(BrickKind::Of(*b))) return true;  // made already, flying out
         for (Brick* b : held) {
-            const BrickKind kind = BrickKind::Of(*b);
-            if (wanted(kind)) return true;  // already made, flying out
-            if (std::optional<BrickKind> product = step.Product(kind, catalogue); product && wanted(*product))
-                return true;
+            std::optional<BrickKind> product = step.Product(BrickKind::Of(*b), catalogue);
+            if (product && wanted(*product)) return true;
         }
         if (step.kind == Step::Kind::Special) {
             const auto* special = static_cast<const MachineConverterSpecial*>(step.machine);
