@@ -10,6 +10,7 @@
 #include "game/authoring/autoplay/CustomerRule.h"
 #include "game/authoring/autoplay/DropOffRule.h"
 #include "game/authoring/autoplay/MachineChain.h"
+#include "game/customers/Customer.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -33,6 +34,8 @@ constexpr double GiveStall = 2.0;  ///< seconds standing by a receiver without a
 constexpr double FetchStall = 1.5;  ///< seconds at a stack without a pick-up, carrying some
 constexpr double StepOffAfter = 0.8;  ///< seconds among bricks without picking one up before stepping off
 constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
+constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
+constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
@@ -113,7 +116,9 @@ void AutoPlayer::BeginLevel(Level* built) {
     if (!built) return;
     joystick = kiln::Ref<Kelvo::Base::Vector3Value>(PlayerJoystick(built->Owner()));
     if (!joystick) return;
-    if (PlayerInventory* inv = LevelSight(built->Owner()).Carried()) lastCarried = inv->StackCount();
+    const LevelSight sight(built->Owner());
+    if (PlayerInventory* inv = sight.Carried()) lastCarried = inv->StackCount();
+    if (sight.Player()) home = sight.PlayerAt();
     Steer(kiln::Vec2(0));
 }
 
@@ -291,11 +296,21 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     task = Task::Wait;
     target = nullptr;
     nextPlan = now + WaitPlanEvery;
+    // Nothing to do: a customer who cannot reach the desk past the character orders nothing,
+    // so wait where the level started rather than in a queue's way.
+    waitAway = false;
+    for (Customer* customer : level->Owner().GetComponentsInChildren<Customer>())
+        if (customer->IsActiveAndEnabled() && Distance(at, kiln::Vec2(customer->GetTransform().Position().x, customer->GetTransform().Position().z)) < QueueReach)
+            waitAway = true;
+    targetArea = {home - kiln::Vec2(HomeMargin), home + kiln::Vec2(HomeMargin)};
 }
 
 bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
-    const WalkGrid grid = sight.BuildGrid(CellSize, Clearance, task == Task::Paint && paintThrough);
-    std::optional<std::vector<kiln::Vec2>> found = grid.FindPath(sight.PlayerAt(), area);
+    const bool throughGates = task == Task::Paint && paintThrough;
+    std::optional<std::vector<kiln::Vec2>> found =
+        sight.BuildGrid(CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
+    // Boxed in by a queue of customers (standing between them and their desk): walk through.
+    if (!found) found = sight.BuildGrid(CellSize, Clearance, throughGates, false).FindPath(sight.PlayerAt(), area);
     if (!found) return false;
     path = std::move(*found);
     corner = 0;
@@ -346,8 +361,10 @@ void AutoPlayer::Play(const LevelSight& sight) {
 
     switch (task) {
         case Task::None:
-        case Task::Wait:
             Steer(kiln::Vec2(0));
+            return;
+        case Task::Wait:
+            if (!waitAway || Walk(sight) != Walked::Walking) Steer(kiln::Vec2(0));
             return;
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();

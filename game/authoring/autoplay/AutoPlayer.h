@@ -95,6 +95,8 @@ private:
     kiln::Ref<MachineColor> paintGate;  ///< the gate walked through while painting
     WalkGrid::Area paintExit{};  ///< where the walk through the gate ends
     bool paintThrough = false;  ///< walking through the gate (else to its near side)
+    kiln::Vec2 home{0};  ///< where the character stood when the level began
+    bool waitAway = false;  ///< waiting at `home`, out of a customer's way
     double stepOffUntil = 0;  ///< stepping off the stack being fetched from until then
     double lastStepOff = 0;  ///< when the last step off began
     std::vector<kiln::Vec2> path;

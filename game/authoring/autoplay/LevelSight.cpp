@@ -89,7 +89,7 @@ WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float marg
     return {middle - half, middle + half};
 }
 
-WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates) const {
+WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates, bool aroundCustomers) const {
     std::vector<kiln::Collider*> solids;
     std::optional<kiln::Bounds> ground;
     for (kiln::Collider* c : level.GetComponentsInChildren<kiln::Collider>()) {
@@ -116,11 +116,12 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
     }
     // Customers walk and queue where the player walks: keep around them too (the path is
     // planned again every second, as they move).
-    for (Customer* customer : level.GetComponentsInChildren<Customer>())
-        if (customer->IsActiveAndEnabled()) {
-            const kiln::Vec3 at = customer->GetTransform().Position();
-            grid.Block(kiln::Bounds{at, kiln::Vec3(CustomerRadius)}, radius + clearance);
-        }
+    if (aroundCustomers)
+        for (Customer* customer : level.GetComponentsInChildren<Customer>())
+            if (customer->IsActiveAndEnabled()) {
+                const kiln::Vec3 at = customer->GetTransform().Position();
+                grid.Block(kiln::Bounds{at, kiln::Vec3(CustomerRadius)}, radius + clearance);
+            }
     if (!throughGates)
         for (MachineColor* gate : gates)
             if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner())) grid.Block(*volume, radius + clearance);

@@ -44,8 +44,9 @@ public:
     /// resting on input stacks) and every customer, each grown by the walker's radius and
     /// `clearance`. Bricks on output stacks are no obstacle: walking into them picks them up.
     /// Colour gates are in the way too (walking through one repaints what the player
-    /// carries) unless `throughGates`.
-    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false) const;
+    /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
+    /// they move and give way, so a walker boxed in by a queue may walk through them.
+    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false, bool aroundCustomers = true) const;
 
     /// The level's colour gates, in level order.
     const std::vector<MachineColor*>& Gates() const { return gates; }
