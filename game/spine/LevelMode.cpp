@@ -33,6 +33,11 @@ void LevelMode::SetupLevel() {
 }
 
 void LevelMode::Restart() {
-    if (::Level* old = level.Get()) GetWorld().Destroy(old->Owner());
+    if (::Level* old = level.Get()) {
+        // Switched off now, not at the end of the frame when it goes: else its player's stack
+        // sensor could meet the new level's stacks in this frame and hand a brick across.
+        old->Owner().SetActive(false);
+        GetWorld().Destroy(old->Owner());
+    }
     SetupLevel();
 }

@@ -9,7 +9,8 @@
 #include "game/authoring/autoplay/ConstructRule.h"
 #include "game/authoring/autoplay/CustomerRule.h"
 #include "game/authoring/autoplay/DropOffRule.h"
-#include "game/authoring/autoplay/SpecialMachineRule.h"
+#include "game/authoring/autoplay/MachineChain.h"
+#include "game/customers/Customer.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -31,9 +32,15 @@ constexpr double WaitPlanEvery = 0.5;  ///< seconds between plans while nothing 
 constexpr double StuckCheckEvery = 0.5;
 constexpr double GiveStall = 2.0;  ///< seconds standing by a receiver without a hand-over
 constexpr double FetchStall = 1.5;  ///< seconds at a stack without a pick-up, carrying some
-constexpr double TapRepeat = 2.0;
-constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk ///<
-                                     ///< seconds before a tap that changed nothing is tried again
+constexpr double StepOffAfter = 0.8;  ///< seconds among bricks without picking one up before stepping off
+constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
+constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
+constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
+constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
+constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
+constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
+                                             ///< nothing useless first may be
+constexpr float GateApproach = 2.2f;  ///< units from a gate's middle where a walk through it starts and ends
 
 float Distance(kiln::Vec2 a, kiln::Vec2 b) {
     return glm::length(a - b);
@@ -45,7 +52,6 @@ AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
     rules.push_back(std::make_shared<DropOffRule>());
     rules.push_back(std::make_shared<CustomerRule>());
     rules.push_back(std::make_shared<ConstructRule>());
-    rules.push_back(std::make_shared<SpecialMachineRule>());
     world.AddSystem(*this);
 }
 
@@ -110,7 +116,9 @@ void AutoPlayer::BeginLevel(Level* built) {
     if (!built) return;
     joystick = kiln::Ref<Kelvo::Base::Vector3Value>(PlayerJoystick(built->Owner()));
     if (!joystick) return;
-    if (PlayerInventory* inv = LevelSight(built->Owner()).Carried()) lastCarried = inv->StackCount();
+    const LevelSight sight(built->Owner());
+    if (PlayerInventory* inv = sight.Carried()) lastCarried = inv->StackCount();
+    if (sight.Player()) home = sight.PlayerAt();
     Steer(kiln::Vec2(0));
 }
 
@@ -169,9 +177,12 @@ void AutoPlayer::Report(const char* result) {
     if (onLevelReport) onLevelReport(r);
 }
 
-std::vector<Demand> AutoPlayer::Demands(kiln::SceneObject& root) const {
+std::vector<Demand> AutoPlayer::Demands(const LevelSight& sight) const {
     std::vector<Demand> out;
-    for (const auto& rule : rules) rule->AddDemands(root, out);
+    Level* current = level.Get();
+    if (!current) return out;
+    for (const auto& rule : rules) rule->AddDemands(current->Owner(), out);
+    MachineChain(current->Owner()).AddDemands(sight.Carried()->Items(), out);
     return out;
 }
 
@@ -182,7 +193,7 @@ int AutoPlayer::Useful(const std::vector<Brick*>& bricks, const std::vector<Dema
     int useful = 0;
     for (Brick* b : bricks)
         for (std::size_t i = 0; i < demands.size(); ++i)
-            if (left[i] > 0 && demands[i].receiver->Accepts(*b)) {
+            if (left[i] > 0 && demands[i].Takes(*b)) {
                 --left[i];
                 ++useful;
                 break;
@@ -190,9 +201,39 @@ int AutoPlayer::Useful(const std::vector<Brick*>& bricks, const std::vector<Dema
     return useful;
 }
 
+bool AutoPlayer::GivesWantedFirst(const std::vector<Brick*>& carried, const std::vector<Demand>& demands,
+                                  Inventory<Brick>* receiver) const {
+    for (std::size_t i = carried.size(); i-- > 0;) {
+        if (!receiver->Accepts(*carried[i])) continue;
+        for (const Demand& d : demands)
+            if (d.receiver == receiver && d.Takes(*carried[i])) return true;
+        return false;
+    }
+    return false;
+}
+
+void AutoPlayer::PlanPaint(const LevelSight& sight, MachineColor& gate) {
+    // Through the gate from the side the player is on: first to a point before it, then
+    // straight through to the same distance behind it.
+    const kiln::Transform& t = gate.GetTransform();
+    const kiln::Vec3 player = sight.Player()->GetTransform().Position();
+    const float side = gate.SideOf(player) >= 0 ? 1.0f : -1.0f;
+    const kiln::Vec3 forward = t.Forward();
+    const kiln::Vec2 ahead = glm::normalize(kiln::Vec2(forward.x, forward.z) + kiln::Vec2(1e-6f, 0)) * GateApproach;
+    const kiln::Vec2 middle(t.Position().x, t.Position().z);
+    const kiln::Vec2 half{0.5f, 0.5f};
+    const kiln::Vec2 start = middle + ahead * side, end = middle - ahead * side;
+    task = Task::Paint;
+    target = nullptr;
+    paintGate = kiln::Ref<MachineColor>(&gate);
+    paintThrough = false;
+    targetArea = {start - half, start + half};
+    paintExit = {end - half, end + half};
+}
+
 void AutoPlayer::Plan(const LevelSight& sight) {
     const double now = world.GetClock().Time();
-    const std::vector<Demand> demands = Demands(level->Owner());
+    const std::vector<Demand> demands = Demands(sight);
     const std::vector<Brick*> carried = sight.Carried()->Items();
     const kiln::Vec2 at = sight.PlayerAt();
     task = Task::None;
@@ -204,12 +245,17 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     nextStuckCheck = now + StuckCheckEvery;
     nextPlan = now + PlanEvery;
 
-    // Carrying what a receiver wants: bring it to the nearest such receiver.
+    // Carrying what a receiver wants: bring it to the nearest such receiver, preferring one
+    // that is handed a wanted brick first.
     float best = std::numeric_limits<float>::max();
     for (const Demand& d : demands) {
-        if (Useful(carried, demands, d.receiver) == 0) continue;
+        if (!d.receiver || Useful(carried, demands, d.receiver) == 0) continue;
+        const bool wantedFirst = GivesWantedFirst(carried, demands, d.receiver);
+        // A machine would work whatever it is handed: never feed it a useless brick.
+        if (d.machine && !wantedFirst) continue;
         const WalkGrid::Area area = sight.GiveArea(*d.receiver, giveMargin);
-        if (float distance = area.DistanceTo(at); distance < best) {
+        const float detour = wantedFirst ? 0.0f : UselessFirstDetour;
+        if (float distance = area.DistanceTo(at) + detour; distance < best) {
             best = distance;
             task = Task::Give;
             target = kiln::Ref<Inventory<Brick>>(d.receiver);
@@ -218,12 +264,23 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     }
     if (task == Task::Give) return;
 
+    // Carrying bricks a gate would paint into what is wanted: walk through it.
+    for (const Demand& d : demands) {
+        if (!d.gate) continue;
+        for (Brick* b : carried)
+            if (d.Takes(*b)) {
+                PlanPaint(sight, *d.gate);
+                return;
+            }
+    }
+
     // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
     // a stack with bricks now is worth a longer walk than one still being filled.
+    const MachineChain chain(level->Owner());
     for (MachineInventory* source : sight.Sources()) {
         const int ready = Useful(source->Items(), demands, nullptr);
         Brick* future = sight.FutureBrick(*source);
-        const bool later = future && Useful({future}, demands, nullptr) > 0;
+        const bool later = (future && Useful({future}, demands, nullptr) > 0) || chain.WillMake(*source, demands);
         if (ready == 0 && !later) continue;
         const WalkGrid::Area area = sight.PickUpArea(*source);
         const float score = area.DistanceTo(at) + (ready > 0 ? 0.0f : 8.0f);
@@ -239,11 +296,21 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     task = Task::Wait;
     target = nullptr;
     nextPlan = now + WaitPlanEvery;
+    // Nothing to do: a customer who cannot reach the desk past the character orders nothing,
+    // so wait where the level started rather than in a queue's way.
+    waitAway = false;
+    for (Customer* customer : level->Owner().GetComponentsInChildren<Customer>())
+        if (customer->IsActiveAndEnabled() && Distance(at, kiln::Vec2(customer->GetTransform().Position().x, customer->GetTransform().Position().z)) < QueueReach)
+            waitAway = true;
+    targetArea = {home - kiln::Vec2(HomeMargin), home + kiln::Vec2(HomeMargin)};
 }
 
 bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
-    const WalkGrid grid = sight.BuildGrid(CellSize, Clearance);
-    std::optional<std::vector<kiln::Vec2>> found = grid.FindPath(sight.PlayerAt(), area);
+    const bool throughGates = task == Task::Paint && paintThrough;
+    std::optional<std::vector<kiln::Vec2>> found =
+        sight.BuildGrid(CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
+    // Boxed in by a queue of customers (standing between them and their desk): walk through.
+    if (!found) found = sight.BuildGrid(CellSize, Clearance, throughGates, false).FindPath(sight.PlayerAt(), area);
     if (!found) return false;
     path = std::move(*found);
     corner = 0;
@@ -294,14 +361,22 @@ void AutoPlayer::Play(const LevelSight& sight) {
 
     switch (task) {
         case Task::None:
-        case Task::Wait:
             Steer(kiln::Vec2(0));
+            return;
+        case Task::Wait:
+            if (!waitAway || Walk(sight) != Walked::Walking) Steer(kiln::Vec2(0));
             return;
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();
-            const std::vector<Demand> demands = Demands(level->Owner());
+            const std::vector<Demand> demands = Demands(sight);
             if (!receiver || Useful(sight.Carried()->Items(), demands, receiver) == 0) {
                 task = Task::None;
+                return;
+            }
+            const bool machine = std::any_of(demands.begin(), demands.end(),
+                                             [&](const Demand& d) { return d.receiver == receiver && d.machine; });
+            if (machine && !GivesWantedFirst(sight.Carried()->Items(), demands, receiver)) {
+                task = Task::None;  // walk off before it is handed a useless brick
                 return;
             }
             const Walked walked = Walk(sight);
@@ -321,7 +396,21 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 task = Task::None;
                 return;
             }
-            const std::vector<Demand> demands = Demands(level->Owner());
+            const std::vector<Demand> all = Demands(sight);
+            // Only the demands this stack's bricks (now or to come) serve: once the carried
+            // bricks cover them, go and give; when there are none, there is nothing to wait for.
+            const MachineChain chain(level->Owner());
+            Brick* future = sight.FutureBrick(*source);
+            std::vector<Demand> demands;
+            for (const Demand& d : all) {
+                bool serves = (future && d.Takes(*future)) || chain.WillMake(*source, {d});
+                for (Brick* b : source->Items()) serves = serves || d.Takes(*b);
+                if (serves) demands.push_back(d);
+            }
+            if (demands.empty()) {
+                task = Task::None;
+                return;
+            }
             const int carrying = Useful(sight.Carried()->Items(), demands, nullptr);
             int wanted = 0;
             for (const Demand& d : demands) wanted += d.count;
@@ -329,8 +418,23 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 task = Task::None;
                 return;
             }
+            // Bricks that were still flying in when the character came to stand among them are
+            // only picked up by touching them anew: step off the stack and back on.
+            if (now < stepOffUntil) {
+                kiln::Vec2 away = sight.PlayerAt() - (targetArea.min + targetArea.max) * 0.5f;
+                if (glm::length(away) < 1e-3f) away = kiln::Vec2(1, 0);
+                Steer(glm::normalize(away));
+                return;
+            }
             const Walked walked = Walk(sight);
             if (walked == Walked::Walking) return;
+            if (source->StackCount() > 0 && now - std::max(lastProgress, taskStart) > StepOffAfter &&
+                now - lastStepOff > StepOffAfter) {
+                stepOffUntil = now + StepOffTime;
+                lastStepOff = now;
+                path.clear();
+                return;
+            }
             // At the stack (or pressed against its bricks): wait for more while it gives some,
             // unless it is empty and a stack close by has wanted bricks ready.
             Steer(kiln::Vec2(0));
@@ -338,13 +442,28 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 for (MachineInventory* other : sight.Sources())
                     if (other != source &&
                         sight.PickUpArea(*other).DistanceTo(sight.PlayerAt()) < NearbyStack &&
-                        Useful(other->Items(), demands, nullptr) > 0) {
+                        Useful(other->Items(), all, nullptr) > 0) {
                         task = Task::None;
                         return;
                     }
             const bool stalled = now - std::max(lastProgress, taskStart) > FetchStall;
             if (stalled && carrying > 0) task = Task::None;
             if (stalled && carrying == 0 && walked == Walked::Stuck) task = Task::None;
+            return;
+        }
+        case Task::Paint: {
+            const Walked walked = Walk(sight);
+            if (walked == Walked::Stuck && paintThrough) {
+                task = Task::None;
+            } else if (walked != Walked::Walking) {
+                if (paintThrough) {
+                    task = Task::None;  // painted (or not): look again
+                } else {
+                    paintThrough = true;
+                    targetArea = paintExit;
+                    path.clear();
+                }
+            }
             return;
         }
     }

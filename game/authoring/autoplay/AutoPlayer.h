@@ -52,7 +52,7 @@ public:
     void OnEndOfFrame() override;
 
 private:
-    enum class Task { None, Fetch, Give, Wait };
+    enum class Task { None, Fetch, Give, Paint, Wait };
 
     void BeginLevel(Level* level);
     void Play(const LevelSight& sight);
@@ -64,9 +64,17 @@ private:
     void Steer(kiln::Vec2 direction);
     void Tap(const kiln::Button& button);
     bool PathTo(const LevelSight& sight, const WalkGrid::Area& area);
-    std::vector<Demand> Demands(kiln::SceneObject& level) const;
+    /// What the receivers want now, and what the machines and gates are wanted for.
+    std::vector<Demand> Demands(const LevelSight& sight) const;
+    /// How many of `bricks` the demands take, each brick counted once; with `only`, just the
+    /// demands of that receiver.
     int Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
                Inventory<Brick>* only) const;
+    /// Whether the brick `receiver` would be handed first from what is carried is one its
+    /// demands want (else standing there gives it something useless first).
+    bool GivesWantedFirst(const std::vector<Brick*>& carried, const std::vector<Demand>& demands,
+                          Inventory<Brick>* receiver) const;
+    void PlanPaint(const LevelSight& sight, MachineColor& gate);
 
     kiln::World& world;
     std::vector<std::shared_ptr<const ReceiverRule>> rules;
@@ -84,6 +92,13 @@ private:
     Task task = Task::None;
     kiln::Ref<Inventory<Brick>> target;  ///< the stack fetched from or given to
     WalkGrid::Area targetArea{};
+    kiln::Ref<MachineColor> paintGate;  ///< the gate walked through while painting
+    WalkGrid::Area paintExit{};  ///< where the walk through the gate ends
+    bool paintThrough = false;  ///< walking through the gate (else to its near side)
+    kiln::Vec2 home{0};  ///< where the character stood when the level began
+    bool waitAway = false;  ///< waiting at `home`, out of a customer's way
+    double stepOffUntil = 0;  ///< stepping off the stack being fetched from until then
+    double lastStepOff = 0;  ///< when the last step off began
     std::vector<kiln::Vec2> path;
     std::size_t corner = 0;
     double taskStart = 0;

@@ -2,8 +2,8 @@
 
 #include "game/authoring/autoplay/ReceiverRule.h"
 
-/// `ConstructRule`: a construct's stack wants what its order lines still ask for (bricks
-/// already flying to it count as given).
+/// `ConstructRule`: a construct's stack wants, line by line, what its order lines still ask
+/// for (bricks already flying to it count as given).
 class ConstructRule : public ReceiverRule {
 public:
     void AddDemands(kiln::SceneObject& level, std::vector<Demand>& out) const override;

@@ -4,8 +4,6 @@
 #include "kiln/core/SceneObject.h"
 
 void CustomerRule::AddDemands(kiln::SceneObject& level, std::vector<Demand>& out) const {
-    for (CustomerInventory* counter : level.GetComponentsInChildren<CustomerInventory>()) {
-        if (!counter->IsActiveAndEnabled()) continue;
-        if (const int wanted = StillWanted(counter->GetStatus(), *counter); wanted > 0) out.push_back({counter, wanted});
-    }
+    for (CustomerInventory* counter : level.GetComponentsInChildren<CustomerInventory>())
+        if (counter->IsActiveAndEnabled()) AddLineDemands(counter->GetStatus(), *counter, out);
 }

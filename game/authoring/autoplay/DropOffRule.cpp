@@ -7,6 +7,6 @@ void DropOffRule::AddDemands(kiln::SceneObject& level, std::vector<Demand>& out)
     for (DeliveryQuota* quota : level.GetComponentsInChildren<DeliveryQuota>()) {
         MachineInventory* stack = quota->stack.Get();
         if (!stack || !stack->IsActiveAndEnabled()) continue;
-        if (int wanted = quota->Remaining(); wanted > 0) out.push_back({stack, wanted});
+        if (int wanted = quota->Remaining(); wanted > 0) out.push_back({stack, wanted, {}, nullptr, nullptr});
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/customers/Customer.h"
 #include "kelvo/base/physics/Layers.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/physics/CapsuleCollider.h"
@@ -15,6 +16,8 @@ std::optional<kiln::Bounds> TriggerBounds(const kiln::SceneObject& object) {
         if (c->IsTrigger() && c->InPhysics()) return c->GetBounds();
     return std::nullopt;
 }
+
+constexpr float CustomerRadius = 0.45f;  ///< how far a customer's body reaches from its middle
 
 kiln::Vec2 Flat(kiln::Vec3 p) {
     return {p.x, p.z};
@@ -55,6 +58,8 @@ LevelSight::LevelSight(kiln::SceneObject& root) : level(root) {
         if (stack->IsActiveAndEnabled() && stack->IsOutput()) sources.push_back(stack);
     for (Producer* producer : level.GetComponentsInChildren<Producer>())
         if (producer->IsActiveAndEnabled()) producers.push_back(producer);
+    for (MachineColor* gate : level.GetComponentsInChildren<MachineColor>())
+        if (gate->IsActiveAndEnabled()) gates.push_back(gate);
 }
 
 kiln::Vec2 LevelSight::PlayerAt() const {
@@ -84,7 +89,7 @@ WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float marg
     return {middle - half, middle + half};
 }
 
-WalkGrid LevelSight::BuildGrid(float cellSize, float clearance) const {
+WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates, bool aroundCustomers) const {
     std::vector<kiln::Collider*> solids;
     std::optional<kiln::Bounds> ground;
     for (kiln::Collider* c : level.GetComponentsInChildren<kiln::Collider>()) {
@@ -109,5 +114,16 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance) const {
         if (OnOutputStack(c->Owner())) continue;
         grid.Block(b, radius + clearance);
     }
+    // Customers walk and queue where the player walks: keep around them too (the path is
+    // planned again every second, as they move).
+    if (aroundCustomers)
+        for (Customer* customer : level.GetComponentsInChildren<Customer>())
+            if (customer->IsActiveAndEnabled()) {
+                const kiln::Vec3 at = customer->GetTransform().Position();
+                grid.Block(kiln::Bounds{at, kiln::Vec3(CustomerRadius)}, radius + clearance);
+            }
+    if (!throughGates)
+        for (MachineColor* gate : gates)
+            if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner())) grid.Block(*volume, radius + clearance);
     return grid;
 }

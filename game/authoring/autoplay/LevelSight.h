@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/authoring/autoplay/WalkGrid.h"
+#include "game/machines/MachineColor.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
@@ -40,9 +41,15 @@ public:
 
     /// The ground's walkable cells: the ground's area less the walker's radius at its edges,
     /// less every static solid that stands in the walker's height (producers, walls, bricks
-    /// resting on input stacks), each grown by the walker's radius and `clearance`. Bricks on
-    /// output stacks are no obstacle: walking into them picks them up.
-    WalkGrid BuildGrid(float cellSize, float clearance) const;
+    /// resting on input stacks) and every customer, each grown by the walker's radius and
+    /// `clearance`. Bricks on output stacks are no obstacle: walking into them picks them up.
+    /// Colour gates are in the way too (walking through one repaints what the player
+    /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
+    /// they move and give way, so a walker boxed in by a queue may walk through them.
+    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false, bool aroundCustomers = true) const;
+
+    /// The level's colour gates, in level order.
+    const std::vector<MachineColor*>& Gates() const { return gates; }
 
 private:
     kiln::SceneObject& level;
@@ -51,4 +58,5 @@ private:
     kiln::Vec2 sensorExtents{1.5f, 1.5f};
     std::vector<MachineInventory*> sources;
     std::vector<Producer*> producers;
+    std::vector<MachineColor*> gates;
 };

@@ -51,6 +51,18 @@ TEST_F(AutoPlayRun, FinishesEveryShippedLevelWithinThreeMinutes) {
     }
 }
 
+TEST_F(AutoPlayRun, PlaysTheWholeListInOneRun) {
+    // What one level leaves behind (bricks still carried, the character's stand) must not
+    // stall the next: played in a row, as a player does, every level is done in time.
+    const int levels = LevelCount();
+    Play(1, levels, 200.0 * levels);
+    ASSERT_EQ(static_cast<int>(reports.size()), levels);
+    for (const LevelReport& r : reports) {
+        EXPECT_EQ(r.result, "done") << r.Line();
+        EXPECT_LE(r.seconds, 180) << r.Line();
+    }
+}
+
 TEST_F(AutoPlayRun, TapsNextAndPlaysOnIntoTheFollowingLevel) {
     Play(1, 2, 200);
     ASSERT_EQ(reports.size(), 2u);

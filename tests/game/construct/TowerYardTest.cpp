@@ -19,24 +19,8 @@ using kiln::Vec3;
 
 class TowerYard : public spinetest::GameRun {
 protected:
-    /// The tower yard is not in the shipped list yet (the auto-player can't finish it): the
-    /// test puts it at the end of the list, before "Main" is built.
-    int AppendTowerYard() {
-        LevelGenerator& generator = Generator();
-        Level* tower = store->Template<Level>("levels/TowerYard.json");
-        EXPECT_NE(tower, nullptr);
-        generator.levels.emplace_back(tower);
-        return static_cast<int>(generator.levels.size());
-    }
-
     void StartTowerYard() {
-        Start();
-        const int number = AppendTowerYard();
-        End(false);
-        WriteSavedLevel(number);
-        Start();
-        AppendTowerYard();
-        ASSERT_TRUE(RunUntilLevelBuilt());
+        StartOnLevelNamed("Tower Yard");
         Frames(2);
         tower = world->FindFirst<Construct>();
         machine = world->FindFirst<MachineConverterSpecial>();

@@ -205,6 +205,7 @@ TEST_F(GameRun, RestartDestroysTheOldLevelAtTheEndOfTheFrame) {
     EXPECT_EQ(second->Name(), "Level 2");
     ASSERT_TRUE(first) << "the old level stays until the end of the frame";
     EXPECT_TRUE(first->Owner().IsDestroyed());
+    EXPECT_FALSE(first->Owner().ActiveInHierarchy()) << "nothing of the old level acts beside the new one";
     EXPECT_EQ(mode->GetTransform().ChildCount(), 2u);
 
     Frames(1);
