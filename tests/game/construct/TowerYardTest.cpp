@@ -23,9 +23,9 @@ protected:
     /// test puts it at the end of the list, before "Main" is built.
     int AppendTowerYard() {
         LevelGenerator& generator = Generator();
-        Level* tower = store->Template<Level>("levels/TowerYard.json");
-        EXPECT_NE(tower, nullptr);
-        generator.levels.emplace_back(tower);
+        Level* yard = store->Template<Level>("levels/TowerYard.json");
+        EXPECT_NE(yard, nullptr);
+        generator.levels.emplace_back(yard);
         return static_cast<int>(generator.levels.size());
     }
 

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 1, 1},
                  false},
         PoseCase{"Mirrored", {0, 0, 0}, {0, 0, 0}, {-1, 1, 1}, {3, 0, 0}, {0, 0, 0}, {1, 1, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Transforms, ReparentingWithoutKeepingThePoseKeepsTheLocalPose) {
     Transform& parent = Object("parent");
