@@ -4,15 +4,10 @@
 #include "CoreFixture.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
+#include "tests/support/ExpectNear.h"
 
 namespace kiln::test {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 void ExpectSameRotation(Quat a, Quat b) {
     EXPECT_LT(AngleBetween(a, b), 0.01f);
