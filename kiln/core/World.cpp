@@ -1,5 +1,6 @@
 #include "kiln/core/World.h"
 
+#include "kiln/core/HookRecording.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
 
@@ -9,6 +10,11 @@ namespace kiln {
 namespace {
 World* current = nullptr;
 enum Hook { UpdateHook, LateHook, FixedHook };
+
+// Tells a test's recording, when it asked for one, of the hook about to run.
+void Recording(const World& world, const Component& c, RecordedHook hook) {
+    if (HookRecording* r = world.FindService<HookRecording>(); r && r->running) r->running(c, hook);
+}
 }  // namespace
 
 World::World(std::uint64_t seed) : routines(clock), random(seed) {
@@ -92,6 +98,7 @@ void World::WakeAndEnable(Component& c) {
     HookScope hook(*this);
     if (!c.awake) {
         c.awake = true;
+        Recording(*this, c, RecordedHook::Awake);
         c.Awake();
     }
     if (c.enabled && c.owner->activeInHierarchy) Enable(c);
@@ -201,6 +208,7 @@ void World::RunStarts() {
         starts[i] = nullptr;
         c->startSlot = -1;
         c->started = true;
+        Recording(*this, *c, RecordedHook::Start);
         c->Start();
         if (c->live) ListHooks(*c);
     }
