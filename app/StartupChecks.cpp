@@ -18,7 +18,7 @@ namespace {
 
 class Checker {
 public:
-    explicit Checker(kiln::ContentStore& content) : content(content) {}
+    explicit Checker(kiln::ContentStore& store) : content(store) {}
 
     void Add(const std::string& file, std::string message) {
         kiln::ContentError e{file, "", std::move(message)};

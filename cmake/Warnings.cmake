@@ -1,6 +1,14 @@
 # Warnings for our own targets; library headers are included as system headers.
+# CI builds with BRICKWORKS_WERROR on (scripts/test --all, .ci/run), so a warning fails it there;
+# a developer's own build keeps warnings as warnings, so a newer compiler's new warning doesn't
+# stop it.
+option(BRICKWORKS_WERROR "Treat warnings in our own code as errors" OFF)
+
 function(brickworks_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wshadow)
+  if(BRICKWORKS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A library of ours: rooted includes, warnings on.

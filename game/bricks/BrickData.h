@@ -12,8 +12,8 @@ struct BrickData {
     kiln::Ref<kiln::Material> material;
 
     BrickData() = default;
-    BrickData(kiln::Ref<Brick> brick, kiln::Ref<kiln::Material> material)
-        : brick(std::move(brick)), material(std::move(material)) {}
+    BrickData(kiln::Ref<Brick> of, kiln::Ref<kiln::Material> look)
+        : brick(std::move(of)), material(std::move(look)) {}
 
     /// The colour of `material` (white when there is none).
     kiln::Color color() const {

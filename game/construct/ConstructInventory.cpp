@@ -3,8 +3,8 @@
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 
-void ConstructInventory::Init(Construct& owner, std::span<const OrderPtr> orders) {
-    construct = kiln::Ref<Construct>(&owner);
+void ConstructInventory::Init(Construct& builder, std::span<const OrderPtr> orders) {
+    construct = kiln::Ref<Construct>(&builder);
     for (const OrderPtr& order : orders) AddOrder(order);
 }
 

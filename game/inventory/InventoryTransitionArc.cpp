@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-InventoryTransitionArc::InventoryTransitionArc(InventoryItem& item, kiln::Vec3 endPosition, float delay)
-    : InventoryTransition(item),
-      endPosition(endPosition),
-      delay(delay),
-      startTime(item.GetWorld().GetClock().Time()) {}
+InventoryTransitionArc::InventoryTransitionArc(InventoryItem& moving, kiln::Vec3 to, float wait)
+    : InventoryTransition(moving),
+      endPosition(to),
+      delay(wait),
+      startTime(moving.GetWorld().GetClock().Time()) {}
 
 void InventoryTransitionArc::Update() {
     InventoryItem* carried = item.Get();

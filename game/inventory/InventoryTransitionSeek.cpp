@@ -4,16 +4,15 @@
 
 #include <cmath>
 
-InventoryTransitionSeek::InventoryTransitionSeek(InventoryItem& item, kiln::Transform& endTransform,
-                                                 kiln::Vec3 endLocalPosition, kiln::Quat endLocalRotation,
-                                                 float delay)
-    : InventoryTransition(item),
-      endTransform(&endTransform),
-      endLocalPosition(endLocalPosition),
-      endLocalRotation(endLocalRotation),
-      delay(delay),
-      startTime(item.GetWorld().GetClock().Time()) {
-    MoveUnderLevel(item);
+InventoryTransitionSeek::InventoryTransitionSeek(InventoryItem& moving, kiln::Transform& to,
+                                                 kiln::Vec3 localPosition, kiln::Quat localRotation, float wait)
+    : InventoryTransition(moving),
+      endTransform(&to),
+      endLocalPosition(localPosition),
+      endLocalRotation(localRotation),
+      delay(wait),
+      startTime(moving.GetWorld().GetClock().Time()) {
+    MoveUnderLevel(moving);
 }
 
 void InventoryTransitionSeek::Update() {

@@ -72,6 +72,5 @@ private:
     kiln::Ref<PlayerCharacter> character;
     MoveState currentMoveState = MoveState::Idle;
     double moveStateChangedTime = 0;
-    bool characterLogged = false;
 };
 

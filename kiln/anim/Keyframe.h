@@ -19,8 +19,8 @@ struct Keyframe {
     float outTangent = 0;  ///< slope leaving towards the key after
 
     Keyframe() = default;
-    Keyframe(float time, float value, float inTangent = 0, float outTangent = 0)
-        : time(time), value(value), inTangent(inTangent), outTangent(outTangent) {}
+    Keyframe(float at, float to, float slopeIn = 0, float slopeOut = 0)
+        : time(at), value(to), inTangent(slopeIn), outTangent(slopeOut) {}
 
     void Reflect(FieldVisitor& v) {
         v.Field("time", time);

@@ -9,9 +9,9 @@ namespace {
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    SdlAudioDevice(SDL_AudioDeviceID id, int rate, double latency)
-        : id(id), rate(rate), ahead(static_cast<int>(latency * rate)) {
-        SDL_PauseAudioDevice(id, 0);
+    SdlAudioDevice(SDL_AudioDeviceID device, int sampleRate, double latency)
+        : id(device), rate(sampleRate), ahead(static_cast<int>(latency * sampleRate)) {
+        SDL_PauseAudioDevice(device, 0);
     }
     ~SdlAudioDevice() override {
         SDL_CloseAudioDevice(id);

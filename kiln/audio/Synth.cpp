@@ -12,7 +12,8 @@ constexpr float TwoPi = 6.28318530718f;
 /// Writes into a buffer of a given length; every voice adds to what is there.
 class Score {
 public:
-    Score(int rate, float seconds) : rate(rate), out(static_cast<std::size_t>(seconds * float(rate)), 0.0f) {}
+    Score(int sampleRate, float seconds)
+        : rate(sampleRate), out(static_cast<std::size_t>(seconds * float(sampleRate)), 0.0f) {}
 
     /// A tone from `start` for `length` seconds whose pitch glides from `from` to `to` Hz,
     /// with a quick attack and an exponential decay; `square` mixes in odd harmonics.

@@ -17,7 +17,7 @@ namespace {
 /// References asked for by code: always in a file.
 class ExternalRefs final : public detail::RefSource {
 public:
-    ExternalRefs(detail::ContentFiles& files, detail::ErrorSink& errors) : files(files), errors(errors) {}
+    ExternalRefs(detail::ContentFiles& from, detail::ErrorSink& sink) : files(from), errors(sink) {}
     detail::RefLookup Find(const std::string& ref, const std::string& path) override {
         return files.FindExternal(ref, path, errors);
     }
@@ -29,8 +29,8 @@ private:
 
 }  // namespace
 
-ContentStore::ContentStore(World& world, const ClassRegistry& registry, std::filesystem::path contentDir)
-    : world(world), files(std::make_shared<detail::ContentFiles>(world, registry, std::move(contentDir))) {
+ContentStore::ContentStore(World& into, const ClassRegistry& registry, std::filesystem::path contentDir)
+    : world(into), files(std::make_shared<detail::ContentFiles>(into, registry, std::move(contentDir))) {
     std::weak_ptr<detail::ContentFiles> weak = files;
     world.SetSceneBuilderFactory([weak](std::string_view name) -> std::unique_ptr<SceneBuilder> {
         auto f = weak.lock();

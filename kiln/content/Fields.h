@@ -41,6 +41,10 @@ namespace kiln {
 
 class FieldVisitor;
 
+// GCC's -Wshadow takes the scoped enumerators Vec2 ... Quat for shadows of the kiln::Vec2 ...
+// types they are named after; scoped enumerators can't shadow anything.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind {
     Bool,
     Int,
@@ -59,6 +63,7 @@ enum class FieldKind {
     Record,
     Event
 };
+#pragma GCC diagnostic pop
 
 /// Names of an enum's values, in value order starting at 0; see `KILN_ENUM`.
 template <class E>

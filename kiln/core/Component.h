@@ -58,6 +58,8 @@ public:
     /// Destroy was called on it or on its object; it goes at the end of the frame.
     bool IsDestroyed() const { return destroyed; }
 
+    /// The first component on this component's object that is a T (`SceneObject::GetComponent`),
+    /// or nullptr when it has none.
     template <class T>
     T* GetComponent() const;
 

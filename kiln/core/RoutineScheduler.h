@@ -15,7 +15,7 @@ class Clock;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& clock) : clock(clock) {}
+    explicit RoutineScheduler(const Clock& gameClock) : clock(gameClock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

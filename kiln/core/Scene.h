@@ -15,7 +15,7 @@ class World;
 
 class Scene {
 public:
-    Scene(World& world, std::string name) : world(world), name(std::move(name)) {}
+    Scene(World& of, std::string sceneName) : world(of), name(std::move(sceneName)) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();

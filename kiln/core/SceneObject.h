@@ -80,7 +80,10 @@ public:
     /// (template copies know how many they add).
     void ReserveComponents(std::size_t count) { components.reserve(count); }
 
-    /// First component that is a T (T itself or derived). Destroyed ones count until removed.
+    /// First component that is a T (T itself or derived), or nullptr when there is none.
+    /// Destroyed ones count until removed. Like every component pointer this one stays valid
+    /// until the component is removed: at the end of the frame it or its object was destroyed
+    /// in (between frames: before the next frame), or when its scene is unloaded.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components)
@@ -95,6 +98,7 @@ public:
         return out;
     }
     /// This object first, then its descendants depth first; inactive ones only when asked.
+    /// nullptr when none has one (always, for an inactive object unless `includeInactive`).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return nullptr;
@@ -109,7 +113,7 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
-    /// This object first, then its ancestors.
+    /// This object first, then its ancestors (active or not); nullptr when none has one.
     template <class T>
     T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent)
@@ -119,9 +123,11 @@ public:
 
     // ---- hierarchy (the Transform offers the same with poses) ----
 
+    /// nullptr for a root of its scene.
     SceneObject* Parent() const { return parent; }
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children; }
-    /// Depth-first search below this object for a direct or deeper child named `name`.
+    /// The first object named `name` below this one: the direct children first, then each
+    /// child's own search in turn. nullptr when there is none; this object itself is not looked at.
     SceneObject* FindChild(std::string_view name) const;
 
 private:

@@ -55,12 +55,13 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     /// Rotation only.
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
-    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+    Vec3 InverseTransformDirection(Vec3 direction) const { return glm::inverse(Rotation()) * direction; }
     /// Rotation and scale, no translation.
     Vec3 TransformVector(Vec3 local) const;
     Vec3 InverseTransformVector(Vec3 world) const;
 
     // ---- hierarchy ----
+    /// The parent object's Transform; nullptr for a root of its scene.
     Transform* Parent() const;
     /// Moves this object under `parent` (nullptr: a root of its scene), as the last child.
     /// With `keepWorldPose` the world pose stays and the local one is recomputed.
@@ -72,6 +73,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
+    /// The first direct child named `childName` (deeper ones are not looked at), or nullptr.
     Transform* Find(std::string_view childName) const;
 
     /// Grows whenever the world pose may have changed (own change, re-parenting, or a change

@@ -78,7 +78,8 @@ public:
     RoutineScheduler& Routines() { return routines; }
     Random& SharedRandom() { return random; }
 
-    /// The World's one T, made on first use as `T(World&)`; T derives from WorldService.
+    /// The World's one T, made on first use as `T(World&)`; T derives from WorldService. It
+    /// lives as long as the World.
     template <class T>
     T& Service() {
         auto it = services.find(std::type_index(typeid(T)));
@@ -150,6 +151,8 @@ public:
         for (auto& f : found) out.push_back(f.second);
         return out;
     }
+    /// The first of `FindAll<T>()` (the earliest made), without building the list; nullptr
+    /// when no T is active and enabled.
     template <class T>
     T* FindFirst() const {
         std::int32_t firstSlot = -1;

@@ -42,10 +42,10 @@ public:
     float referenceShortSide = 1080;
 
     // ---- feeding (window poll, tests) ----
-    void SetSource(InputSource* source) { this->source = source; }
-    void SetMousePosition(Vec2 screen) {
-        mousePosition = screen;
-        SeePointer(screen);
+    void SetSource(InputSource* from) { source = from; }
+    void SetMousePosition(Vec2 at) {
+        mousePosition = at;
+        SeePointer(at);
     }
     /// The mouse left the window: no pointer is over the screen until the next pointer event.
     void ForgetPointer() { pointerSeen = false; }
@@ -105,8 +105,8 @@ private:
     InputSource* source = nullptr;
     std::function<bool(Vec2)> uiHitTest;
 
-    void SeePointer(Vec2 screen) {
-        lastPointerPosition = screen;
+    void SeePointer(Vec2 at) {
+        lastPointerPosition = at;
         pointerSeen = true;
     }
 

@@ -368,8 +368,8 @@ namespace {
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     SweepCollector(const EntryFilter& f, std::vector<SweepHit>& o,
-                   std::vector<const btCollisionObject*>& objects)
-        : filter(f), out(o), objects(objects) {}
+                   std::vector<const btCollisionObject*>& hitObjects)
+        : filter(f), out(o), objects(hitObjects) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return e && filter.Accept(*e);
@@ -415,8 +415,8 @@ struct NormalProbe : btCollisionWorld::ContactResultCallback {
 
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
     ContactCollector(const btCollisionObject& q, const EntryFilter& f, std::vector<OverlapHit>& o,
-                     std::size_t first)
-        : query(q), filter(f), out(o), first(first) {}
+                     std::size_t firstNew)
+        : query(q), filter(f), out(o), first(firstNew) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return e && filter.Accept(*e);

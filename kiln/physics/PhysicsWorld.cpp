@@ -129,11 +129,11 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     // ---- the pair rules (see TriggerPairs.h) ----
 
     bool ShouldPair(const PhysicsEntry& x, const PhysicsEntry& y) const override {
-        const LayerMatrix& layers = owner.layers;
+        const LayerMatrix& matrix = owner.layers;
         if (x.kind == PhysicsEntry::Kind::Body && y.kind == PhysicsEntry::Kind::Body) {
             auto& a = static_cast<const BodyRecord&>(x);
             auto& b = static_cast<const BodyRecord&>(y);
-            return a.detect && b.detect && a.hasParts && b.hasParts && layers.Interact(a.layer, b.layer);
+            return a.detect && b.detect && a.hasParts && b.hasParts && matrix.Interact(a.layer, b.layer);
         }
         if (x.kind == PhysicsEntry::Kind::Body || y.kind == PhysicsEntry::Kind::Body) {
             // A simulated body meets solids that are not simulated themselves: static ones and
@@ -142,14 +142,14 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             auto& c = static_cast<const ColliderRecord&>(x.kind == PhysicsEntry::Kind::Body ? y : x);
             if (!d.detect || !d.hasParts || c.trigger || c.body == &d) return false;
             if (c.body && c.body->simulated) return false;
-            return layers.Interact(d.layer, c.layer);
+            return matrix.Interact(d.layer, c.layer);
         }
         auto& a = static_cast<const ColliderRecord&>(x);
         auto& b = static_cast<const ColliderRecord&>(y);
         if (!a.trigger && !b.trigger) return false;
         if (!a.body && !b.body) return false;
         if (a.body == b.body) return false;
-        return layers.Interact(a.layer, b.layer);
+        return matrix.Interact(a.layer, b.layer);
     }
 
     // ---- attachment ----

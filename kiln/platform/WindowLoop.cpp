@@ -54,8 +54,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
     input.SetSource(window.get());
     render.SetBackend(backend.get());
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    using SteadyClock = std::chrono::steady_clock;
+    auto last = SteadyClock::now();
     int exitCode = static_cast<int>(WindowExit::Ok);
     for (int frame = 1; !world.QuitRequested(); ++frame) {
         if (options.stopRequested && options.stopRequested()) break;
@@ -63,10 +63,10 @@ int RunWindowed(World& world, const WindowOptions& options) {
         // and adds nothing to the next step.
         if (window->Paused()) {
             window->WaitWhilePaused(input, options.stopRequested);
-            last = Clock::now();
+            last = SteadyClock::now();
             if (world.QuitRequested() || (options.stopRequested && options.stopRequested())) break;
         }
-        auto start = Clock::now();
+        auto start = SteadyClock::now();
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;
         if (options.beforeFrame && !options.beforeFrame(step)) break;
@@ -83,12 +83,12 @@ int RunWindowed(World& world, const WindowOptions& options) {
             }
         }
         window->Swap();
-        auto worked = Clock::now() - start;
+        auto worked = SteadyClock::now() - start;
         render.SetFrameMilliseconds(std::chrono::duration<double, std::milli>(worked).count());
         if (lastFrame) break;
         if (!options.fixedStep) {
             int fps = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60;
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps)));
         }
     }
 

@@ -16,7 +16,7 @@ class VirtualCamera;
 
 class CameraRig : public WorldService {
 public:
-    explicit CameraRig(World& world) : world(world) {}
+    explicit CameraRig(World& of) : world(of) {}
 
     /// A stamp later than every one given before (activation order of virtual cameras).
     std::uint64_t NextActivationStamp() { return ++activations; }

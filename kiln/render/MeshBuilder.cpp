@@ -12,7 +12,7 @@ constexpr float BrickBevel = 0.05f;
 
 class Builder {
 public:
-    explicit Builder(MeshData& m) : m(m) {}
+    explicit Builder(MeshData& into) : m(into) {}
 
     std::uint32_t Vertex(Vec3 p, Vec3 n) {
         m.positions.push_back(p);

@@ -5,7 +5,7 @@
 /// capsules are built for the size in their key.
 
 #include "kiln/core/Math.h"
-#include "kiln/render/DrawList.h"
+#include "kiln/render/MeshKey.h"
 
 #include <cstdint>
 #include <vector>

@@ -30,7 +30,10 @@ public:
     /// Sorting layers in drawing order; a renderer naming another layer draws in the first one.
     std::vector<std::string> sortingLayers{"Default"};
 
-    void SetBackend(RenderBackend* backend) { this->backend = backend; }
+    /// Where each frame's draw list goes; none (the start): frames are not drawn. Not owned:
+    /// it must outlive its use here, or be set back to none first.
+    void SetBackend(RenderBackend* drawTo) { backend = drawTo; }
+    /// The back-end set last, or nullptr.
     RenderBackend* Backend() const { return backend; }
 
     using OverlayBuilder = std::function<void(FrameDrawList&)>;

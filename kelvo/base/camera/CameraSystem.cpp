@@ -55,8 +55,8 @@ void CameraSystem::StartTransition(const Kelvo::Events::CameraTransitionEvent& e
 
 std::string CameraSystem::GetCurrentCameraName() const {
     kiln::CameraBrain* brain = kiln::CameraBrain::FirstActive(GetWorld());
-    kiln::VirtualCamera* live = brain ? brain->ActiveVirtualCamera() : nullptr;
-    return live ? live->Name() : std::string();
+    kiln::VirtualCamera* current = brain ? brain->ActiveVirtualCamera() : nullptr;
+    return current ? current->Name() : std::string();
 }
 
 }  // namespace Kelvo::Base

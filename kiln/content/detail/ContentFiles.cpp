@@ -14,8 +14,7 @@ namespace {
 /// References of a data asset file: other files only, or the asset itself.
 class AssetRefs final : public RefSource {
 public:
-    AssetRefs(ContentFiles& files, ContentFile& file, ErrorSink& errors)
-        : files(files), file(file), errors(errors) {}
+    AssetRefs(ContentFiles& all, ContentFile& of, ErrorSink& sink) : files(all), file(of), errors(sink) {}
 
     RefLookup Find(const std::string& ref, const std::string& path) override {
         bool hasId = false;
@@ -47,8 +46,8 @@ std::pair<std::string_view, std::string_view> SplitRef(std::string_view ref, boo
     return {ref.substr(0, hash), ref.substr(hash + 1)};
 }
 
-ContentFiles::ContentFiles(World& world, const ClassRegistry& registry, std::filesystem::path dir)
-    : world(world), registry(registry), dir(std::move(dir)) {}
+ContentFiles::ContentFiles(World& into, const ClassRegistry& classes, std::filesystem::path folder)
+    : world(into), registry(classes), dir(std::move(folder)) {}
 
 std::optional<std::string> ContentFiles::Key(std::string_view text, std::string& why) const {
     std::filesystem::path p(text);

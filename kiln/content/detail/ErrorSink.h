@@ -12,8 +12,8 @@ namespace kiln::detail {
 
 class ErrorSink {
 public:
-    ErrorSink(std::string file, std::vector<ContentError>& own, std::vector<ContentError>& all)
-        : file(std::move(file)), own(own), all(all) {}
+    ErrorSink(std::string of, std::vector<ContentError>& fileErrors, std::vector<ContentError>& allErrors)
+        : file(std::move(of)), own(fileErrors), all(allErrors) {}
 
     void Add(std::string path, std::string message);
     const std::string& File() const { return file; }

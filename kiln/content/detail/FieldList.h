@@ -17,7 +17,7 @@ struct FieldEntry {
 
 class FieldRecorder final : public FieldVisitor {
 public:
-    explicit FieldRecorder(std::vector<FieldEntry>& out) : out(out) {}
+    explicit FieldRecorder(std::vector<FieldEntry>& into) : out(into) {}
     void Visit(std::string_view name, void* value, const FieldType& type) override {
         out.push_back({name, value, &type});
     }

@@ -18,8 +18,8 @@ namespace kiln::detail {
 
 class FieldReader {
 public:
-    FieldReader(ErrorSink& errors, const ClassRegistry& registry, RefSource& refs)
-        : errors(errors), registry(registry), refs(refs) {}
+    FieldReader(ErrorSink& sink, const ClassRegistry& classes, RefSource& refSource)
+        : errors(sink), registry(classes), refs(refSource) {}
 
     /// Reads the members of the JSON object `j` into the fields `target` declares; keys in
     /// `reserved` belong to the caller. Returns false when anything was wrong.

@@ -35,17 +35,17 @@ bool ValidId(const std::string& id) {
 
 }  // namespace
 
-ObjectFileBuilder::ObjectFileBuilder(ContentFiles& files, const ContentFile& file, const Json& document,
-                                     Scene& target, ErrorSink& errors)
-    : files(files),
-      file(file),
-      document(document),
-      target(target),
-      errors(errors),
-      reader(errors, files.Registry(), *this),
-      errorsAtStart(errors.Count()),
-      isTemplate(file.kind == FileKind::Template),
-      staging(std::make_unique<Scene>(target.GetWorld(), "Building")) {}
+ObjectFileBuilder::ObjectFileBuilder(ContentFiles& from, const ContentFile& of, const Json& json, Scene& into,
+                                     ErrorSink& sink)
+    : files(from),
+      file(of),
+      document(json),
+      target(into),
+      errors(sink),
+      reader(sink, from.Registry(), *this),
+      errorsAtStart(sink.Count()),
+      isTemplate(of.kind == FileKind::Template),
+      staging(std::make_unique<Scene>(into.GetWorld(), "Building")) {}
 
 ObjectFileBuilder::~ObjectFileBuilder() = default;
 

@@ -16,8 +16,8 @@ namespace kiln::detail {
 class SceneFileBuilder final : public SceneBuilder {
 public:
     /// `files` may go before the load ends (the store was destroyed): the load then fails.
-    SceneFileBuilder(std::weak_ptr<ContentFiles> files, std::string key)
-        : files(std::move(files)), key(std::move(key)) {}
+    SceneFileBuilder(std::weak_ptr<ContentFiles> from, std::string sceneKey)
+        : files(std::move(from)), key(std::move(sceneKey)) {}
 
     float BuildSome(Scene& scene) override;
 

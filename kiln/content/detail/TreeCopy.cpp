@@ -155,8 +155,8 @@ SceneObject& TreeCopy::Run(const SceneObject& source, const CopyPlacement& place
                 continue;
             }
             const Component& copy = *mc;
-            const Component& source = *sc;
-            if (typeid(copy) != typeid(source))
+            const Component& original = *sc;
+            if (typeid(copy) != typeid(original))
                 Log::Error("A component of '{}' is copied as a {}: its own class declares no KILN_OBJECT",
                            s.Name(), mc->ClassName());
             mc->SetEnabled(sc->Enabled());

@@ -88,8 +88,8 @@ TEST_P(LevelOverlays, TheLevelPutsTheJoystickAndTheHandUpInFrontOfTheIngamePanel
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelOverlays, ::testing::Values("Level 1", "Player Yard"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              std::erase(name, ' ');
                              return name;
                          });

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrickSizes,
                                            // Heights are not rounded: 0.5 is 1.25 layers.
                                            SizeCase{"FractionOfALayer", {1, 0.5f, 1}, {2, 1.25f, 2}},
                                            SizeCase{"Plate", {1, 0.36f, 2}, {2, 0.9f, 4}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BrickTest, SizeIsKeptOnceWorkedOutUnlessItsXIsZero) {
     Brick& fab = Template({1, 0.4f, 1});

@@ -53,8 +53,10 @@ protected:
         materials.push_back(m);
         return *m;
     }
-    kiln::Material& Red() { return red ? *red : *(red = &MakeMaterial({0.85f, 0.2f, 0.2f, 1})); }
-    kiln::Material& Blue() { return blue ? *blue : *(blue = &MakeMaterial({0.2f, 0.4f, 0.9f, 1})); }
+    kiln::Material& Red() { return redLook ? *redLook : *(redLook = &MakeMaterial({0.85f, 0.2f, 0.2f, 1})); }
+    kiln::Material& Blue() {
+        return blueLook ? *blueLook : *(blueLook = &MakeMaterial({0.2f, 0.4f, 0.9f, 1}));
+    }
 
     /// A brick template whose collider is `size` world units (2×1×2 brick units is 1, 0.4, 1).
     Brick& Template(Vec3 size, kiln::Material& look, bool special = false) {
@@ -137,8 +139,8 @@ protected:
     kiln::LogCapture log;
     kiln::World world{7};
     std::vector<std::shared_ptr<kiln::Material>> materials;
-    kiln::Material* red = nullptr;
-    kiln::Material* blue = nullptr;
+    kiln::Material* redLook = nullptr;
+    kiln::Material* blueLook = nullptr;
     kiln::Material* ghostLook = nullptr;
 
     Construct* construct = nullptr;

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Grouping compares exactly, though a delivered brick of either colour would match both.
         Grouping{
             "ColoursAMillionthApart", {{Cube, R}, {Cube, AlmostR}, {Cube, R}}, {{2, 0, R}, {1, 1, AlmostR}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConstructTest, PlacesOfAKindFillInOrderAndNeverTwice) {
     Brick& red = Template(Cube, Red());

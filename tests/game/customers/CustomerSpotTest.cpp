@@ -147,7 +147,7 @@ TEST_P(ShortLine, ANewCustomerComesOnlyWhenTheLineIsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortLine,
                          ::testing::Values(ShortLineCase{"MaxLine0", 0}, ShortLineCase{"MaxLine1", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SpotTest, OrderRowsAreUsedInTurnAndRepeat) {
     auto list = std::make_shared<CustomerOrderList>();

@@ -43,9 +43,9 @@ protected:
         level = &world.CreateObject("Level");
         kiln::SceneObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetParent(&level->GetTransform(), false);
-        auto& box = ground.AddComponent<kiln::BoxCollider>();
-        box.SetSize({40, 0.5f, 40});
-        box.SetCenter({0, -0.25f, 0});
+        auto& floor = ground.AddComponent<kiln::BoxCollider>();
+        floor.SetSize({40, 0.5f, 40});
+        floor.SetCenter({0, -0.25f, 0});
         surface = &level->AddComponent<kiln::NavMeshSurface>();
     }
 

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArcFlight,
                          ::testing::Values(ArcCase{"Level", {0, 0, 0}, {6.2f, 0, 0}, 1.4f},
                                            ArcCase{"Upwards", {0, 0, 0}, {0, 2, 6.2f}, 3.4f},
                                            ArcCase{"Downwards", {0, 2, 0}, {-6.2f, 0, 0}, 3.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Transitions, ArcStraightUpHasNoSolution) {
     kiln::LogCapture capture;

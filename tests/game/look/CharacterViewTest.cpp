@@ -54,7 +54,7 @@ TEST_P(CharacterView, EightCarriedBricksLeaveAtLeastHalfTheCharacterInSight) {
 INSTANTIATE_TEST_SUITE_P(Walking, CharacterView,
                          ::testing::Values(Facing{"Away", 0}, Facing{"Right", 90}, Facing{"Left", -90},
                                            Facing{"AwayRight", 45}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -26,10 +26,10 @@ protected:
     int Presses() const { return animator->TriggerCount(MachineConverterFlat::FlatAF); }
     /// The bricks under the machine that are not `except`.
     std::vector<Brick*> Made(const Brick* except = nullptr) const {
-        std::vector<Brick*> out;
+        std::vector<Brick*> others;
         for (Brick* b : BricksUnder(machine->Owner()))
-            if (b != except) out.push_back(b);
-        return out;
+            if (b != except) others.push_back(b);
+        return others;
     }
 
     MachineConverterFlat* machine = nullptr;

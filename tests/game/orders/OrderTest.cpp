@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 1.1 units still round to 2 brick units across.
                       MatchCase{"SizeRoundsToTheSame", {1.1f, 0.4f, 1}, {0.5f, 0.5f, 0.5f, 1}, true},
                       MatchCase{"OtherFootprint", {2, 0.4f, 1}, {0.5f, 0.5f, 0.5f, 1}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BrickTest, AnOrderWithoutABrickMatchesNothing) {
     Brick& offered = Make(Template({1, 0.4f, 1}, &MakeMaterial({1, 1, 1, 1})));

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
               {Report::Update, {50, 0}, Vec3(0.5f, 0, 0)},
               {Report::Down, {0, 0}, {}},  // down again without an up in between
               {Report::Update, {10, 0}, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(JoystickOverlayTest, KnobSitsAtTheInputTimesTheRimRadius) {
     kiln::World world;

@@ -85,6 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
         Case{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
         Case{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing, Wanted::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameRun.h"
@@ -10,6 +14,7 @@
 #include "game/ui/MainPanel.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/HookRecording.h"
 #include "kiln/core/Transform.h"
 #include "kiln/ui/Image.h"
 
@@ -26,7 +31,19 @@ bool Survives(kiln::World& world, const kiln::Component* c) {
 }
 
 TEST_F(GameRun, StartsInTheOrderOfTheAppsLoadSteps) {
-    Start();
+    // The set-up steps (their Awake hooks) and Main's Start, recorded as they run, and whether
+    // the bus was there before the first hook of all.
+    const std::set<std::string_view> steps{"Main", "GameModeController", "SaveGameManager", "UiManager"};
+    std::vector<std::string> ran;
+    std::optional<bool> busBeforeFirstHook;
+    Start(1, [&](kiln::World& w) {
+        w.Service<kiln::HookRecording>().running = [&](const kiln::Component& c, kiln::RecordedHook hook) {
+            if (!busBeforeFirstHook) busBeforeFirstHook = Kelvo::Events::CentralBus::Bus() != nullptr;
+            if (hook == kiln::RecordedHook::Awake && steps.count(c.ClassName()))
+                ran.push_back("Awake " + c.Owner().Name() + "/" + std::string(c.ClassName()));
+            if (hook == kiln::RecordedHook::Start && c.ClassName() == "Main") ran.push_back("Start Main");
+        };
+    });
     ASSERT_NE(Kelvo::Events::CentralBus::Bus(), nullptr);
     LoadScene* loader = world->FindFirst<LoadScene>();
     ASSERT_NE(loader, nullptr);
@@ -61,17 +78,11 @@ TEST_F(GameRun, StartsInTheOrderOfTheAppsLoadSteps) {
         EXPECT_LT(bars[i], 1.0f);
     }
 
-    // Creation steps in scene order, after the bus was made.
-    int bus = LineOf(log, "CentralBus: the event bus is ready");
-    int main = LineOf(log, "Main: set up, asking for 60 frames per second");
-    int modes = LineOf(log, "GameModeController on 'Main': 1 game modes registered");
-    int save = LineOf(log, "SaveGameManager: no saved level in");
-    int ui = LineOf(log, "UiManager on 'Canvas': 8 panel templates registered from 'UiElementsCollection'");
-    EXPECT_EQ(bus, 0);
-    EXPECT_GT(main, bus);
-    EXPECT_GT(modes, main);
-    EXPECT_GT(save, modes);
-    EXPECT_GT(ui, save);
+    // Set-up steps in scene order, after the bus was made.
+    EXPECT_EQ(busBeforeFirstHook, std::optional<bool>(true));
+    const std::vector<std::string> setUp{"Awake Main/Main", "Awake Main/GameModeController",
+                                         "Awake SaveGameManager/SaveGameManager", "Awake Canvas/UiManager"};
+    EXPECT_EQ(ran, setUp);
     EXPECT_EQ(world->TargetFrameRate(), 60);
     EXPECT_FALSE(Mode()->Owner().ActiveSelf()) << "modes start inactive";
     EXPECT_EQ(CurrentLevel(), nullptr);
@@ -84,7 +95,9 @@ TEST_F(GameRun, StartsInTheOrderOfTheAppsLoadSteps) {
     EXPECT_EQ(level->GetTransform().Parent(), &Mode()->GetTransform());
     EXPECT_EQ(level->GetTransform().Position(), kiln::Vec3(0, 0, 0));
     EXPECT_TRUE(level->Owner().ActiveInHierarchy());
-    EXPECT_GT(LineOf(log, "LevelMode: level 1 built from template 0 'Level 1' of LevelGenerator"), ui);
+    std::vector<std::string> thenStarted = setUp;
+    thenStarted.push_back("Start Main");
+    EXPECT_EQ(ran, thenStarted) << "the level is built at Main's Start, after every set-up step";
     UiManager* uiManager = UiManager::Instance();
     ASSERT_NE(uiManager, nullptr);
     IngamePanel* panel = nullptr;

@@ -12,6 +12,7 @@
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/render/MeshRenderer.h"
+#include "tests/support/SceneBuilders.h"
 
 namespace Kelvo::Base {
 namespace {
@@ -27,9 +28,7 @@ class ExtensionsTest : public ::testing::Test {
 protected:
     void SetUp() override { b.SetActive(false); }
     kiln::SceneObject& Make(const std::string& name, kiln::SceneObject* parent) {
-        kiln::SceneObject& o = world.CreateObject(name);
-        if (parent) o.GetTransform().SetParent(&parent->GetTransform(), false);
-        return o;
+        return kiln::MakeObject(world, name, kiln::Vec3(0), parent);
     }
     kiln::World world{1};
     kiln::SceneObject& root = Make("root", nullptr);

@@ -4,6 +4,7 @@
 #include "kelvo/base/followers/Prs.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
+#include "tests/support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,8 @@
 namespace {
 
 using Kelvo::Base::PositionAndRotation;
+using kiln::ExpectNear;
 using kiln::Vec3;
-
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 
 class FollowTest : public ::testing::Test {
 protected:
@@ -36,20 +32,20 @@ TEST_F(FollowTest, AnswersPointsBackAlongTheTrail) {
     } cases[] = {{0, {1, 2, 0}}, {-3, {1, 2, 0}}, {1, {1, 1, 0}}, {2.5f, {0.5f, 0, 0}}, {3, {0, 0, 0}}, {10, {0, 0, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
-        ExpectNear(follow.GetPositionFromEnd(c.distance), c.expected);
+        ExpectNear(follow.GetPositionFromEnd(c.distance), c.expected, 1e-5f);
     }
 }
 
 TEST_F(FollowTest, OnePointIsTheAnswerForAnyDistance) {
     follow.AddPosition({4, 5, 6});
-    for (float d : {0.0f, 1.0f, 100.0f}) ExpectNear(follow.GetPositionFromEnd(d), {4, 5, 6});
+    for (float d : {0.0f, 1.0f, 100.0f}) ExpectNear(follow.GetPositionFromEnd(d), {4, 5, 6}, 1e-5f);
 }
 
 TEST_F(FollowTest, AWrappedRingKeepsTheNewestThousandPoints) {
     for (int i = 0; i < 1001; ++i) follow.AddPosition({static_cast<float>(i), 0, 0});
     EXPECT_TRUE(follow.IsFilled());
-    ExpectNear(follow.GetPositionFromEnd(5000), {1, 0, 0});
-    ExpectNear(follow.GetPositionFromEnd(10.5f), {989.5f, 0, 0});
+    ExpectNear(follow.GetPositionFromEnd(5000), {1, 0, 0}, 1e-5f);
+    ExpectNear(follow.GetPositionFromEnd(10.5f), {989.5f, 0, 0}, 1e-5f);
 }
 
 TEST_F(FollowTest, ResetStartsANewTrailFromDistanceZero) {
@@ -58,8 +54,8 @@ TEST_F(FollowTest, ResetStartsANewTrailFromDistanceZero) {
     follow.Reset();
     follow.AddPosition({7, 0, 0});
     follow.AddPosition({8, 0, 0});
-    ExpectNear(follow.GetPositionFromEnd(10), {7, 0, 0});
-    ExpectNear(follow.GetPositionFromEnd(0.5f), {7.5f, 0, 0});
+    ExpectNear(follow.GetPositionFromEnd(10), {7, 0, 0}, 1e-5f);
+    ExpectNear(follow.GetPositionFromEnd(0.5f), {7.5f, 0, 0}, 1e-5f);
 }
 
 TEST(PrsTest, WorldScaleIncludesTheParentsAndSelfDoesNot) {
@@ -73,10 +69,10 @@ TEST(PrsTest, WorldScaleIncludesTheParentsAndSelfDoesNot) {
     child.GetTransform().SetLocalPosition({1, 0, 0});
     Kelvo::Base::Prs world_(child.GetTransform(), Kelvo::Base::Space::World);
     Kelvo::Base::Prs self(child.GetTransform(), Kelvo::Base::Space::Self);
-    ExpectNear(world_.scale, Vec3(6));
-    ExpectNear(world_.position, {4, 0, 0});
-    ExpectNear(self.scale, Vec3(2));
-    ExpectNear(self.position, {1, 0, 0});
+    ExpectNear(world_.scale, Vec3(6), 1e-5f);
+    ExpectNear(world_.position, {4, 0, 0}, 1e-5f);
+    ExpectNear(self.scale, Vec3(2), 1e-5f);
+    ExpectNear(self.position, {1, 0, 0}, 1e-5f);
 }
 
 class UpdaterTest : public ::testing::Test {

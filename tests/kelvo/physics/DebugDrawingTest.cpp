@@ -8,6 +8,7 @@
 #include "kiln/core/World.h"
 #include "kiln/input/Keyboard.h"
 #include "kiln/render/DebugLines.h"
+#include "tests/support/ExpectNear.h"
 
 namespace Kelvo::Base {
 namespace {
@@ -15,37 +16,31 @@ namespace {
 using namespace kiln;
 using Box3 = DebugHelper::DebugBox;
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 TEST(DebugBox, CornersFollowFromTheFrontFace) {
     Box3 b({0, 0, 0}, {1, 2, 3});
-    ExpectNear(b.FrontTopLeft(), {-1, 2, -3});
-    ExpectNear(b.FrontBottomRight(), {1, -2, -3});
-    ExpectNear(b.BackBottomRight(), {1, -2, 3});
-    ExpectNear(b.BackTopLeft(), {-1, 2, 3});
+    ExpectNear(b.FrontTopLeft(), {-1, 2, -3}, 1e-5f);
+    ExpectNear(b.FrontBottomRight(), {1, -2, -3}, 1e-5f);
+    ExpectNear(b.BackBottomRight(), {1, -2, 3}, 1e-5f);
+    ExpectNear(b.BackTopLeft(), {-1, 2, 3}, 1e-5f);
     Box3 moved({10, 0, 0}, {1, 2, 3});
-    ExpectNear(moved.BackTopRight(), {11, 2, 3});
-    ExpectNear(moved.LocalBackTopRight(), {1, 2, 3});
+    ExpectNear(moved.BackTopRight(), {11, 2, 3}, 1e-5f);
+    ExpectNear(moved.LocalBackTopRight(), {1, 2, 3}, 1e-5f);
 }
 
 TEST(DebugBox, RotationTurnsTheCornersAboutTheOrigin) {
     Box3 same({5, 5, 5}, {1, 2, 3}, QuatIdentity);
-    ExpectNear(same.FrontTopLeft(), {4, 7, 2});
+    ExpectNear(same.FrontTopLeft(), {4, 7, 2}, 1e-5f);
     Box3 turned({0, 0, 0}, {1, 2, 3}, Euler(0, 180, 0));
     // Half a turn about up: the front corners move to z = +3.
-    ExpectNear(turned.FrontTopLeft(), {1, 2, 3});
-    ExpectNear(turned.BackTopLeft(), {1, 2, -3});
+    ExpectNear(turned.FrontTopLeft(), {1, 2, 3}, 1e-5f);
+    ExpectNear(turned.BackTopLeft(), {1, 2, -3}, 1e-5f);
     // Rotating afterwards is the same as building it rotated.
     Box3 later({1, 1, 1}, {1, 2, 3});
     later.Rotate(Euler(30, 60, 90));
     Box3 built({1, 1, 1}, {1, 2, 3}, Euler(30, 60, 90));
-    ExpectNear(later.FrontTopLeft(), built.FrontTopLeft());
-    ExpectNear(later.BackBottomRight(), built.BackBottomRight());
-    ExpectNear(later.FrontBottomLeft(), Vec3(1) + Euler(30, 60, 90) * Vec3(-1, -2, -3));
+    ExpectNear(later.FrontTopLeft(), built.FrontTopLeft(), 1e-5f);
+    ExpectNear(later.BackBottomRight(), built.BackBottomRight(), 1e-5f);
+    ExpectNear(later.FrontBottomLeft(), Vec3(1) + Euler(30, 60, 90) * Vec3(-1, -2, -3), 1e-5f);
 }
 
 class Drawing : public ::testing::Test {
@@ -60,14 +55,14 @@ TEST_F(Drawing, BoxIsTwelveEdgesInOrder) {
     const auto& l = lines.Lines();
     ASSERT_EQ(l.size(), 12u);
     Box3 b({0, 0, 0}, {1, 2, 3});
-    ExpectNear(l[0].from, b.FrontTopLeft());
-    ExpectNear(l[0].to, b.FrontTopRight());
-    ExpectNear(l[3].to, b.FrontTopLeft());
-    ExpectNear(l[4].from, b.BackTopLeft());
-    ExpectNear(l[8].from, b.FrontTopLeft());
-    ExpectNear(l[8].to, b.BackTopLeft());
-    ExpectNear(l[11].from, b.FrontBottomLeft());
-    ExpectNear(l[11].to, b.BackBottomLeft());
+    ExpectNear(l[0].from, b.FrontTopLeft(), 1e-5f);
+    ExpectNear(l[0].to, b.FrontTopRight(), 1e-5f);
+    ExpectNear(l[3].to, b.FrontTopLeft(), 1e-5f);
+    ExpectNear(l[4].from, b.BackTopLeft(), 1e-5f);
+    ExpectNear(l[8].from, b.FrontTopLeft(), 1e-5f);
+    ExpectNear(l[8].to, b.BackTopLeft(), 1e-5f);
+    ExpectNear(l[11].from, b.FrontBottomLeft(), 1e-5f);
+    ExpectNear(l[11].to, b.BackBottomLeft(), 1e-5f);
     for (const DebugLine& line : l) {
         EXPECT_EQ(line.color, red);
         EXPECT_FALSE(line.depthTest);
@@ -84,7 +79,7 @@ TEST_F(Drawing, CastBoxJoinsTheStartAndEndBoxes) {
         EXPECT_NEAR(l[i].to.z - l[i].from.z, 2.0f, 1e-5f) << "only the direction's orientation counts";
     }
     for (std::size_t i = 8; i < l.size(); ++i) EXPECT_FALSE(l[i].depthTest);
-    ExpectNear(l[20].from, Box3({0, 0, 2}, Vec3(0.5f)).FrontTopLeft());
+    ExpectNear(l[20].from, Box3({0, 0, 2}, Vec3(0.5f)).FrontTopLeft(), 1e-5f);
 
     lines.Clear();
     DebugHelper::DrawBoxCastBox({0, 0, 0}, Vec3(0.5f), QuatIdentity, {0, 0, 1}, 2, Color{});

@@ -15,7 +15,7 @@ namespace Kelvo::Base {
 namespace {
 
 using namespace kiln;
-using kiln::test::ExpectNear;
+using kiln::ExpectNear;
 using Helpers = kiln::test::PhysicsFixture;
 using QBox = Kelvo::Base::Box;  // the fixture has a Box() of its own
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LateralArc,
                                            ArcCase{"UpToAShelf", {0, 0, 0}, {0, 2, 6.2f}, 6.2f, 3.4f},
                                            ArcCase{"MachineFlight", {0, 0, 0}, {3, 1, 4}, 10, 1.4f},
                                            ArcCase{"DownAndBack", {2, 3, -1}, {-4, 0.5f, 5}, 7.5f, 3.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LateralArcEdges, MachineFlightNumbers) {
     // 5 units sideways at 10 units per second up to height 1, apex 1.4: half a second.

@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "data/x.json",
                    "",
                    "nested deeper than 64 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class Validate : public ContentTest {};
 

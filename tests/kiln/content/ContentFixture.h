@@ -7,6 +7,7 @@
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "tests/support/ExpectNear.h"
 
 #include <cmath>
 #include <filesystem>
@@ -19,15 +20,11 @@
 
 namespace contenttest {
 
+using kiln::ExpectNear;
+
 /// The fixture content tree under tests/kiln/content/data/good.
 inline std::filesystem::path GoodContent() {
     return std::filesystem::path(KILN_CONTENT_TEST_DATA) / "good";
-}
-
-inline void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
 }
 
 /// The same rotation up to `tolerance` (q and -q are the same rotation).

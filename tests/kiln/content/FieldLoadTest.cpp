@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"EmptyListReplacesTheDefault", "numbers", "[]",
                  [](const Probe& p) { return p.numbers.empty(); }},
         FormCase{"EnumByName", "mood", R"("Busy")", [](const Probe& p) { return p.mood == Mood::Busy; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace contenttest

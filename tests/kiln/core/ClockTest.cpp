@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, PhysicsSteps,
                                            StepCase{"ThirtyFps", 1.0f, 1.0f / 30, 3, 5},
                                            // One slow frame is cut to a third of a second: 16 steps, not 50.
                                            StepCase{"LongFrameIsCut", 1.0f, 1.0f, 1, 16}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CoreTest, StepsAreSpreadOverTheFramesAndReadThePhysicsClock) {
     auto& counter = world.CreateObject("counter").AddComponent<StepCounter>();
@@ -92,7 +92,7 @@ TEST_F(CoreTest, TimeScaleScalesGameTimeButNotUnscaledTime) {
 /// A world system that writes its step into the same log as the recorders.
 class StepSystem : public WorldSystem {
 public:
-    explicit StepSystem(Lines& log) : log(log) {}
+    explicit StepSystem(Lines& lines) : log(lines) {}
     void OnInput() override { log.push_back("System:Input"); }
     void OnPhysicsStep(float) override { log.push_back("System:Step"); }
     void OnRender() override { log.push_back("System:Render"); }

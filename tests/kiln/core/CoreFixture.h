@@ -24,7 +24,7 @@ inline constexpr float FrameStep = 1.0f / 60.0f;
 class Recorder : public Component {
     KILN_OBJECT(Recorder, Component)
 public:
-    explicit Recorder(Lines* log = nullptr) : log(log) {}
+    explicit Recorder(Lines* lines = nullptr) : log(lines) {}
 
     Lines* log;
     std::map<std::string, std::function<void()>> actions;

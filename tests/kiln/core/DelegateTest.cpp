@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return IntDelegate::Lambda(&TargetB(), 7, [](int) {}); }, false},
         EqualityCase{"MethodAgainstFunction", [] { return IntDelegate::Bind(&TargetA(), &Target::Hit); },
                      [] { return IntDelegate::Function(&FreeA); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CoreTest, DelegateCallsItsTargetUntilTheTargetIsRemoved) {
     Target& t = world.CreateObject("t").AddComponent<Target>();

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"Earlier", 2, {0}, {"e0:1", "e1:1", "e2:1"}, {"e1:2", "e2:2"}},
                       RemovalCase{"Everyone", 0, {-1}, {"e0:1"}, {}},
                       RemovalCase{"SeveralAtOnce", 1, {0, 2, 1}, {"e0:1", "e1:1"}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Events, NestedInvokeAndRemovalKeepTheListIntact) {
     Ear& a = MakeEar("a");

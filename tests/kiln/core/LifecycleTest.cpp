@@ -2,6 +2,7 @@
 // activation, enabling, and the app's notices.
 
 #include "CoreFixture.h"
+#include "kiln/core/HookRecording.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
 
@@ -52,6 +53,24 @@ TEST_F(Lifecycle, HooksSeeTheWholeSubtreeActiveAlready) {
     p.Owner().SetActive(true);
     EXPECT_EQ(Taken(), (Lines{"P:OnEnable"}));
     EXPECT_FALSE(c.Owner().ActiveInHierarchy());
+}
+
+TEST_F(Lifecycle, AHookRecordingHearsOfEachAwakeAndStartJustBeforeItRuns) {
+    Make("Before");  // woken before the recording was asked for: its Awake is not heard of
+    Taken();
+    world.Service<HookRecording>().running = [&](const Component& c, RecordedHook hook) {
+        if (c.ClassName() != Recorder::StaticClassName) return;  // every object's Transform wakes too
+        log.push_back("heard " + c.Name() + (hook == RecordedHook::Awake ? ":Awake" : ":Start"));
+    };
+    Recorder& p = Make("P");
+    MakeChild(p, "C");
+    Make("Off", false);  // asleep: nothing runs, nothing is heard
+    EXPECT_EQ(Taken(), (Lines{"heard P:Awake", "P:Awake", "P:OnEnable", "heard C:Awake", "C:Awake", "C:OnEnable"}));
+    EXPECT_EQ(Only(Frame(), "Start"), (Lines{"heard Before:Start", "Before:Start", "heard P:Start", "P:Start",
+                                             "heard C:Start", "C:Start"}));
+    world.Service<HookRecording>().running = nullptr;
+    Make("After");
+    EXPECT_EQ(Taken(), (Lines{"After:Awake", "After:OnEnable"}));
 }
 
 TEST_F(Lifecycle, StartRunsBeforeTheFirstUpdateAndNeverAgain) {

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
+
 namespace kiln {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Math, PositiveTurnAboutUpTakesForwardToRight) {
     ExpectNear(Euler(0, 90, 0) * Axis::Forward, Axis::Right);

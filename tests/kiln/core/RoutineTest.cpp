@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"ConditionAlreadyTrue", {WaitKind::Condition, 0, 0}, 2, Phase::Inline},
                       ResumeCase{"SubRoutine", {WaitKind::SubRoutine, 0.05}, 5, Phase::Routines},
                       ResumeCase{"OtherRoutine", {WaitKind::OtherRoutine, 0.05}, 5, Phase::Routines}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Routines, SecondsFollowScaledGameTime) {
     world.GetClock().SetTimeScale(0.5f);
@@ -310,7 +310,7 @@ std::vector<StopCase> AllStopCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitsTimesStops, RoutineStop, ::testing::ValuesIn(AllStopCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 Routine StopsItself(Lines* log, Component* self) {
     log->push_back("R:begin");

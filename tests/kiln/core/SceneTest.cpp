@@ -27,8 +27,8 @@ SceneRecipe Recipe(int count, int perSlice = 1000, int failAt = -1,
 
 class SliceBuilder : public SceneBuilder {
 public:
-    SliceBuilder(std::string name, SceneRecipe recipe, Lines* log)
-        : name(std::move(name)), recipe(std::move(recipe)), log(log) {}
+    SliceBuilder(std::string sceneName, SceneRecipe what, Lines* lines)
+        : name(std::move(sceneName)), recipe(std::move(what)), log(lines) {}
 
     float BuildSome(Scene& scene) override {
         for (int i = 0; i < recipe.perSlice && built < recipe.count; ++i) {

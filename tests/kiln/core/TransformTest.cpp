@@ -4,15 +4,10 @@
 #include "CoreFixture.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
+#include "tests/support/ExpectNear.h"
 
 namespace kiln::test {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 void ExpectSameRotation(Quat a, Quat b) {
     EXPECT_LT(AngleBetween(a, b), 0.01f);
@@ -111,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 1, 1},
                  false},
         PoseCase{"Mirrored", {0, 0, 0}, {0, 0, 0}, {-1, 1, 1}, {3, 0, 0}, {0, 0, 0}, {1, 1, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Transforms, ReparentingWithoutKeepingThePoseKeepsTheLocalPose) {
     Transform& parent = Object("parent");

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unreachable,
                              // On top of the island (2 units from centre to edge): the walk ends on the
                              // ground beside it, its corner the radius and a little more away.
                              UnreachableCase{"OnGroundNotJoined", {8, 3, 8}, {8, 0, 8}, 3.6f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(NavMesh, StartOffTheMeshGivesNoPath) {
     auto mesh = Build(GroundWithWall());

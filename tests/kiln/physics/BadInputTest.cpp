@@ -16,8 +16,8 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 /// Sets one reflected field the way the content loader does: straight into the member.
 class SetField : public FieldVisitor {
 public:
-    SetField(std::string name, std::function<void(void*, const FieldType&)> set)
-        : name(std::move(name)), set(set) {}
+    SetField(std::string field, std::function<void(void*, const FieldType&)> setter)
+        : name(std::move(field)), set(std::move(setter)) {}
     void Visit(std::string_view n, void* value, const FieldType& type) override {
         if (n == name) {
             set(value, type);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"zeroRadius", With<CapsuleCollider>("radius", 0.0f), "radius", "0"},
         BadField{"negativeRadius", With<CapsuleCollider>("radius", -0.5f), "radius", "-0.5"},
         BadField{"nanHeight", With<CapsuleCollider>("height", NaN), "height", "nan"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsFixture, SettersRefuseBadValuesAndKeepTheOldOnes) {
     SceneObject& o = Object("Crate");

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Turned 45° about up, its corner leads: half diagonal 0.7071.
         CastCase{"turned", {0, 0, 0}, Vec3(0.5f), Euler(0, 45, 0), {1, 0, 0}, 4.5f - std::sqrt(0.5f)},
         CastCase{"fromBehind", {6.5f, 0, 0}, Vec3(0.25f), QuatIdentity, {-1, 0, 0}, 0.75f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BoxQueries, CastStopsAtMaxDistanceAndHonoursTheMask) {
     EXPECT_FALSE(physics.BoxCast(Vec3(0), Vec3(0.5f), QuatIdentity, {1, 0, 0}, 3.9f));

@@ -15,6 +15,8 @@
 #include "kiln/physics/CapsuleCollider.h"
 #include "kiln/physics/PhysicsWorld.h"
 #include "kiln/physics/RigidBody.h"
+#include "tests/support/ExpectNear.h"
+#include "tests/support/SceneBuilders.h"
 
 namespace kiln::test {
 
@@ -33,12 +35,6 @@ private:
     }
 };
 
-inline void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 class PhysicsFixture : public ::testing::Test {
 protected:
     PhysicsFixture() { capture.Clear(); }
@@ -56,10 +52,7 @@ protected:
     }
 
     SceneObject& Object(const std::string& name, Vec3 position = Vec3(0), SceneObject* parent = nullptr) {
-        SceneObject& o = world.CreateObject(name);
-        if (parent) o.GetTransform().SetParent(&parent->GetTransform(), false);
-        o.GetTransform().SetLocalPosition(position);
-        return o;
+        return MakeObject(world, name, position, parent);
     }
     BoxCollider& Box(SceneObject& o, Vec3 size = Vec3(1), bool trigger = false) {
         auto& c = o.AddComponent<BoxCollider>();

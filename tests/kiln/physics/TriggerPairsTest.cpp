@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TriggerPairsLeaving,
                                                        o.GetWorld().Destroy(*o.GetComponent<Collider>());
                                                        o.GetComponent<TriggerRecorder>()->SetEnabled(false);
                                                    }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TriggerPairs, DisabledColliderStillLetsItsObjectHearTheExit) {
     MoveSensor(4.5f);

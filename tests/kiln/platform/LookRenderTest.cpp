@@ -17,6 +17,7 @@
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/RenderSystem.h"
+#include "tests/support/MeshBuilders.h"
 
 namespace kiln {
 namespace {
@@ -52,13 +53,7 @@ protected:
         return c;
     }
     MeshRenderer& Mesh(MeshKind kind, Vec3 size, Vec3 position, const std::shared_ptr<Material>& material) {
-        SceneObject& o = world.CreateObject("Mesh");
-        o.GetTransform().SetPosition(position);
-        MeshRenderer& m = o.AddComponent<MeshRenderer>();
-        m.mesh = kind;
-        m.size = size;
-        m.SetSharedMaterial(material);
-        return m;
+        return MakeMesh(world, kind, size, position, material);
     }
     ImagePixels RunAndRead() {
         WindowOptions options;

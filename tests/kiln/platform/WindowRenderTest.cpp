@@ -17,6 +17,7 @@
 #include "kiln/ui/Image.h"
 #include "kiln/ui/RectLayout.h"
 #include "kiln/ui/Text.h"
+#include "tests/support/MeshBuilders.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -184,12 +185,7 @@ protected:
     }
 
     void Mesh(MeshKind kind, Vec3 size, Vec3 position, const std::shared_ptr<Material>& material) {
-        SceneObject& o = world.CreateObject("Mesh");
-        o.GetTransform().SetPosition(position);
-        MeshRenderer& m = o.AddComponent<MeshRenderer>();
-        m.mesh = kind;
-        m.size = size;
-        m.SetSharedMaterial(material);
+        MakeMesh(world, kind, size, position, material);
     }
     RectLayout& Ui(Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position) {
         SceneObject& o = world.CreateObject("Ui");

@@ -7,6 +7,7 @@
 #include "kiln/render/RenderSystem.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
+#include "tests/support/MeshBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ protected:
         camera = &camObject.AddComponent<Camera>();
     }
     MeshRenderer& Mesh(MeshKind kind, Vec3 size, Vec3 position, const std::shared_ptr<Material>& material) {
-        SceneObject& o = world.CreateObject("Mesh");
-        o.GetTransform().SetPosition(position);
-        MeshRenderer& m = o.AddComponent<MeshRenderer>();
-        m.mesh = kind;
-        m.size = size;
-        m.SetSharedMaterial(material);
-        return m;
+        return MakeMesh(world, kind, size, position, material);
     }
     CameraPass Pass() { return world.Service<RenderSystem>().BuildCameraPass(*camera); }
 

@@ -2,7 +2,6 @@
 // and end), cuts, follow and look-at targets with damping, and impulses that shake the
 // listening cameras and settle.
 
-#include "ExpectNear.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
@@ -11,6 +10,7 @@
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/CameraRig.h"
 #include "kiln/render/ImpulseListener.h"
+#include "tests/support/ExpectNear.h"
 #include "kiln/render/ImpulseSource.h"
 #include "kiln/render/VirtualCamera.h"
 
@@ -69,13 +69,13 @@ TEST_F(CameraRigTest, LiveCameraHasTheHighestPriorityThenTheLatestActivation) {
     a.Owner().SetActive(false);
     Run(1);
     EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
-    ExpectNear(Shown(), {0, 0, 0});  // with no camera live the view stays where it was
+    ExpectNear(Shown(), {0, 0, 0}, 1e-3f);  // with no camera live the view stays where it was
 }
 
 TEST_F(CameraRigTest, BlendPoseAtStartMiddleAndEnd) {
     VirtualCamera& a = MakeVirtual("A", {0, 2, 0}, {0, 0, 0}, 40);
     Run(1);
-    ExpectNear(Shown(), {0, 2, 0});
+    ExpectNear(Shown(), {0, 2, 0}, 1e-3f);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 40) << "the first live camera is shown at once";
 
     VirtualCamera& b = MakeVirtual("B", {10, 2, 0}, {0, 90, 0}, 80);
@@ -83,20 +83,20 @@ TEST_F(CameraRigTest, BlendPoseAtStartMiddleAndEnd) {
     Run(1);
     ASSERT_TRUE(brain->IsBlending());
     EXPECT_EQ(brain->ActiveVirtualCamera(), &b);
-    ExpectNear(Shown(), {0, 2, 0});
+    ExpectNear(Shown(), {0, 2, 0}, 1e-3f);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
     EXPECT_LT(AngleBetween(camera->GetTransform().Rotation(), QuatIdentity), 1e-3f);
 
     Run(16);  // a quarter of the way in time: eased 3/16 − 2/64 = 0.15625
     EXPECT_NEAR(Shown().x, 1.5625f, 1e-4f);
     Run(16);  // half way: the ease is symmetric
-    ExpectNear(Shown(), {5, 2, 0});
+    ExpectNear(Shown(), {5, 2, 0}, 1e-3f);
     EXPECT_NEAR(camera->fieldOfView, 60, 1e-3f);
     EXPECT_LT(AngleBetween(camera->GetTransform().Rotation(), Euler(0, 45, 0)), 1e-2f);
 
     Run(32);
     EXPECT_FALSE(brain->IsBlending());
-    ExpectNear(Shown(), {10, 2, 0});
+    ExpectNear(Shown(), {10, 2, 0}, 1e-3f);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 80);
     EXPECT_LT(AngleBetween(camera->GetTransform().Rotation(), Euler(0, 90, 0)), 1e-2f);
 }
@@ -134,15 +134,15 @@ TEST_F(CameraRigTest, AnInterruptedBlendStartsTheNextFromWhereTheViewIs) {
     Run(1);
     VirtualCamera& b = MakeVirtual("B", {10, 0, 0}, {});
     Run(33);  // half way to B
-    ExpectNear(Shown(), {5, 0, 0});
+    ExpectNear(Shown(), {5, 0, 0}, 1e-3f);
     b.Owner().SetActive(false);  // back to A, which is still active
     Run(1);
     EXPECT_EQ(brain->ActiveBlend()->to.Get(), &a);
-    ExpectNear(Shown(), {5, 0, 0});
+    ExpectNear(Shown(), {5, 0, 0}, 1e-3f);
     Run(32);
-    ExpectNear(Shown(), {2.5f, 0, 0});
+    ExpectNear(Shown(), {2.5f, 0, 0}, 1e-3f);
     Run(32);
-    ExpectNear(Shown(), {0, 0, 0});
+    ExpectNear(Shown(), {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(CameraRigTest, ClearingTheBlendAfterAManualUpdateCuts) {
@@ -152,11 +152,11 @@ TEST_F(CameraRigTest, ClearingTheBlendAfterAManualUpdateCuts) {
     brain->ManualUpdate();
     EXPECT_TRUE(brain->IsBlending());
     brain->ClearActiveBlend();
-    ExpectNear(Shown(), {10, 0, 0});
+    ExpectNear(Shown(), {10, 0, 0}, 1e-3f);
     Run(1);
     EXPECT_EQ(brain->ActiveVirtualCamera(), &b);
     EXPECT_FALSE(brain->IsBlending());
-    ExpectNear(Shown(), {10, 0, 0});
+    ExpectNear(Shown(), {10, 0, 0}, 1e-3f);
 }
 
 TEST_F(CameraRigTest, FollowAndLookAtTargets) {
@@ -167,26 +167,26 @@ TEST_F(CameraRigTest, FollowAndLookAtTargets) {
     v.lookAt = Ref<Transform>(&target.GetTransform());
     v.followOffset = {0, 5, -6};
     Run(1);
-    ExpectNear(Shown(), {3, 5, -2});
-    ExpectNear(camera->GetTransform().Forward(), glm::normalize(Vec3{0, -5, 6}));
-    ExpectNear(v.GetTransform().Position(), {3, 5, -2});  // the camera's own object shows its pose
+    ExpectNear(Shown(), {3, 5, -2}, 1e-3f);
+    ExpectNear(camera->GetTransform().Forward(), glm::normalize(Vec3{0, -5, 6}), 1e-3f);
+    ExpectNear(v.GetTransform().Position(), {3, 5, -2}, 1e-3f);  // the camera's own object shows its pose
 
     // Bound to the target, the offset turns with it: behind a target facing +x is −x.
     v.bindingMode = FollowBinding::Target;
     target.GetTransform().SetLocalEulerAngles({0, 90, 0});
     Run(1);
-    ExpectNear(Shown(), {-3, 5, 4});
+    ExpectNear(Shown(), {-3, 5, 4}, 1e-3f);
 
     // With damping the camera closes 1 − e^(−t/damping) of the way each frame...
     v.bindingMode = FollowBinding::World;
     v.positionDamping = 0.5f;
     Run(1);  // the target pose moved back to world axes: from (−3, 5, 4) towards (3, 5, −2)
     const float f = 1 - std::exp(-Step / 0.5f);
-    ExpectNear(Shown(), Vec3{-3, 5, 4} + (Vec3{3, 5, -2} - Vec3{-3, 5, 4}) * f);
+    ExpectNear(Shown(), Vec3{-3, 5, 4} + (Vec3{3, 5, -2} - Vec3{-3, 5, 4}) * f, 1e-3f);
     // ...but a camera whose previous state is not valid goes straight there.
     v.previousStateIsValid = false;
     Run(1);
-    ExpectNear(Shown(), {3, 5, -2});
+    ExpectNear(Shown(), {3, 5, -2}, 1e-3f);
 }
 
 TEST_F(CameraRigTest, FindsTheBrainThatDrawsTheCamerasLayer) {

@@ -1,8 +1,8 @@
-#include "ExpectNear.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/platform/Screen.h"
 #include "kiln/render/Camera.h"
+#include "tests/support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +24,17 @@ protected:
 TEST_F(CameraTest, LooksAlongForwardWithRightOnTheRight) {
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     cam.fieldOfView = 90;  // at depth 5 the view spans −5..5 both ways on a square screen
-    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {250, 250, 5});
-    ExpectNear(cam.WorldToScreenPoint({5, 0, 5}), {500, 250, 5});
-    ExpectNear(cam.WorldToScreenPoint({0, -2.5f, 5}), {250, 125, 5});
-    ExpectNear(cam.WorldToViewportPoint({-5, 5, 5}), {0, 1, 5});
+    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {250, 250, 5}, 1e-3f);
+    ExpectNear(cam.WorldToScreenPoint({5, 0, 5}), {500, 250, 5}, 1e-3f);
+    ExpectNear(cam.WorldToScreenPoint({0, -2.5f, 5}), {250, 125, 5}, 1e-3f);
+    ExpectNear(cam.WorldToViewportPoint({-5, 5, 5}), {0, 1, 5}, 1e-3f);
 }
 
 TEST_F(CameraTest, TurnedCameraKeepsTheConvention) {
     // A quarter turn about +y looks along +x; its right is then −z.
     Camera& cam = MakeCamera({1, 2, 3}, {0, 90, 0});
     Vec3 ahead = cam.WorldToScreenPoint({11, 2, 3});
-    ExpectNear(ahead, {250, 250, 10});
+    ExpectNear(ahead, {250, 250, 10}, 1e-3f);
     EXPECT_GT(cam.WorldToScreenPoint({11, 2, 2}).x, 250.0f);
     // Looking down at the ground from above, screen up is world +z.
     Camera& down = MakeCamera({0, 10, 0}, {90, 0, 0});
@@ -68,7 +68,7 @@ TEST_F(CameraTest, ScreenAndWorldConversionsRoundTrip) {
             Vec3 s = cam.WorldToScreenPoint(p);
             EXPECT_NEAR(s.z, local.z, 1e-3f);
             ExpectNear(cam.ScreenToWorldPoint(s), p, 2e-3f);
-            ExpectNear(cam.ViewportToScreenPoint(cam.ScreenToViewportPoint(s)), s);
+            ExpectNear(cam.ViewportToScreenPoint(cam.ScreenToViewportPoint(s)), s, 1e-3f);
             Ray ray = cam.ScreenPointToRay({s.x, s.y});
             Vec3 toP = p - ray.origin;
             float along = glm::dot(toP, ray.direction);
