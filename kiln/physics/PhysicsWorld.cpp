@@ -26,6 +26,20 @@ using detail::ProxyMotion;
 namespace {
 
 constexpr std::uint64_t Never = ~std::uint64_t{0};
+constexpr std::uint32_t NoSlot = ~0u;
+
+/// The pair rules of TriggerPairs.h in the broadphase's own terms (`PhysicsEntry::pairGroup`):
+/// a group for each kind of entry, and the groups it can pair with. Layers, bodies' own
+/// colliders and switched-off detection stay with `ShouldPair`.
+namespace Group {
+constexpr int Solid = 1;             ///< a solid collider of no body (a resting brick)
+constexpr int SolidOnKinematic = 2;  ///< a solid collider of a kinematic body
+constexpr int SolidOnSimulated = 4;  ///< a solid collider of a simulated body
+constexpr int Trigger = 8;           ///< a trigger of no body
+constexpr int TriggerOnBody = 16;    ///< a trigger of a body
+constexpr int Body = 32;             ///< a simulated body's own object
+constexpr int BodyMask = Solid | SolidOnKinematic | Body;
+}  // namespace Group
 
 struct BodyRecord;
 
@@ -57,11 +71,16 @@ struct ColliderRecord : PhysicsEntry {
     Quat partRotation = QuatIdentity;
 
     PhysicsBackend::Id proxy = PhysicsBackend::None;
+    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
+    bool queued = false;                     ///< on the list of colliders the next sync looks at
 };
 
 /// The physics world's mirror of one rigid body.
 struct BodyRecord : PhysicsEntry {
-    BodyRecord() : PhysicsEntry(Kind::Body) {}
+    BodyRecord() : PhysicsEntry(Kind::Body) {
+        pairGroup = Group::Body;
+        pairMask = Group::BodyMask;
+    }
 
     RigidBody* body = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
@@ -80,15 +99,26 @@ struct BodyRecord : PhysicsEntry {
     PhysicsBackend::Id id = PhysicsBackend::None;
 };
 
-/// Asks the processor to fetch `bytes` from `p` into its cache ahead of use.
-void Prefetch(const void* p, std::size_t bytes) {
-    if (!p) return;
-    const char* c = static_cast<const char*>(p);
-    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(c + offset);
-}
-
 ProxyMotion MotionOf(const BodyRecord& b) {
     return b.simulated ? ProxyMotion::FollowsBody : ProxyMotion::Kinematic;
+}
+
+void SetPairGroup(ColliderRecord& r) {
+    using namespace Group;
+    if (r.trigger) {
+        r.pairGroup = r.body ? TriggerOnBody : Trigger;
+        r.pairMask = r.body ? Solid | SolidOnKinematic | SolidOnSimulated | Trigger | TriggerOnBody
+                            : SolidOnKinematic | SolidOnSimulated | TriggerOnBody;
+    } else if (!r.body) {
+        r.pairGroup = Solid;
+        r.pairMask = TriggerOnBody | Body;
+    } else if (r.body->simulated) {
+        r.pairGroup = SolidOnSimulated;
+        r.pairMask = Trigger | TriggerOnBody;
+    } else {
+        r.pairGroup = SolidOnKinematic;
+        r.pairMask = Trigger | TriggerOnBody | Body;
+    }
 }
 
 bool Near(Vec3 a, Vec3 b) {
@@ -100,7 +130,7 @@ bool Near(Quat a, Quat b) {
 
 }  // namespace
 
-struct PhysicsWorld::Impl : detail::PairFilter {
+struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
     explicit Impl(PhysicsWorld& o) : owner(o), backend(*this) {}
 
     PhysicsWorld& owner;
@@ -114,6 +144,10 @@ struct PhysicsWorld::Impl : detail::PairFilter {
     /// the components only of the objects that have one.
     std::unordered_map<const SceneObject*, int> bodiesOnObject;
     std::uint64_t attachEpoch = 1;
+    std::uint64_t syncedEpoch = 0;  ///< the attach epoch of the last full pass
+    /// The colliders the next sync looks at (their transform moved or their object changed
+    /// layer, their fields changed, their body may have changed); the rest have nothing new.
+    std::vector<std::uint32_t> queue, syncing;
     std::uint64_t nextOrder = 1;
     bool readdAll = false;
     TriggerPairs pairs;
@@ -150,6 +184,49 @@ struct PhysicsWorld::Impl : detail::PairFilter {
         if (!a.body && !b.body) return false;
         if (a.body == b.body) return false;
         return layers.Interact(a.layer, b.layer);
+    }
+
+    // ---- the colliders told of their changes ----
+
+    void Queue(ColliderRecord& r, std::uint32_t slot) {
+        if (r.queued) return;
+        r.queued = true;
+        queue.push_back(slot);
+    }
+
+    void TransformChanged(Transform& t) override {
+        for (std::uint32_t slot = t.WatchTag(); slot < colliders.size();) {
+            ColliderRecord& r = colliders[slot];
+            if (r.transform != &t) break;
+            Queue(r, slot);
+            slot = r.nextOnTransform;
+        }
+    }
+
+    /// The collider in `slot` watches its transform (first in its transform's list).
+    void Watch(ColliderRecord& r, std::uint32_t slot) {
+        std::uint32_t head = r.transform->WatchTag();
+        bool listed = head < colliders.size() && colliders[head].transform == r.transform;
+        r.nextOnTransform = listed ? head : NoSlot;
+        r.transform->SetWatchTag(slot);
+    }
+
+    void Unwatch(ColliderRecord& r, std::uint32_t slot) {
+        Transform& t = *r.transform;
+        std::uint32_t next = r.nextOnTransform;
+        if (t.WatchTag() == slot) {
+            t.SetWatchTag(next == NoSlot ? Transform::NoWatchTag : next);
+            return;
+        }
+        for (std::uint32_t s = t.WatchTag(); s < colliders.size();) {
+            ColliderRecord& o = colliders[s];
+            if (o.transform != &t) return;
+            if (o.nextOnTransform == slot) {
+                o.nextOnTransform = next;
+                return;
+            }
+            s = o.nextOnTransform;
+        }
     }
 
     // ---- attachment ----
@@ -254,6 +331,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             }
             return;
         }
+        if (r.proxy == PhysicsBackend::None || reshape || readd) SetPairGroup(r);
         if (r.proxy == PhysicsBackend::None) {
             r.proxy = backend.AddProxy(r, r.shape, r.position, r.rotation, r.motion, r.trigger);
             moved = true;
@@ -369,24 +447,24 @@ struct PhysicsWorld::Impl : detail::PairFilter {
         bodies.ForEach([&](BodyRecord& b) {
             if (b.body) SyncBody(b, readd);
         });
-        // Resting colliders cost one look at their transform and object each step: fetch
-        // those some records ahead, so the looks don't wait on memory one after another.
-        constexpr std::size_t Ahead = 16;
-        std::size_t n = colliders.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + Ahead < n) {
-                const ColliderRecord& next = colliders[i + Ahead];
-                Prefetch(next.transform, sizeof(Transform));
-                Prefetch(next.object, 128);
+        if (readd || attachEpoch != syncedEpoch) {
+            // Bodies came, went or changed how they move, or the layer matrix changed: every
+            // collider looks again.
+            syncedEpoch = attachEpoch;
+            queue.clear();
+            colliders.ForEach([&](ColliderRecord& r) {
+                r.queued = false;
+                if (r.collider) SyncCollider(r, readd);
+            });
+        } else {
+            // Only the colliders told of a change; resting ones cost nothing.
+            syncing.swap(queue);
+            for (std::uint32_t slot : syncing) {
+                ColliderRecord& r = colliders[slot];
+                r.queued = false;
+                if (r.collider) SyncCollider(r, false);
             }
-            ColliderRecord& r = colliders[i];
-            if (!r.collider) continue;
-            // Most colliders rest: nothing of theirs changed, nothing to do.
-            if (!readd && !r.fieldsChanged && r.attachEpoch == attachEpoch &&
-                r.transform->PoseVersion() == r.poseVersion && r.object->Layer() == r.layer &&
-                (!r.body || r.motion == MotionOf(*r.body)))
-                continue;
-            SyncCollider(r, readd);
+            syncing.clear();
         }
         bodies.ForEach([&](BodyRecord& b) {
             if (b.body && b.partsDirty) RebuildParts(b);
@@ -413,8 +491,9 @@ struct PhysicsWorld::Impl : detail::PairFilter {
         return true;
     }
 
-    void RemoveRecord(ColliderRecord& r) {
+    void RemoveRecord(ColliderRecord& r, bool transformAlive) {
         Detach(r);
+        if (transformAlive) Unwatch(r, r.collider->slot);
         if (r.proxy != PhysicsBackend::None) backend.RemoveProxy(r.proxy);
         std::uint32_t slot = r.collider->slot;
         r.collider->physics = nullptr;
@@ -429,6 +508,7 @@ struct PhysicsWorld::Impl : detail::PairFilter {
             r->body = nullptr;
             r->collider->attachedBody = Ref<RigidBody>();
             r->attachEpoch = Never;
+            Queue(*r, r->collider->slot);
         }
         if (b.id != PhysicsBackend::None) backend.RemoveBody(b.id);
         if (auto it = bodiesOnObject.find(b.object); it != bodiesOnObject.end() && --it->second == 0)
@@ -447,10 +527,12 @@ struct PhysicsWorld::Impl : detail::PairFilter {
 PhysicsWorld::PhysicsWorld(World& w) : world(w), impl(std::make_unique<Impl>(*this)) {
     impl->backend.SetGravity(gravity);
     world.AddSystem(*this);
+    world.SetTransformWatcher(impl.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
     world.RemoveSystem(*this);
+    if (world.GetTransformWatcher() == impl.get()) world.SetTransformWatcher(nullptr);
     // What is still registered forgets us, so nothing calls back while the mirrors go.
     impl->colliders.ForEach([](ColliderRecord& r) {
         if (r.collider) r.collider->physics = nullptr;
@@ -516,6 +598,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.physics = this;
     c.slot = slot;
     ++impl->colliderCount;
+    impl->Watch(r, slot);
     // At once, so a collider with bad fields is reported while its content loads.
     impl->SyncCollider(r, false);
 }
@@ -523,13 +606,14 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     if (c.physics != this) return;
     impl->pairs.Depart(c);
-    impl->RemoveRecord(impl->Record(c));
+    impl->RemoveRecord(impl->Record(c), true);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
     if (c.physics != this) return;
     impl->pairs.Forget(c);
-    impl->RemoveRecord(impl->Record(c));
+    // Its object may be half gone (its transform first): the transform is not touched.
+    impl->RemoveRecord(impl->Record(c), false);
 }
 
 void PhysicsWorld::Add(RigidBody& b) {
@@ -554,7 +638,10 @@ void PhysicsWorld::Add(RigidBody& b) {
     // come with a body each, so asking every collider of the level would cost a full pass
     // for every brick made.)
     for (Collider* c : b.Owner().GetComponentsInChildren<Collider>(true))
-        if (c->physics == this) impl->Record(*c).attachEpoch = Never;
+        if (c->physics == this) {
+            impl->Record(*c).attachEpoch = Never;
+            impl->Queue(impl->Record(*c), c->slot);
+        }
 }
 
 void PhysicsWorld::Remove(RigidBody& b) {
@@ -571,7 +658,9 @@ void PhysicsWorld::BodyChanged(RigidBody&) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    if (c.physics == this) impl->Record(c).fieldsChanged = true;
+    if (c.physics != this) return;
+    impl->Record(c).fieldsChanged = true;
+    impl->Queue(impl->Record(c), c.slot);
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
