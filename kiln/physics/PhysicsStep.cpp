@@ -68,9 +68,12 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
     return impl->pairs.Touching(a, b);
 }
 
-std::vector<Collider*> PhysicsWorld::TouchingColliders(const Collider& c) const {
-    std::vector<Collider*> out;
-    impl->pairs.TouchingWith(c, out);
+std::vector<Ref<Collider>> PhysicsWorld::TouchingColliders(const Collider& c) const {
+    std::vector<Collider*> touching;
+    impl->pairs.TouchingWith(c, touching);
+    std::vector<Ref<Collider>> out;
+    out.reserve(touching.size());
+    for (Collider* other : touching) out.emplace_back(other);
     return out;
 }
 
