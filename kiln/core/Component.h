@@ -11,7 +11,7 @@
 ///   updates);
 /// - `OnDestroy`: at the end of the frame it was destroyed in, if it was ever awake;
 /// - `OnApplicationPause(bool)`, `OnApplicationQuit()`: the app's notices;
-/// - `OnTriggerEnter/Stay/Exit`: after a physics step, for trigger pairs it takes part in.
+/// - `OnTriggerEnter/Stay/Exit`: after a physics step, for its trigger pairs (TriggerPairs.h).
 /// Hooks run only for enabled components on active objects (Awake and OnDestroy aside).
 /// OnEnable and OnDisable come in pairs: a component switched off inside its Awake gets
 /// neither.

@@ -33,6 +33,8 @@ bool SceneObject::SetLayer(int l) {
         Log::Error("Layer {} of object '{}' is outside 0..31", l, name);
         return false;
     }
+    if (l != layer && transform->WatchTag() != Transform::NoWatchTag)
+        if (TransformWatcher* w = world.GetTransformWatcher()) w->TransformChanged(*transform);
     layer = l;
     return true;
 }

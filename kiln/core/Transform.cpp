@@ -20,6 +20,8 @@ void Transform::MarkDirty() {
 void Transform::Invalidate() {
     if (dirty) return;  // everything below is dirty already
     dirty = true;
+    if (watchTag != NoWatchTag)
+        if (TransformWatcher* w = Owner().GetWorld().GetTransformWatcher()) w->TransformChanged(*this);
     for (auto& child : Owner().children) child->GetTransform().Invalidate();
 }
 

@@ -81,6 +81,15 @@ public:
     /// saw last. Costs a walk up to the root.
     std::uint64_t PoseVersion() const;
 
+    static constexpr std::uint32_t NoWatchTag = ~0u;
+    /// The World's transform watcher's own number for this transform (physics: its first
+    /// collider here), or `NoWatchTag`. A watched transform tells the watcher when its world
+    /// pose may change: once between two reads of its pose, as its cached pose goes stale
+    /// (its own change or one above it; whatever is stale has all of its subtree stale too, so
+    /// nothing below is missed), and when its object changes layer.
+    std::uint32_t WatchTag() const { return watchTag; }
+    void SetWatchTag(std::uint32_t tag) { watchTag = tag; }
+
 private:
     /// The list that holds `o`: its parent's children or its scene's roots (nullptr for an
     /// object made outside any scene and not placed yet).
@@ -108,6 +117,7 @@ private:
     mutable Quat worldRotation = QuatIdentity;
     mutable Vec3 worldScale{1, 1, 1};
     mutable bool dirty = true;
+    std::uint32_t watchTag = NoWatchTag;
     std::uint64_t poseVersion = 0;  ///< the World's pose stamp of the last own change
     mutable std::unique_ptr<Matrices> matrices;  ///< made on first use by a transform with children
 };

@@ -56,6 +56,15 @@ public:
     virtual void OnEndOfFrame() {}
 };
 
+/// Told when a watched transform (one given a watch tag, see `Transform::SetWatchTag`) may have
+/// moved, or its object changed layer. Physics watches the transforms of its colliders so that
+/// a step syncs only the colliders that changed, however many rest.
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher() = default;
+    virtual void TransformChanged(Transform& t) = 0;
+};
+
 /// A per-World module object made on first use (`World::Service<T>()`): the physics world,
 /// the input state, the renderer. It is made with the World and destroyed after all objects.
 class WorldService {
@@ -192,6 +201,10 @@ public:
     void Vibrate() { ++vibrations; }
     int Vibrations() const { return vibrations; }
 
+    /// The one transform watcher (physics), or none; it is not owned and must outlive its use.
+    TransformWatcher* GetTransformWatcher() const { return transformWatcher; }
+    void SetTransformWatcher(TransformWatcher* watcher) { transformWatcher = watcher; }
+
     /// The event trace, or none while tracing is off (the app's default).
     TraceSink* Trace() const { return trace; }
     /// Sets (or with none, clears) the sink; it is not owned and must outlive its use.
@@ -270,6 +283,7 @@ private:
     int targetFrameRate = -1;
     int vibrations = 0;
     TraceSink* trace = nullptr;
+    TransformWatcher* transformWatcher = nullptr;
     bool quitRequested = false;
     bool inFrame = false;
     bool inEndOfFrame = false;

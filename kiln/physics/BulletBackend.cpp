@@ -68,6 +68,11 @@ int FlagsFor(ProxyMotion motion, bool trigger) {
 struct FilterCallback : btOverlapFilterCallback {
     explicit FilterCallback(const PairFilter& f) : filter(f) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Most boxes that meet are resting bricks next to each other, which never pair: the
+        // groups say so without a look at the entries behind them.
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
         PhysicsEntry* a = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         PhysicsEntry* b = EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         return a && b && filter.ShouldPair(*a, *b);
@@ -143,8 +148,9 @@ struct PhysicsBackend::Impl {
     Body& GetBody(Id id) { return bodies[static_cast<std::size_t>(id)]; }
 
     void Insert(btCollisionObject& o) {
-        // Group and mask are ignored: the filter callback answers every pair.
-        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // The filter callback answers every pair, the entry's group and mask first.
+        PhysicsEntry& e = *EntryOf(&o);
+        world.addCollisionObject(&o, e.pairGroup, e.pairMask);
         o.setActivationState(DISABLE_SIMULATION);
         world.updateSingleAabb(&o);
     }
@@ -245,7 +251,7 @@ PhysicsBackend::Id PhysicsBackend::AddBody(PhysicsEntry& entry, Vec3 position, Q
     b.body->setUserPointer(&entry);
     b.body->setWorldTransform(Pose(position, rotation));
     b.body->setDamping(0, 0.05f);
-    impl->world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    impl->world.addRigidBody(b.body.get(), entry.pairGroup, entry.pairMask);
     return id;
 }
 
@@ -285,7 +291,8 @@ void PhysicsBackend::SetBody(Id id, std::span<const BodyPart> parts, float mass,
     } else {
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
-    impl->world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const PhysicsEntry& entry = *EntryOf(b.body.get());
+    impl->world.addRigidBody(b.body.get(), entry.pairGroup, entry.pairMask);
     // addRigidBody gives every body the world's gravity; one that ignores it gets none.
     b.body->setGravity(useGravity ? impl->gravity : btVector3(0, 0, 0));
     b.body->activate(true);

@@ -25,6 +25,11 @@ struct PhysicsEntry {
     enum class Kind { Collider, Body };
     explicit PhysicsEntry(Kind k) : kind(k) {}
     Kind kind;
+    /// A first answer the broadphase gives from its own boxes, before it looks at the entries:
+    /// two entries can pair only when each one's group meets the other's mask. The physics
+    /// world sets both before the entry is added or re-added; the pair filter decides the rest.
+    int pairGroup = -1;
+    int pairMask = -1;
 };
 
 /// Decides whether two entries form a pair; asked by the broadphase when their boxes meet.

@@ -12,6 +12,11 @@
 ///
 /// Queries (casts, overlaps, checks) see the colliders as of the last sync; outside the
 /// physics step they sync first, so they see transforms moved since.
+///
+/// Sync costs only what changed: transforms tell the physics world when a collider's pose or
+/// layer may have changed (`TransformWatcher`), and a step looks at those colliders alone;
+/// resting ones cost nothing. Every collider looks again only when bodies come, go or change
+/// how they move, or the layer matrix changes.
 
 #include <cstdint>
 #include <limits>
@@ -79,8 +84,32 @@ public:
     /// Gravity, the trigger setting and the layer matrix from an authored settings asset.
     void Apply(const PhysicsSettings& settings);
 
-    // ---- box queries (center, half extents and rotation of the box in world space) ----
+    // ---- box queries ----
+    //
+    // What every box query shares:
+    // - The box is `center`, `halfExtents` and `rotation` in world space; the rotation is
+    //   normalised first. Half extents of 0 on an axis ask a flat (or point) box, which still
+    //   finds what it touches. A negative or non-finite half extent, a non-finite centre,
+    //   rotation or direction, or a NaN distance is refused with an error line: no hits,
+    //   `std::nullopt`, 0 or false.
+    // - `layerMask` has bit n for layer n: casts and `CheckBox` leave out layer 2 by default
+    //   (`DefaultCastLayers`), overlaps take every layer (`AllLayers`); a mask of 0 finds
+    //   nothing. `triggers` says whether trigger colliders count (`UseGlobal`: as
+    //   `QueriesHitTriggers` says).
+    // - Touching counts as overlapping (faces meeting, distance 0).
+    // - Casts sweep the box along `direction` (its length does not matter; a zero direction
+    //   sweeps nowhere) for up to `maxDistance` units (infinity: as far as anything is).
+    //   A collider the box overlaps at the start is a hit at distance 0, its point the box's
+    //   centre and its normal against the direction (zero for a zero direction). A
+    //   `maxDistance` of 0 or less sweeps nowhere: only those start hits come back. Each
+    //   collider is hit at most once.
+    // - Cast hits come nearest first; hits at the same distance keep the order Bullet found
+    //   them in (those at the start first). Overlaps come in the order the colliders entered
+    //   physics.
+    // - Hits and overlaps hold the colliders weakly (`Ref`), so kept results read as none
+    //   once a collider is gone.
 
+    /// The nearest hit, or none.
     std::optional<CastHit> BoxCast(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,
                                    float maxDistance = std::numeric_limits<float>::infinity(),
                                    std::int32_t layerMask = DefaultCastLayers,
@@ -90,18 +119,22 @@ public:
                                     float maxDistance = std::numeric_limits<float>::infinity(),
                                     std::int32_t layerMask = DefaultCastLayers,
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    /// The nearest hits written into `results`, at most its size; returns how many.
+    /// The nearest hits written into `results`, at most its size (the rest are not touched);
+    /// returns how many.
     int BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,
                         std::span<CastHit> results,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         std::int32_t layerMask = DefaultCastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Whether the box overlaps or touches any collider the mask and trigger setting take.
     bool CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::int32_t layerMask = DefaultCastLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider the box overlaps (touching counts), in the order they entered physics.
     std::vector<Ref<Collider>> OverlapBox(
         Vec3 center, Vec3 halfExtents, Quat rotation, std::int32_t layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The first colliders `OverlapBox` would list, written into `results`, at most its size;
+    /// returns how many.
     int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, Quat rotation, std::span<Ref<Collider>> results,
                            std::int32_t layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -109,20 +142,29 @@ public:
     // ---- shape queries (characters) ----
 
     /// Sweeps `shape` (posed at `position`, `rotation`) along `direction` for up to
-    /// `maxDistance` and appends every hit to `hits`, nearest first. Returns false (with an
-    /// error line) for non-finite arguments.
+    /// `maxDistance` and appends every hit to `hits`, nearest first, as the box casts do
+    /// (start overlaps only with `options.initialOverlapsHit`). Returns false (with an error
+    /// line, nothing appended) for non-finite arguments or a shape with a negative or
+    /// non-finite size, or a capsule without a positive radius.
     bool CastShape(const CollisionShape& shape, Vec3 position, Quat rotation, Vec3 direction,
                    float maxDistance, const QueryOptions& options, std::vector<CastHit>& hits);
-    /// Appends every collider that `shape` overlaps, with the way out of each.
+    /// Appends every collider that `shape` overlaps or touches, with the way out of each, in
+    /// the order they entered physics. Refuses what `CastShape` refuses.
     bool OverlapShape(const CollisionShape& shape, Vec3 position, Quat rotation, const QueryOptions& options,
                       std::vector<ShapeContact>& contacts);
 
     // ---- trigger pairs ----
 
-    /// Whether `a` and `b` were touching at the last physics step (a trigger pair).
+    // The rules of trigger pairs are in TriggerPairs.h. These answer for the pairs as of the
+    // last physics step's trigger pass; a collider that left physics since has no pairs.
+
+    /// Whether `a` and `b` formed a trigger pair at the last physics step (either order).
     bool AreTouching(const Collider& a, const Collider& b) const;
-    /// The colliders that formed a trigger pair with `c` at the last physics step.
-    std::vector<Collider*> TouchingColliders(const Collider& c) const;
+    /// The colliders that formed a trigger pair with `c` at the last physics step, by the
+    /// colliders' creation order. Held weakly (`Ref`): one destroyed since reads as none once
+    /// it is freed at the end of the frame it was destroyed in.
+    std::vector<Ref<Collider>> TouchingColliders(const Collider& c) const;
+    /// How many trigger pairs there were at the last physics step.
     std::size_t TouchingPairCount() const;
 
     // ---- the step ----

@@ -3,7 +3,8 @@
 /// moving body. A kinematic body is moved by its transform (code, tweens, characters) and
 /// pushes simulated bodies aside without being pushed; a simulated body is moved by gravity,
 /// forces and contacts, and the physics step writes its pose back to the transform. Colliders
-/// of one body never touch each other. A trigger pair needs a body on at least one side.
+/// of one body never touch each other. A trigger pair needs a body on at least one side (the
+/// rules: TriggerPairs.h).
 ///
 /// Simulated bodies collide as one piece on their own object's layer. A body whose collision
 /// detection is off takes part in no contacts, trigger pairs or queries; a simulated one still

@@ -2,22 +2,25 @@
 /// `TriggerPairs`: which colliders touch, step by step, and the notices that follow.
 ///
 /// Design note: the rules of trigger pairs.
-/// - A pair is two colliders whose shapes overlap or touch, at least one of them a trigger,
-///   at least one of them belonging to a rigid body, not both to the same body, on layers that
-///   interact (LayerMatrix), and neither on a body whose collision detection is off.
+/// - A pair is two colliders whose shapes overlap or touch (faces meeting count), at least one
+///   of them a trigger, at least one of them belonging to a rigid body, not both to the same
+///   body, on layers that interact (LayerMatrix), and neither on a body whose collision
+///   detection is off. Two solids never make a pair.
 /// - After each physics step the pairs found are compared with the last step's. A pair that
 ///   ended gives exit, a new pair enter, a pair that goes on stay (from its second step on).
 /// - A collider that leaves physics (disabled, its object deactivated, destroyed — at the end
-///   of the frame it was destroyed in) ends its pairs at once; their exits go out with the
-///   next step's notices, before any other. The collider and its objects are kept in memory
-///   until then, so the other side can still look at a destroyed one.
+///   of the frame it was destroyed in, or before the next frame when destroyed between
+///   frames) ends its pairs at once; their exits go out with the next step's notices, before
+///   any other. The collider and its objects are kept in memory until then, so the other side
+///   can still look at a destroyed one.
 /// - Notices go out in this order: exits of colliders that left, exits, enters, stays; within
 ///   each group by the colliders' creation order. Each notice goes to side A, then side B; a
 ///   side is the components of the collider's object, then those of its body's object when
 ///   that is another object. Only enabled components on active objects receive it, checked
 ///   as each is called, so a hook that disables another component is seen at once.
 /// - Every enter is followed, sooner or later, by exactly one exit for the same pair.
-/// - Notices are delivered from the frame loop, never from inside Bullet.
+/// - Notices are delivered from the frame loop after Bullet has finished; Bullet never calls
+///   game code.
 
 #include <cstdint>
 #include <memory>

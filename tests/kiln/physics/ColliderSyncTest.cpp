@@ -205,5 +205,49 @@ TEST_F(ColliderSync, AttachedBodyIsOnTheObjectOrNearestAncestor) {
     EXPECT_EQ(box.AttachedRigidBody(), nullptr);
 }
 
+// The step syncs only colliders whose transforms said they changed; these are the moves that
+// are easy to miss that way.
+TEST_F(ColliderSync, FollowsMovesThatOnlyTheirAncestorsMadeAfterAnyRead) {
+    SceneObject& root = Object("Root");
+    SceneObject& stack = Object("Stack", {0, 0, 0}, &root);
+    SceneObject& brick = Object("Brick", {0, 1, 0}, &stack);
+    BoxCollider& box = Box(brick);
+    StepPhysics();
+    // Moved twice between steps, read in between (the read makes its pose fresh again).
+    stack.GetTransform().SetPosition({5, 0, 0});
+    ExpectNear(brick.GetTransform().Position(), {5, 1, 0});
+    root.GetTransform().SetPosition({0, 0, 7});
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {5, 1, 7});
+    // Moved while still stale from a move nobody read.
+    stack.GetTransform().SetLocalPosition({1, 0, 0});
+    root.GetTransform().SetPosition({0, 0, 0});
+    StepPhysics();
+    ExpectNear(box.GetBounds().center, {1, 1, 0});
+}
+
+TEST_F(ColliderSync, CollidersSharingAnObjectFollowItWhileTheOthersComeAndGo) {
+    SceneObject& o = Object("Crate");
+    BoxCollider& a = Box(o);
+    BoxCollider& b = Box(o);
+    BoxCollider& c = Box(o);
+    StepPhysics();
+    b.SetEnabled(false);  // the middle one of the object's colliders leaves
+    o.GetTransform().SetPosition({3, 0, 0});
+    StepPhysics();
+    ExpectNear(a.GetBounds().center, {3, 0, 0});
+    ExpectNear(c.GetBounds().center, {3, 0, 0});
+    a.SetEnabled(false);
+    b.SetEnabled(true);
+    o.GetTransform().SetPosition({6, 0, 0});
+    StepPhysics();
+    ExpectNear(b.GetBounds().center, {6, 0, 0});
+    ExpectNear(c.GetBounds().center, {6, 0, 0});
+    a.SetEnabled(true);
+    o.SetLayer(12);
+    StepPhysics();
+    EXPECT_EQ(physics.OverlapBox({6, 0, 0}, Vec3(0.1f), QuatIdentity, LayerBit(12)).size(), 3u);
+}
+
 }  // namespace
 }  // namespace kiln::test

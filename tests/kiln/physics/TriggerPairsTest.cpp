@@ -32,6 +32,9 @@ TEST_F(TriggerPairs, EnterThenStayEachStepThenExit) {
     MoveSensor(4.5f);
     StepPhysics();
     EXPECT_EQ(Take(), (Notices{"Crate enter Sensor", "Sensor enter Crate"}));
+    auto touching = physics.TouchingColliders(*sensor->GetComponent<Collider>());
+    ASSERT_EQ(touching.size(), 1u);
+    EXPECT_EQ(touching[0].Get(), crate->GetComponent<Collider>());
     StepPhysics(2);
     EXPECT_EQ(Take(),
               (Notices{"Crate stay Sensor", "Sensor stay Crate", "Crate stay Sensor", "Sensor stay Crate"}));

@@ -1,0 +1,180 @@
+#pragma once
+/// The physics world's mirror records and the state behind `PhysicsWorld`, private to
+/// kiln_physics: the files of PhysicsWorld (records, sync, queries, the step) share it.
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kiln/core/Math.h"
+#include "kiln/core/World.h"
+#include "kiln/physics/Bounds.h"
+#include "kiln/physics/CollisionShape.h"
+#include "kiln/physics/PhysicsBackend.h"
+#include "kiln/physics/PhysicsWorld.h"
+#include "kiln/physics/RecordArray.h"
+#include "kiln/physics/RigidBody.h"
+#include "kiln/physics/TriggerPairs.h"
+
+namespace kiln {
+
+namespace detail {
+
+inline constexpr std::uint64_t Never = ~std::uint64_t{0};
+inline constexpr std::uint32_t NoSlot = ~0u;
+
+/// The pair rules of TriggerPairs.h in the broadphase's own terms (`PhysicsEntry::pairGroup`):
+/// a group for each kind of entry, and the groups it can pair with. Layers, bodies' own
+/// colliders and switched-off detection stay with `ShouldPair`.
+namespace Group {
+constexpr int Solid = 1;             ///< a solid collider of no body (a resting brick)
+constexpr int SolidOnKinematic = 2;  ///< a solid collider of a kinematic body
+constexpr int SolidOnSimulated = 4;  ///< a solid collider of a simulated body
+constexpr int Trigger = 8;           ///< a trigger of no body
+constexpr int TriggerOnBody = 16;    ///< a trigger of a body
+constexpr int Body = 32;             ///< a simulated body's own object
+constexpr int BodyMask = Solid | SolidOnKinematic | Body;
+}  // namespace Group
+
+struct BodyRecord;
+
+/// The physics world's mirror of one collider.
+struct ColliderRecord : PhysicsEntry {
+    ColliderRecord() : PhysicsEntry(Kind::Collider) {}
+
+    Collider* collider = nullptr;  ///< nullptr: a free slot
+    SceneObject* object = nullptr;
+    Transform* transform = nullptr;
+    BodyRecord* body = nullptr;
+    std::uint64_t order = 0;  ///< when it entered physics, for stable query results
+
+    std::uint64_t poseVersion = Never;
+    std::uint64_t attachEpoch = Never;
+    bool fieldsChanged = true;
+    int layer = -1;
+    bool trigger = false;
+    bool fieldsOk = false;
+    bool poseOk = true;
+    ProxyMotion motion = ProxyMotion::Static;
+
+    Vec3 position{0, 0, 0};
+    Quat rotation = QuatIdentity;
+    Vec3 scale{0, 0, 0};
+    CollisionShape shape;
+    Bounds bounds;
+    Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
+    Quat partRotation = QuatIdentity;
+
+    PhysicsBackend::Id proxy = PhysicsBackend::None;
+    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
+    bool queued = false;                     ///< on the list of colliders the next sync looks at
+};
+
+/// The physics world's mirror of one rigid body.
+struct BodyRecord : PhysicsEntry {
+    BodyRecord() : PhysicsEntry(Kind::Body) {
+        pairGroup = Group::Body;
+        pairMask = Group::BodyMask;
+    }
+
+    RigidBody* body = nullptr;  ///< nullptr: a free slot
+    SceneObject* object = nullptr;
+    Transform* transform = nullptr;
+    std::vector<ColliderRecord*> attached;
+
+    std::uint64_t poseVersion = Never;
+    std::uint32_t version = ~0u;
+    int layer = -1;
+    bool simulated = false;
+    bool detect = true;
+    bool hasParts = false;
+    bool partsDirty = true;
+    bool poseOk = true;
+
+    PhysicsBackend::Id id = PhysicsBackend::None;
+};
+
+inline ProxyMotion MotionOf(const BodyRecord& b) {
+    return b.simulated ? ProxyMotion::FollowsBody : ProxyMotion::Kinematic;
+}
+
+/// Sets the broadphase group and mask of a collider from its trigger flag and body.
+void SetPairGroup(ColliderRecord& r);
+
+}  // namespace detail
+
+using detail::BodyPart;
+using detail::Never;
+using detail::NoSlot;
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::PhysicsBackend;
+using detail::PhysicsEntry;
+using detail::ProxyMotion;
+
+struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
+    explicit Impl(PhysicsWorld& o) : owner(o), backend(*this) {}
+
+    PhysicsWorld& owner;
+    PhysicsBackend backend;
+    detail::RecordArray<ColliderRecord> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    detail::RecordArray<BodyRecord, 64> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::size_t colliderCount = 0, bodyCount = 0;
+    /// How many bodies in physics each object holds: the search for a collider's body asks
+    /// the components only of the objects that have one.
+    std::unordered_map<const SceneObject*, int> bodiesOnObject;
+    std::uint64_t attachEpoch = 1;
+    std::uint64_t syncedEpoch = 0;  ///< the attach epoch of the last full pass
+    /// The colliders the next sync looks at (their transform moved or their object changed
+    /// layer, their fields changed, their body may have changed); the rest have nothing new.
+    std::vector<std::uint32_t> queue, syncing;
+    std::uint64_t nextOrder = 1;
+    bool readdAll = false;
+    TriggerPairs pairs;
+    std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>> touchingEntries;
+    std::vector<std::pair<Collider*, Collider*>> touching;
+    std::vector<detail::SweepHit> sweepHits;
+    std::vector<detail::OverlapHit> overlapHits;
+    std::vector<BodyPart> parts;
+
+    ColliderRecord& Record(const Collider& c) { return colliders[c.slot]; }
+    BodyRecord& Record(const RigidBody& b) { return bodies[b.slot]; }
+
+    // ---- records (PhysicsWorld.cpp) ----
+
+    /// The pair rules of TriggerPairs.h, asked by the broadphase when two boxes meet.
+    bool ShouldPair(const PhysicsEntry& x, const PhysicsEntry& y) const override;
+    /// Puts the collider on the list the next sync looks at.
+    void Queue(ColliderRecord& r, std::uint32_t slot);
+    /// A watched transform may have moved or changed layer: its colliders go on the list.
+    void TransformChanged(Transform& t) override;
+    /// The collider in `slot` watches its transform (first in its transform's list).
+    void Watch(ColliderRecord& r, std::uint32_t slot);
+    void Unwatch(ColliderRecord& r, std::uint32_t slot);
+    /// The collider leaves physics; `transformAlive` is false while its object is being freed.
+    void RemoveRecord(ColliderRecord& r, bool transformAlive);
+    void RemoveRecord(BodyRecord& b);
+
+    // ---- sync (PhysicsSync.cpp) ----
+
+    /// The rigid body a collider on `object` belongs to: the nearest one at or above it.
+    BodyRecord* FindBody(const SceneObject& object);
+    void Detach(ColliderRecord& r);
+    void Attach(ColliderRecord& r, BodyRecord* b);
+    void SyncCollider(ColliderRecord& r, bool readd);
+    void SyncBody(BodyRecord& b, bool readd);
+    void RebuildParts(BodyRecord& b);
+    /// Bodies, then the colliders told of a change (every collider after a change of bodies
+    /// or layer matrix), then the bodies whose solids changed.
+    void SyncAll();
+
+    // ---- the step (PhysicsStep.cpp) ----
+
+    /// Advances the simulated bodies when one is awake; returns whether it did.
+    bool StepBodies(float step);
+};
+
+}  // namespace kiln

@@ -1,0 +1,279 @@
+// Sync: colliders and bodies follow their transforms, layers, fields and bodies. Only the
+// colliders told of a change look again, unless bodies came, went or changed how they move.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kiln/core/Log.h"
+#include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
+#include "kiln/physics/Collider.h"
+#include "kiln/physics/Describe.h"
+#include "kiln/physics/PhysicsRecords.h"
+#include "kiln/physics/RigidBody.h"
+
+namespace kiln {
+
+namespace {
+
+bool Near(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f)));
+}
+bool Near(Quat a, Quat b) {
+    return std::abs(glm::dot(a, b)) >= 1 - 1e-9f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- attachment
+
+BodyRecord* PhysicsWorld::Impl::FindBody(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (!bodiesOnObject.contains(o)) continue;
+        for (auto& c : o->Components()) {
+            auto* b = dynamic_cast<RigidBody*>(c.get());
+            if (b && b->physics == &owner) return &Record(*b);
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+    if (!r.body) return;
+    std::erase(r.body->attached, &r);
+    r.body->partsDirty = true;
+    r.body = nullptr;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* b) {
+    Detach(r);
+    r.body = b;
+    if (b) {
+        b->attached.push_back(&r);
+        b->partsDirty = true;
+    }
+    r.collider->attachedBody = b ? Ref<RigidBody>(b->body) : Ref<RigidBody>();
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
+    Collider& c = *r.collider;
+    bool reshape = false;
+    if (r.fieldsChanged) {
+        r.fieldsChanged = false;
+        std::string problem = c.FieldProblem();
+        bool ok = problem.empty();
+        if (!ok)
+            Log::Error("{} on '{}': {}; the collider stays out of physics", c.ClassName(),
+                       ObjectPath(*r.object), problem);
+        r.fieldsOk = ok;
+        if (c.isTrigger != r.trigger) {
+            r.trigger = c.isTrigger;
+            readd = true;
+        }
+        reshape = true;
+    }
+    std::uint64_t pv = r.transform->PoseVersion();
+    bool moved = pv != r.poseVersion || reshape;  // a new centre moves it too
+    if (moved || r.attachEpoch != attachEpoch) {
+        BodyRecord* b = FindBody(*r.object);
+        if (b != r.body) {
+            Attach(r, b);
+            readd = true;
+        }
+        r.attachEpoch = attachEpoch;
+    }
+    int layer = r.object->Layer();
+    if (layer != r.layer) {
+        r.layer = layer;
+        readd = true;
+    }
+    if (moved && r.fieldsOk) {  // a bad centre would read as a bad pose too
+        r.poseVersion = pv;
+        Vec3 position = r.transform->TransformPoint(c.center);
+        Quat rotation = r.transform->Rotation();
+        Vec3 scale = r.transform->LossyScale();
+        if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
+            if (r.poseOk)
+                Log::Error(
+                    "{} on '{}': its pose is not finite (position {}, scale {}); the collider stays out "
+                    "of physics until it is",
+                    c.ClassName(), ObjectPath(*r.object), Describe(position), Describe(scale));
+            r.poseOk = false;
+        } else {
+            r.poseOk = true;
+            r.position = position;
+            r.rotation = rotation;
+            if (scale != r.scale) {
+                r.scale = scale;
+                reshape = true;
+            }
+        }
+    }
+    ProxyMotion motion = r.body ? MotionOf(*r.body) : ProxyMotion::Static;
+    if (motion != r.motion) {
+        r.motion = motion;
+        readd = true;
+    }
+
+    if (reshape && r.fieldsOk) r.shape = c.ScaledShape(r.scale);
+    bool wanted = r.fieldsOk && r.poseOk && (!r.body || r.body->detect);
+    if (!wanted) {
+        if (r.proxy != PhysicsBackend::None) {
+            backend.RemoveProxy(r.proxy);
+            r.proxy = PhysicsBackend::None;
+            if (r.body) r.body->partsDirty = true;
+        }
+        return;
+    }
+    if (r.proxy == PhysicsBackend::None || reshape || readd) SetPairGroup(r);
+    if (r.proxy == PhysicsBackend::None) {
+        r.proxy = backend.AddProxy(r, r.shape, r.position, r.rotation, r.motion, r.trigger);
+        moved = true;
+        if (r.body) r.body->partsDirty = true;
+    } else {
+        if (moved) backend.MoveProxy(r.proxy, r.position, r.rotation);
+        if (reshape) {
+            backend.ReshapeProxy(r.proxy, r.shape, r.motion, r.trigger);
+            if (r.body) r.body->partsDirty = true;
+        } else if (readd) {
+            backend.ReaddProxy(r.proxy, r.motion, r.trigger);
+        }
+    }
+    if (moved || reshape) r.bounds = backend.ProxyBounds(r.proxy);
+    if (r.body && r.body->simulated && (moved || reshape || readd)) {
+        Transform& bt = *r.body->transform;
+        Quat inverse = glm::inverse(bt.Rotation());
+        Vec3 partPosition = inverse * (r.position - bt.Position());
+        Quat partRotation = inverse * r.rotation;
+        if (!Near(partPosition, r.partPosition) || !Near(partRotation, r.partRotation)) {
+            r.partPosition = partPosition;
+            r.partRotation = partRotation;
+            r.body->partsDirty = true;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b, bool readd) {
+    RigidBody& rb = *b.body;
+    int layer = b.object->Layer();
+    if (layer != b.layer) {
+        b.layer = layer;
+        readd = true;
+    }
+    b.detect = rb.detectCollisions;
+    bool simulated = !rb.isKinematic;
+    if (simulated != b.simulated) {
+        b.simulated = simulated;
+        ++attachEpoch;  // its colliders change how they move
+    }
+    if (!simulated) {
+        if (b.id != PhysicsBackend::None) {
+            backend.RemoveBody(b.id);
+            b.id = PhysicsBackend::None;
+        }
+        rb.pendingForce = rb.pendingVelocityChange = Vec3(0);
+        rb.velocitySet = rb.wake = rb.sleeping = false;
+        return;
+    }
+    std::uint64_t pv = b.transform->PoseVersion();
+    Vec3 position = b.transform->Position();
+    Quat rotation = b.transform->Rotation();
+    bool poseOk = IsFinite(position) && IsFinite(rotation);
+    if (!poseOk && b.poseOk)
+        Log::Error(
+            "RigidBody on '{}': its pose is not finite (position {}); it stays out of physics until it "
+            "is",
+            ObjectPath(*b.object), Describe(position));
+    b.poseOk = poseOk;
+    if (!poseOk) {
+        if (b.id != PhysicsBackend::None) {
+            backend.RemoveBody(b.id);
+            b.id = PhysicsBackend::None;
+        }
+        return;
+    }
+    if (b.id == PhysicsBackend::None) {
+        b.id = backend.AddBody(b, position, rotation);
+        b.poseVersion = pv;
+        b.partsDirty = true;
+        rb.velocitySet = true;
+    }
+    if (rb.version != b.version || readd) {
+        b.version = rb.version;
+        b.partsDirty = true;
+    }
+    if (pv != b.poseVersion) {
+        backend.TeleportBody(b.id, position, rotation);
+        b.poseVersion = pv;
+    }
+    if (rb.velocitySet) {
+        backend.SetBodyVelocity(b.id, rb.velocity, rb.angularVelocity);
+        rb.velocitySet = false;
+    }
+    if (rb.pendingForce != Vec3(0) || rb.pendingVelocityChange != Vec3(0)) {
+        backend.PushBody(b.id, rb.pendingForce, rb.pendingVelocityChange);
+        rb.pendingForce = rb.pendingVelocityChange = Vec3(0);
+    }
+    if (rb.wake) {
+        backend.WakeBody(b.id);
+        rb.wake = false;
+    }
+}
+
+void PhysicsWorld::Impl::RebuildParts(BodyRecord& b) {
+    b.partsDirty = false;
+    if (b.id == PhysicsBackend::None) return;
+    parts.clear();
+    // Parts in creation order, so a body is built the same way every run.
+    std::sort(b.attached.begin(), b.attached.end(),
+              [](const ColliderRecord* x, const ColliderRecord* y) { return x->order < y->order; });
+    for (ColliderRecord* r : b.attached)
+        if (r->proxy != PhysicsBackend::None && !r->trigger)
+            parts.push_back({r->shape, r->partPosition, r->partRotation});
+    b.hasParts = !parts.empty();
+    RigidBody& rb = *b.body;
+    backend.SetBody(b.id, parts, rb.mass, rb.useGravity, rb.freezeRotation);
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    bool readd = readdAll;
+    readdAll = false;
+    bodies.ForEach([&](BodyRecord& b) {
+        if (b.body) SyncBody(b, readd);
+    });
+    if (readd || attachEpoch != syncedEpoch) {
+        // Bodies came, went or changed how they move, or the layer matrix changed: every
+        // collider looks again.
+        syncedEpoch = attachEpoch;
+        queue.clear();
+        colliders.ForEach([&](ColliderRecord& r) {
+            r.queued = false;
+            if (r.collider) SyncCollider(r, readd);
+        });
+    } else {
+        // Only the colliders told of a change; resting ones cost nothing.
+        syncing.swap(queue);
+        for (std::uint32_t slot : syncing) {
+            ColliderRecord& r = colliders[slot];
+            r.queued = false;
+            if (r.collider) SyncCollider(r, false);
+        }
+        syncing.clear();
+    }
+    bodies.ForEach([&](BodyRecord& b) {
+        if (b.body && b.partsDirty) RebuildParts(b);
+    });
+}
+void PhysicsWorld::SyncTransforms() {
+    impl->SyncAll();
+}
+
+void PhysicsWorld::SyncObject(SceneObject& object) {
+    for (Collider* c : object.GetComponentsInChildren<Collider>())
+        if (c->physics == this) impl->SyncCollider(impl->Record(*c), false);
+}
+
+}  // namespace kiln
