@@ -20,6 +20,7 @@
 /// `void Reflect(FieldVisitor&)` member, such as a MinMax or an order row) and `Event<...>`
 /// (wired responses).
 
+#include "kiln/content/EnumNames.h"
 #include "kiln/content/WiredHandler.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Math.h"
@@ -59,10 +60,6 @@ enum class FieldKind {
     Record,
     Event
 };
-
-/// Names of an enum's values, in value order starting at 0; see `KILN_ENUM`.
-template <class E>
-struct EnumNames;
 
 /// A type-erased description of one field type; one static instance per C++ type.
 struct FieldType {
@@ -266,13 +263,3 @@ void FieldVisitor::Field(std::string_view name, T& value) {
 }
 
 }  // namespace kiln
-
-/// Declares the names content files use for an enum's values (values must run 0, 1, 2, ...):
-/// `KILN_ENUM(Game::InventoryType, "Input", "Output")`, written outside every namespace and
-/// naming the enum with its namespaces (messages show the last part, "InventoryType").
-#define KILN_ENUM(Enum, ...)                                       \
-    template <>                                                    \
-    struct kiln::EnumNames<Enum> {                                 \
-        static constexpr const char* typeName = #Enum;             \
-        static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    };
