@@ -138,24 +138,22 @@ template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 }  // namespace detail
 
-#define KILN_PLAIN_FIELD(Type, Kind, Name)                                         \
-    template <>                                                                    \
-    struct FieldTypeOf<Type> {                                                     \
-        static const FieldType& Get() {                                            \
-            static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name); \
-            return t;                                                              \
-        }                                                                          \
+// The plain kinds are described once, in Fields.cpp, rather than in every unit that reflects.
+#define KILN_PLAIN_FIELD(Type)             \
+    template <>                            \
+    struct FieldTypeOf<Type> {             \
+        static const FieldType& Get();     \
     };
-KILN_PLAIN_FIELD(bool, Bool, "bool")
-KILN_PLAIN_FIELD(std::int32_t, Int, "int")
-KILN_PLAIN_FIELD(float, Float, "float")
-KILN_PLAIN_FIELD(double, Double, "double")
-KILN_PLAIN_FIELD(std::string, String, "string")
-KILN_PLAIN_FIELD(Vec2, Vec2, "vector2")
-KILN_PLAIN_FIELD(Vec3, Vec3, "vector3")
-KILN_PLAIN_FIELD(Vec4, Vec4, "vector4")
-KILN_PLAIN_FIELD(Quat, Quat, "rotation")
-KILN_PLAIN_FIELD(Color, Color, "colour")
+KILN_PLAIN_FIELD(bool)
+KILN_PLAIN_FIELD(std::int32_t)
+KILN_PLAIN_FIELD(float)
+KILN_PLAIN_FIELD(double)
+KILN_PLAIN_FIELD(std::string)
+KILN_PLAIN_FIELD(Vec2)
+KILN_PLAIN_FIELD(Vec3)
+KILN_PLAIN_FIELD(Vec4)
+KILN_PLAIN_FIELD(Quat)
+KILN_PLAIN_FIELD(Color)
 #undef KILN_PLAIN_FIELD
 
 template <class E>
