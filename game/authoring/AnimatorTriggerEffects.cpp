@@ -4,7 +4,20 @@
 
 #include <algorithm>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
+
+void AnimatorTriggerEffects::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("trigger", trigger);
+    v.Field("press", press);
+    v.Field("pressOffset", pressOffset);
+    v.Field("pressDuration", pressDuration);
+    v.Field("delay", delay);
+    v.Field("fxs", fxs);
+    v.Field("sound", sound);
+}
 
 void AnimatorTriggerEffects::Awake() {
     if (kiln::Transform* p = press.Get()) restingPosition = p->LocalPosition();

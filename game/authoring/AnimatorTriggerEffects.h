@@ -6,7 +6,6 @@
 #include "kiln/anim/Animator.h"
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/SoundEffect.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
@@ -31,17 +30,7 @@ public:
     std::vector<kiln::Ref<kiln::ParticleSystem>> fxs;
     kiln::SoundEffect sound = kiln::SoundEffect::None;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("trigger", trigger);
-        v.Field("press", press);
-        v.Field("pressOffset", pressOffset);
-        v.Field("pressDuration", pressDuration);
-        v.Field("delay", delay);
-        v.Field("fxs", fxs);
-        v.Field("sound", sound);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     void Awake() override;

@@ -2,7 +2,15 @@
 
 #include "game/events/SpecialOrderChanged.h"
 #include "kelvo/base/events/CentralBus.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void AnnounceSpecialOrder::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("brick", brick);
+    v.Field("color", color);
+    v.Field("amount", amount);
+}
 
 void AnnounceSpecialOrder::Start() {
     if (!brick)

@@ -2,7 +2,6 @@
 
 #include "game/bricks/Brick.h"
 #include "game/orders/Order.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -20,12 +19,7 @@ public:
     kiln::Ref<kiln::Material> color;  ///< its colour
     std::int32_t amount = 1;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("brick", brick);
-        v.Field("color", color);
-        v.Field("amount", amount);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void Announce();
 

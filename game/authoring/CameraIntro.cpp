@@ -1,8 +1,16 @@
 #include "game/authoring/CameraIntro.h"
 
 #include "kelvo/base/camera/CameraSystem.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+
+void CameraIntro::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("startCamera", startCamera);
+    v.Field("playCamera", playCamera);
+    v.Field("holdSeconds", holdSeconds);
+}
 
 void CameraIntro::Start() {
     if (!GetWorld().FindFirst<Kelvo::Base::CameraSystem>()) {

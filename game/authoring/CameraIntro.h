@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Routine.h"
 
@@ -17,12 +16,7 @@ public:
     std::string playCamera = "Follow";
     float holdSeconds = 1;  ///< seconds of game time on the start camera before the blend
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("startCamera", startCamera);
-        v.Field("playCamera", playCamera);
-        v.Field("holdSeconds", holdSeconds);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     void Start() override;

@@ -5,7 +5,13 @@
 #include "game/authoring/CoinsRecord.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void CoinBank::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("coinsChanged", coinsChanged);
+}
 
 void CoinBank::OnAwake() {
     const RunStart& start = RunStart::Of(GetWorld());

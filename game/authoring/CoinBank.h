@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "kelvo/base/core/Singleton.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Event.h"
 
 class CoinBank : public Kelvo::Base::Singleton<CoinBank> {
@@ -19,10 +18,7 @@ public:
     /// Raised with the new total after every change.
     kiln::Event<int> coinsChanged;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("coinsChanged", coinsChanged);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     int Coins() const { return coins; }
     /// Adds `amount` coins (negative amounts are refused with a warning; the total stops at

@@ -5,8 +5,15 @@
 #include <limits>
 
 #include "game/ui/CurrencyCounterOverlay.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+
+void CoinReward::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("coins", coins);
+    v.Field("from", from);
+}
 
 void CoinReward::Reward() {
     CurrencyCounterOverlay* overlay = GetWorld().FindFirst<CurrencyCounterOverlay>();

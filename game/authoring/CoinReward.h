@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Transform.h"
@@ -18,11 +17,7 @@ public:
     std::int32_t coins = 5;
     kiln::Ref<kiln::Transform> from;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("coins", coins);
-        v.Field("from", from);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void Reward();
 

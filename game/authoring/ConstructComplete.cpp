@@ -1,6 +1,13 @@
 #include "game/authoring/ConstructComplete.h"
 
+#include "kiln/content/Fields.h"
+
 #include <fmt/format.h>
+
+void ConstructComplete::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("construct", construct);
+}
 
 std::string ConstructComplete::Progress() const {
     const Construct* c = construct.Get();

@@ -4,7 +4,6 @@
 
 #include "game/authoring/LevelCondition.h"
 #include "game/construct/Construct.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 
 /// `ConstructComplete`: met once every place of `construct`'s blueprint holds its brick.
@@ -13,10 +12,7 @@ class ConstructComplete : public LevelCondition {
 public:
     kiln::Ref<Construct> construct;  ///< set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("construct", construct);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     bool IsMet() const override {
         const Construct* c = construct.Get();

@@ -1,8 +1,16 @@
 #include "game/authoring/CustomersServed.h"
 
+#include "kiln/content/Fields.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
+
+void CustomersServed::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("spot", spot);
+    v.Field("quota", quota);
+}
 
 std::string CustomersServed::FieldProblem() const {
     if (quota < 1) return fmt::format("field 'quota' is {}: a quota is at least 1 customer", quota);

@@ -4,7 +4,6 @@
 
 #include "game/authoring/LevelCondition.h"
 #include "game/customers/CustomerSpot.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 
 /// `CustomersServed`: met once `quota` customers have been served at `spot` (their orders
@@ -15,11 +14,7 @@ public:
     kiln::Ref<CustomerSpot> spot;  ///< set by the author
     int quota = 3;  ///< customers to serve; at least 1
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("spot", spot);
-        v.Field("quota", quota);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;
 
     bool IsMet() const override { return Served() >= quota; }

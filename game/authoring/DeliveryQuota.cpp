@@ -4,7 +4,15 @@
 
 #include <algorithm>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void DeliveryQuota::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("stack", stack);
+    v.Field("quota", quota);
+    v.Field("label", label);
+}
 
 std::string DeliveryQuota::FieldProblem() const {
     if (quota < 1) return fmt::format("field 'quota' is {}: a quota is at least 1 brick", quota);

@@ -4,7 +4,6 @@
 
 #include "game/authoring/LevelCondition.h"
 #include "game/machines/MachineInventory.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/TextRenderer.h"
 
@@ -20,12 +19,7 @@ public:
     int quota = 10;  ///< bricks to deliver; at least 1
     kiln::Ref<kiln::TextRenderer> label;  ///< optional sign showing the progress
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("stack", stack);
-        v.Field("quota", quota);
-        v.Field("label", label);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;
 
     bool IsMet() const override { return delivered >= quota; }

@@ -1,8 +1,15 @@
 #include "game/authoring/FallGuard.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/motion/CharacterMovement.h"
+
+void FallGuard::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("lowestHeight", lowestHeight);
+    v.Field("startPoint", startPoint);
+}
 
 void FallGuard::Awake() { wokeAt = GetTransform().Position(); }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
@@ -17,11 +16,7 @@ public:
     float lowestHeight = -5.0f;  ///< world height (units) below which the character has fallen
     kiln::Ref<kiln::Transform> startPoint;  ///< where it goes back to; none: where it woke
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("lowestHeight", lowestHeight);
-        v.Field("startPoint", startPoint);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Where a fallen character goes back to.
     kiln::Vec3 StartPosition() const;

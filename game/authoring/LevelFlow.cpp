@@ -11,6 +11,7 @@
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -29,6 +30,15 @@ kiln::Event<>* ClickOf(kiln::Component* panel) {
 }
 
 }  // namespace
+
+void LevelFlow::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("conditions", conditions);
+    v.Field("donePause", donePause);
+    v.Field("timeLimit", timeLimit);
+    v.Field("coinReward", coinReward);
+    v.Field("timerLabel", timerLabel);
+}
 
 std::string LevelFlow::FieldProblem() const {
     if (!(donePause >= 0) || !std::isfinite(donePause))

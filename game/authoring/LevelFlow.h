@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/authoring/LevelCondition.h"
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"
@@ -35,14 +35,7 @@ public:
     int coinReward = 0;  ///< coins paid when the level is done
     kiln::Ref<kiln::TextRenderer> timerLabel;  ///< optional sign showing the time left
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("conditions", conditions);
-        v.Field("donePause", donePause);
-        v.Field("timeLimit", timeLimit);
-        v.Field("coinReward", coinReward);
-        v.Field("timerLabel", timerLabel);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;
 
     State CurrentState() const { return state; }

@@ -6,6 +6,13 @@
 #include "game/ui/OrderOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 
+#include "kiln/content/Fields.h"
+
+void ShowOverlays::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("overlays", overlays);
+}
+
 void ShowOverlays::Start() {
     if (overlays.empty()) return;
     // Without a manager the singleton lookup has already logged why.

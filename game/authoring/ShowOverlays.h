@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 
 /// `ShowOverlays`: level glue that puts the level's on-screen overlays up. On its first frame
@@ -17,10 +17,7 @@ public:
 
     std::vector<Overlay> overlays;  ///< set by the level author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("overlays", overlays);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     void Start() override;

@@ -1,9 +1,18 @@
 #include "game/bricks/Brick.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 
 #include <cmath>
+
+void Brick::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("special", special);
+    v.Field("collider", collider);
+    v.Field("meshRenderer", meshRenderer);
+    v.Field("icon", icon);
+}
 
 void Brick::Awake() {
     if (kiln::BoxCollider* box = collider.Get()) {

@@ -2,7 +2,6 @@
 
 #include "game/inventory/InventoryItem.h"
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/physics/BoxCollider.h"
@@ -29,13 +28,7 @@ public:
     kiln::Ref<kiln::MeshRenderer> meshRenderer;  ///< its material carries the brick's colour
     kiln::Ref<kiln::Sprite> icon;  ///< shown on request boards and signs
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("special", special);
-        v.Field("collider", collider);
-        v.Field("meshRenderer", meshRenderer);
-        v.Field("icon", icon);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     bool IsSpecial() const { return special; }
     kiln::Sprite* Icon() const { return icon.Get(); }

@@ -2,7 +2,7 @@
 
 #include "game/bricks/Brick.h"
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
@@ -18,11 +18,7 @@ public:
     std::vector<kiln::Ref<Brick>> bricks;  ///< templates, earlier ones win look-ups
     std::vector<kiln::Ref<kiln::Material>> colors;  ///< the colour materials
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("bricks", bricks);
-        v.Field("colors", colors);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The first template whose `BrickSize` matches `size` (`SameBrickSize`); false and none
     /// when there is none. Asking fills each template's own size cache.

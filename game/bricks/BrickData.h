@@ -2,7 +2,7 @@
 
 #include "game/bricks/Brick.h"
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
 
@@ -21,8 +21,5 @@ struct BrickData {
         return m ? m->color : kiln::Color{1, 1, 1, 1};
     }
 
-    void Reflect(kiln::FieldVisitor& v) {
-        v.Field("brick", brick);
-        v.Field("material", material);
-    }
+    void Reflect(kiln::FieldVisitor& v);
 };

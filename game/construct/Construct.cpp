@@ -7,6 +7,7 @@
 #include "game/events/OrderChanged.h"
 #include "game/events/SpecialOrderChanged.h"
 #include "kelvo/base/events/CentralBus.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -27,6 +28,13 @@ nlohmann::ordered_json OrderRecord(const Order* order) {
 }
 
 }  // namespace
+
+void Construct::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("blueprint", blueprint);
+    v.Field("buildRequest", buildRequest);
+    v.Field("inventory", inventory);
+}
 
 std::vector<Brick*> Construct::Bricks() const {
     std::vector<Brick*> out;

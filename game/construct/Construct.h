@@ -8,7 +8,6 @@
 #include "game/orders/CustomerRequest.h"
 #include "game/orders/Order.h"
 #include "kelvo/base/values/PositionAndRotation.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -29,12 +28,7 @@ public:
     kiln::Ref<CustomerRequest> buildRequest;  ///< the build board
     kiln::Ref<ConstructInventory> inventory;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("blueprint", blueprint);
-        v.Field("buildRequest", buildRequest);
-        v.Field("inventory", inventory);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The authored bricks between `FindBricks` and the blueprint's copies; empty after start.
     std::vector<Brick*> Bricks() const;

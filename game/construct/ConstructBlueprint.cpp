@@ -2,11 +2,17 @@
 
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/render/Renderer.h"
+
+void ConstructBlueprint::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("blueprintMaterial", blueprintMaterial);
+}
 
 void ConstructBlueprint::Awake() {
     blueprintBricks.clear();

@@ -5,7 +5,6 @@
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickData.h"
 #include "game/construct/BlueprintBrick.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
@@ -25,10 +24,7 @@ class ConstructBlueprint : public kiln::Component {
 public:
     kiln::Ref<kiln::Material> blueprintMaterial;  ///< the see-through look of the ghosts
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("blueprintMaterial", blueprintMaterial);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Makes one place per brick of `construct.Bricks()`, in that order, then outlines every
     /// renderer below this object. Called once, by the construct when it starts.

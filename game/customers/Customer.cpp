@@ -2,6 +2,7 @@
 
 #include "game/authoring/TraceEvent.h"
 #include "game/bricks/BrickMatch.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -10,6 +11,12 @@
 
 const int Customer::WalkSpeedAF = kiln::Animator::StringToHash("WalkSpeed");
 const int Customer::LeaveAF = kiln::Animator::StringToHash("Leave");
+
+void Customer::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("character", character);
+}
 
 void Customer::Awake() {
     currentState = State::Entering;

@@ -2,9 +2,10 @@
 
 #include "game/customers/CustomerCharacter.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 
 /// `Customer`: a walking customer. It knows its state, where it was last told to go, animates
@@ -22,11 +23,7 @@ public:
     kiln::Ref<kiln::Animator> animator;
     kiln::Ref<CustomerCharacter> character;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("character", character);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     State CurrentState() const { return currentState; }
     void SetCurrentState(State state) { currentState = state; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/authoring/TraceEvent.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
@@ -14,6 +15,17 @@
 const int CustomerSpot::EnterAF = kiln::Animator::StringToHash("Enter");
 const int CustomerSpot::ExitAF = kiln::Animator::StringToHash("Exit");
 const int CustomerSpot::PickupAF = kiln::Animator::StringToHash("Pickup");
+
+void CustomerSpot::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("maxLine", maxLine);
+    v.Field("request", request);
+    v.Field("boxAnimator", boxAnimator);
+    v.Field("inventory", inventory);
+    v.Field("customerSpawn", customerSpawn);
+    v.Field("customerFab", customerFab);
+    v.Field("orderList", orderList);
+}
 
 std::string CustomerSpot::FieldProblem() const {
     if (!customerFab) return "field 'customerFab' is not set: name a customer template";

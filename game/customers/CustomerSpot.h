@@ -8,8 +8,8 @@
 #include "game/orders/CustomerRequest.h"
 #include "kelvo/base/math/MinMax.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
@@ -31,16 +31,7 @@ public:
     kiln::Ref<Customer> customerFab;
     kiln::Ref<CustomerOrderList> orderList;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("maxLine", maxLine);
-        v.Field("request", request);
-        v.Field("boxAnimator", boxAnimator);
-        v.Field("inventory", inventory);
-        v.Field("customerSpawn", customerSpawn);
-        v.Field("customerFab", customerFab);
-        v.Field("orderList", orderList);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Distance between two places of the line, units along world +z.
     static constexpr float PlaceSpacing = 2;

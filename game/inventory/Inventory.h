@@ -23,7 +23,6 @@
 #include "game/inventory/StackBook.h"
 #include "kelvo/base/values/PositionAndRotation.h"
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -37,6 +36,10 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+/// The authored fields of every inventory, whatever it holds (in Inventory.cpp, so that the
+/// field machinery is compiled once rather than in every unit that sees an inventory).
+void ReflectInventoryFields(kiln::FieldVisitor& v, int& maxCount, kiln::Event<>& stackChanged);
 
 template <class T>
 class Inventory : public kiln::Component {
@@ -162,8 +165,7 @@ public:
 
     void Reflect(kiln::FieldVisitor& v) override {
         Super::Reflect(v);
-        v.Field("maxCount", maxCount);
-        v.Field("stackChanged", stackChanged);
+        ReflectInventoryFields(v, maxCount, stackChanged);
     }
 
 protected:

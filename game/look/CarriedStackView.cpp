@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/render/BlobShadow.h"
@@ -18,6 +19,12 @@ void SetCarried(Brick& brick, bool carried, bool shown) {
 }
 
 }  // namespace
+
+void CarriedStackView::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("maxShownHeight", maxShownHeight);
+    v.Field("countLabel", countLabel);
+}
 
 void CarriedStackView::Awake() {
     stack = kiln::Ref<Inventory<Brick>>(Owner().GetComponent<Inventory<Brick>>());

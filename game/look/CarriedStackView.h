@@ -4,7 +4,6 @@
 
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/TextRenderer.h"
@@ -23,11 +22,7 @@ public:
     float maxShownHeight = 1.4f;  ///< world units above the stack's base
     kiln::Ref<kiln::TextRenderer> countLabel;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("maxShownHeight", maxShownHeight);
-        v.Field("countLabel", countLabel);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Bricks of the stack currently hidden.
     int HiddenCount() const { return static_cast<int>(hidden.size()); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/render/MeshRenderer.h"
@@ -31,6 +32,19 @@ void Part(kiln::World& world, kiln::Transform& joint, const char* name, kiln::Me
 }
 
 }  // namespace
+
+void Figure::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("height", height);
+    v.Field("fullRunSpeed", fullRunSpeed);
+    v.Field("stepLength", stepLength);
+    v.Field("shirtColor", shirtColor);
+    v.Field("trouserColor", trouserColor);
+    v.Field("skinColor", skinColor);
+    v.Field("capColor", capColor);
+    v.Field("eyeColor", eyeColor);
+}
 
 void Figure::Awake() {
     kiln::World& world = GetWorld();

@@ -2,8 +2,8 @@
 
 #include "game/look/FigurePose.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Transform.h"
 
@@ -30,18 +30,7 @@ public:
     kiln::Color capColor{0.9f, 0.2f, 0.2f, 1};
     kiln::Color eyeColor{0.08f, 0.08f, 0.12f, 1};
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("height", height);
-        v.Field("fullRunSpeed", fullRunSpeed);
-        v.Field("stepLength", stepLength);
-        v.Field("shirtColor", shirtColor);
-        v.Field("trouserColor", trouserColor);
-        v.Field("skinColor", skinColor);
-        v.Field("capColor", capColor);
-        v.Field("eyeColor", eyeColor);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     static const int RunSpeedAF;
 

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/TextRenderer.h"
+
+void FloatingText::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("duration", duration);
+    v.Field("rise", rise);
+}
 
 FloatingText& FloatingText::Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position,
                                   kiln::Color color, float size) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 
@@ -19,11 +18,7 @@ public:
     float duration = 0.7f;  ///< seconds of game time
     float rise = 0.8f;  ///< world units
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("duration", duration);
-        v.Field("rise", rise);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// A new floating `text` at `position` (world), in `color`, `size` world units high.
     static FloatingText& Spawn(kiln::World& world, const std::string& text, kiln::Vec3 position,

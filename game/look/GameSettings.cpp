@@ -2,9 +2,16 @@
 
 #include "game/spine/SaveGameManager.h"
 #include "kiln/audio/Audio.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/render/RenderSystem.h"
+
+void GameSettings::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("soundLabel", soundLabel);
+    v.Field("marksLabel", marksLabel);
+}
 
 void GameSettings::Start() {
     if (SaveGameManager* save = SaveGameManager::Instance())

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/look/PlayerSettings.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/ui/Text.h"
@@ -21,11 +20,7 @@ public:
     kiln::Ref<kiln::Text> soundLabel;  ///< "Sound on" / "Sound off"
     kiln::Ref<kiln::Text> marksLabel;  ///< "Marks on" / "Marks off"
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("soundLabel", soundLabel);
-        v.Field("marksLabel", marksLabel);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     const PlayerSettings& Current() const { return settings; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kiln/audio/SoundEffect.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 
 /// `SoundCue`: plays one sound effect when told to — `Play`, a handler for authored wiring (a
@@ -14,12 +13,7 @@ public:
     float gain = 1;
     bool playOnEnable = false;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("effect", effect);
-        v.Field("gain", gain);
-        v.Field("playOnEnable", playOnEnable);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void Play();
 

@@ -4,9 +4,19 @@
 
 #include "game/look/FloatingText.h"
 #include "kiln/audio/Audio.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"
+
+void StackFeedback::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("popScale", popScale);
+    v.Field("popDuration", popDuration);
+    v.Field("plusOne", plusOne);
+    v.Field("landingSound", landingSound);
+    v.Field("puff", puff);
+}
 
 void StackFeedback::Awake() {
     stack = kiln::Ref<Inventory<Brick>>(Owner().GetComponent<Inventory<Brick>>());

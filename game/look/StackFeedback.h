@@ -4,7 +4,6 @@
 #include "game/inventory/Inventory.h"
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/audio/SoundEffect.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -23,14 +22,7 @@ public:
     kiln::SoundEffect landingSound = kiln::SoundEffect::None;  ///< played as each brick lands
     kiln::Ref<kiln::ParticleSystem> puff;  ///< moved under each landed brick and played (dust)
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("popScale", popScale);
-        v.Field("popDuration", popDuration);
-        v.Field("plusOne", plusOne);
-        v.Field("landingSound", landingSound);
-        v.Field("puff", puff);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     void Awake() override;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 
 /// `VibrationCue`: a short buzz of the phone when told to (`Pulse`, for authored wiring) or, with
@@ -11,11 +10,7 @@ public:
     float seconds = 0.08f;  ///< length of the buzz
     bool pulseOnEnable = false;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("seconds", seconds);
-        v.Field("pulseOnEnable", pulseOnEnable);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void Pulse();
 

@@ -9,6 +9,7 @@
 #include "game/player/Player.h"
 #include "kelvo/base/extensions/ColorExtensions.h"
 #include "kelvo/base/physics/ColliderExtension.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/physics/Collider.h"
@@ -22,6 +23,13 @@ Player* PlayerOf(const kiln::Collider& c) {
 }
 
 }  // namespace
+
+void MachineColor::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("color", color);
+    v.Field("colorMark", colorMark);
+    v.Field("colorFxs", colorFxs);
+}
 
 void MachineColor::Start() {
     SetColor(color.Get());

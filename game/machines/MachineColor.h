@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kiln/anim/ParticleSystem.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
@@ -31,12 +30,7 @@ public:
     kiln::Ref<kiln::SpriteRenderer> colorMark;  ///< tinted in the gate's colour
     std::vector<kiln::Ref<kiln::ParticleSystem>> colorFxs;  ///< play while the player is inside
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("color", color);
-        v.Field("colorMark", colorMark);
-        v.Field("colorFxs", colorFxs);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Shows `newColor`'s colour on the mark and as the effects' start colour (each keeping
     /// its alpha); the paint itself stays `color`.

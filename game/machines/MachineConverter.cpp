@@ -3,10 +3,18 @@
 #include "game/spine/Main.h"
 #include "kelvo/base/trajectory/BallisticTrajectory.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
 #include <algorithm>
+
+void MachineConverter::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("workDuration", workDuration);
+    v.Field("inputInventory", inputInventory);
+    v.Field("outputInventory", outputInventory);
+}
 
 bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
     fab = nullptr;

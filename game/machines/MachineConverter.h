@@ -10,8 +10,8 @@
 #include "game/bricks/BrickDB.h"
 #include "game/machines/MachineInventory.h"
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
@@ -23,12 +23,7 @@ public:
     kiln::Ref<MachineInventory> inputInventory;  ///< where bricks wait to be worked
     kiln::Ref<MachineInventory> outputInventory;  ///< where made bricks go
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("workDuration", workDuration);
-        v.Field("inputInventory", inputInventory);
-        v.Field("outputInventory", outputInventory);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The first catalogue template of `size`; false and none when there is none (or no
     /// catalogue can be found, which is logged once per machine).

@@ -4,8 +4,15 @@
 #include <vector>
 
 #include "game/bricks/BrickTrace.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/SceneObject.h"
+
+void MachineConverterChop::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("brickChopPosition", brickChopPosition);
+}
 
 kiln::Routine MachineConverterChop::DoWorkCo(kiln::Ref<Brick> brick) {
     co_await MoveBrickIn(brick);

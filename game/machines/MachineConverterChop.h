@@ -2,7 +2,6 @@
 
 #include "game/machines/MachineConverter.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
@@ -19,11 +18,7 @@ public:
     kiln::Ref<kiln::Animator> animator;  ///< receives "Chop"
     kiln::Ref<kiln::Transform> brickChopPosition;  ///< where a brick is thrown and cut
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("brickChopPosition", brickChopPosition);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The animator id of "Chop".
     static inline const int ChopAF = kiln::Animator::StringToHash("Chop");

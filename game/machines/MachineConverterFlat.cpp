@@ -3,8 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/bricks/BrickTrace.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/SceneObject.h"
+
+void MachineConverterFlat::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("brickFlatPosition", brickFlatPosition);
+}
 
 kiln::Routine MachineConverterFlat::DoWorkCo(kiln::Ref<Brick> brick) {
     co_await MoveBrickIn(brick);

@@ -2,7 +2,6 @@
 
 #include "game/machines/MachineConverter.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
@@ -20,11 +19,7 @@ public:
     kiln::Ref<kiln::Animator> animator;  ///< receives "Flat"
     kiln::Ref<kiln::Transform> brickFlatPosition;  ///< where a brick is pressed and the plate made
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("brickFlatPosition", brickFlatPosition);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The animator id of "Flat".
     static inline const int FlatAF = kiln::Animator::StringToHash("Flat");

@@ -7,11 +7,20 @@
 #include "game/bricks/BrickTrace.h"
 #include "game/orders/Order.h"
 #include "kelvo/base/events/CentralBus.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/SceneObject.h"
 
 using Kelvo::Events::CentralBus;
 using Kelvo::Events::SpecialOrderChanged;
+
+void MachineConverterSpecial::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("brickToSpecial", brickToSpecial);
+    v.Field("brickCountTxt", brickCountTxt);
+    v.Field("outputIcon", outputIcon);
+    v.Field("outSpawn", outSpawn);
+}
 
 void MachineConverterSpecial::Start() {
     CentralBus::Subscribe<SpecialOrderChanged>(this, &MachineConverterSpecial::SpecialOrderChangedHandler, 0);

@@ -5,7 +5,6 @@
 
 #include "game/events/SpecialOrderChanged.h"
 #include "game/machines/MachineConverter.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -33,13 +32,7 @@ public:
     kiln::Ref<kiln::SpriteRenderer> outputIcon;  ///< shows the brick to be made
     kiln::Ref<kiln::Transform> outSpawn;  ///< where the special brick appears (world pose)
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("brickToSpecial", brickToSpecial);
-        v.Field("brickCountTxt", brickCountTxt);
-        v.Field("outputIcon", outputIcon);
-        v.Field("outSpawn", outSpawn);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Seconds from throwing the special brick to clearing the sign and the intake, and from
     /// there to taking bricks again.

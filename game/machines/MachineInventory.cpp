@@ -1,6 +1,13 @@
 #include "game/machines/MachineInventory.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void MachineInventory::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("type", type);
+    v.Field("stacks", stacks);
+}
 
 MachineInventory::PositionAndRotation MachineInventory::GetWantedPosition(Brick& item) {
     const std::size_t index = LayoutIndexOf(item);

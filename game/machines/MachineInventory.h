@@ -3,7 +3,7 @@
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Transform.h"
 
@@ -22,11 +22,7 @@ public:
     /// The columns: each transform is the world pose of a column's foot; at least one.
     std::vector<kiln::Ref<kiln::Transform>> stacks;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("type", type);
-        v.Field("stacks", stacks);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     bool IsInput() const { return type == InventoryType::Input; }
     bool IsOutput() const { return type == InventoryType::Output; }

@@ -3,10 +3,20 @@
 #include "game/bricks/BrickTrace.h"
 #include "game/spine/Level.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
+
+void Producer::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("animator", animator);
+    v.Field("brickSpawn", brickSpawn);
+    v.Field("outputInventory", outputInventory);
+    v.Field("duration", duration);
+    v.Field("fab", fab);
+}
 
 void Producer::Awake() {
     if (Level* level = Owner().GetComponentInParent<Level>())

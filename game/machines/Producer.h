@@ -4,7 +4,6 @@
 #include "game/machines/MachineInventory.h"
 
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -25,14 +24,7 @@ public:
     float duration = 0;  ///< seconds to make one brick; must be above 0
     kiln::Ref<Brick> fab;  ///< what is made; none makes nothing
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("animator", animator);
-        v.Field("brickSpawn", brickSpawn);
-        v.Field("outputInventory", outputInventory);
-        v.Field("duration", duration);
-        v.Field("fab", fab);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The animator id of "AnimTime".
     static inline const int AnimTimeAF = kiln::Animator::StringToHash("AnimTime");

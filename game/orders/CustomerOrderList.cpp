@@ -1,6 +1,13 @@
 #include "game/orders/CustomerOrderList.h"
 
+#include "kiln/content/Fields.h"
+
 #include <fmt/format.h>
+
+void CustomerOrderList::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("orders", orders);
+}
 
 const OrderData* CustomerOrderList::GetOrder(int index) const {
     if (orders.empty()) return nullptr;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/orders/OrderData.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 
 /// `CustomerOrderList`: a data asset of order rows; the customers of a spot ask for them in
@@ -14,10 +13,7 @@ class CustomerOrderList : public kiln::Asset {
 public:
     std::vector<OrderData> orders;  ///< in the order customers ask for them
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("orders", orders);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The row at `index` modulo the number of rows (index counts up from 0). A list without
     /// rows has none to give: nullptr.

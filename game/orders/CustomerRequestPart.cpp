@@ -1,6 +1,14 @@
 #include "game/orders/CustomerRequestPart.h"
 
+#include "kiln/content/Fields.h"
+
 #include <fmt/format.h>
+
+void CustomerRequestPart::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("amountText", amountText);
+    v.Field("icon", icon);
+}
 
 void CustomerRequestPart::Set(int amount, const Brick* brick, kiln::Color color) {
     if (kiln::TextRenderer* text = amountText.Get()) text->text = fmt::format("{}x", amount);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/orders/Order.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
@@ -15,11 +15,7 @@ public:
     kiln::Ref<kiln::TextRenderer> amountText;
     kiln::Ref<kiln::SpriteRenderer> icon;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("amountText", amountText);
-        v.Field("icon", icon);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Shows the line's amount, brick and colour as they are now.
     void Set(const Order& order) { Set(order.amount, order.brick.Get(), order.color); }

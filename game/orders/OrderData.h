@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/bricks/Brick.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
 
@@ -12,9 +11,5 @@ struct OrderData {
     kiln::Ref<Brick> brick;  ///< a brick template: the wanted size and icon
     kiln::Ref<kiln::Material> material;  ///< its main colour is the wanted colour
 
-    void Reflect(kiln::FieldVisitor& v) {
-        v.Field("amount", amount);
-        v.Field("brick", brick);
-        v.Field("material", material);
-    }
+    void Reflect(kiln::FieldVisitor& v);
 };

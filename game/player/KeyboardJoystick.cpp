@@ -1,7 +1,13 @@
 #include "game/player/KeyboardJoystick.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
+
+void KeyboardJoystick::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("input", input);
+}
 
 void KeyboardJoystick::Update() {
     Kelvo::Base::Vector3Value* asset = input.Get();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvo/base/values/Vector3Value.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -14,10 +13,7 @@ class KeyboardJoystick : public kiln::Component {
 public:
     kiln::Ref<Kelvo::Base::Vector3Value> input;  ///< the joystick asset
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("input", input);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     void Update() override;

@@ -6,6 +6,7 @@
 #include "game/machines/MachineInventory.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/Layers.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -36,6 +37,14 @@ Inventory<Brick>* FindReceiver(kiln::SceneObject& detected) {
 }
 
 }  // namespace
+
+void Player::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("inventory", inventory);
+    v.Field("animator", animator);
+    v.Field("machineInventorySensor", machineInventorySensor);
+    v.Field("playerPos", playerPos);
+}
 
 void Player::Awake() {
     character = kiln::Ref<PlayerCharacter>(Owner().GetComponent<PlayerCharacter>());

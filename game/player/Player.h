@@ -5,8 +5,8 @@
 
 #include "kelvo/base/values/PositionAndRotationValue.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/motion/TriggerSensor.h"
 
@@ -41,13 +41,7 @@ public:
     kiln::Ref<kiln::TriggerSensor> machineInventorySensor;
     kiln::Ref<Kelvo::Base::PositionAndRotationValue> playerPos;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("inventory", inventory);
-        v.Field("animator", animator);
-        v.Field("machineInventorySensor", machineInventorySensor);
-        v.Field("playerPos", playerPos);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     PlayerInventory* GetInventory() const { return inventory.Get(); }
     PlayerCharacter* Character() const { return character.Get(); }

@@ -1,6 +1,14 @@
 #include "game/player/PlayerInputHandler.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void PlayerInputHandler::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("deadzone", deadzone);
+    v.Field("max", max);
+    v.Field("input", input);
+}
 
 void PlayerInputHandler::OnFingerDown(const kiln::Finger& /*finger*/) { currentTouchOutOfDeadzone = false; }
 

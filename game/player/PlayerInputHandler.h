@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kelvo/base/values/Vector3Value.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/input/Finger.h"
 
@@ -20,12 +20,7 @@ public:
     float max = 100;      ///< scaled touch units; longer drags count as this long
     kiln::Ref<Kelvo::Base::Vector3Value> input;  ///< receives the joystick vector
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("deadzone", deadzone);
-        v.Field("max", max);
-        v.Field("input", input);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void OnFingerDown(const kiln::Finger& finger);
     /// Each frame while the finger is down.

@@ -1,6 +1,13 @@
 #include "game/spine/LevelGenerator.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+
+void LevelGenerator::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("testLevel", testLevel);
+    v.Field("levels", levels);
+}
 
 int LevelGenerator::LevelIndex(int levelNr) const {
     int n = static_cast<int>(levels.size());

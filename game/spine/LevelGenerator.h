@@ -4,7 +4,6 @@
 
 #include "game/spine/Level.h"
 #include "game/spine/TestVariable.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
 
@@ -17,11 +16,7 @@ public:
     /// At least one template.
     std::vector<kiln::Ref<Level>> levels;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("testLevel", testLevel);
-        v.Field("levels", levels);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The index of the template for `levelNr`: (levelNr − 1) mod the count, 0 below level 1;
     /// −1 when there are no templates.

@@ -3,10 +3,16 @@
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/IngamePanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
+
+void LevelMode::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("levelGenerator", levelGenerator);
+}
 
 void LevelMode::OnEnter() {
     GameMode::OnEnter();

@@ -7,7 +7,6 @@
 #include "game/spine/Level.h"
 #include "game/spine/LevelGenerator.h"
 #include "kelvo/base/core/GameMode.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 
 class LevelMode : public Kelvo::Base::GameMode {
@@ -15,10 +14,7 @@ class LevelMode : public Kelvo::Base::GameMode {
 public:
     kiln::Ref<LevelGenerator> levelGenerator;  ///< set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("levelGenerator", levelGenerator);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The base entry (enable and activate), then `SetupLevel`.
     void OnEnter() override;

@@ -1,6 +1,12 @@
 #include "game/spine/LoadScene.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
+
+void LoadScene::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("barFill", barFill);
+}
 
 void LoadScene::Start() {
     StartRoutine(LoadGameScene());

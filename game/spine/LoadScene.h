@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -20,10 +19,7 @@ public:
 
     kiln::Ref<kiln::Image> barFill;  ///< a filled image; set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("barFill", barFill);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The load started on the first frame (nullptr before it), for whoever shows its progress.
     std::shared_ptr<const kiln::SceneLoadOperation> Operation() const { return load; }

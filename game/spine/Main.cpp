@@ -1,8 +1,15 @@
 #include "game/spine/Main.h"
 
 #include "game/spine/LevelMode.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+
+void Main::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("variables", variables);
+    v.Field("testVariables", testVariables);
+}
 
 void Main::OnAwake() {
     GetWorld().SetTargetFrameRate(60);

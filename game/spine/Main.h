@@ -7,7 +7,6 @@
 #include "game/spine/Variables.h"
 #include "kelvo/base/core/GameModeController.h"
 #include "kelvo/base/core/Singleton.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 
 class Main : public Kelvo::Base::Singleton<Main> {
@@ -16,11 +15,7 @@ public:
     kiln::Ref<::Variables> variables;  ///< set by the author
     kiln::Ref<::TestVariables> testVariables;  ///< set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("variables", variables);
-        v.Field("testVariables", testVariables);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     ::Variables* Variables() const { return variables.Get(); }
     ::TestVariables* TestVariables() const { return testVariables.Get(); }

@@ -10,6 +10,12 @@
 #include "game/spine/TestVariables.h"
 #include "game/spine/Variables.h"
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
+
+void Variables::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("brickDB", brickDB);
+}
 
 void RegisterSpineClasses(kiln::ClassRegistry& registry) {
     registry.Register<Main>();

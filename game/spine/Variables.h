@@ -2,7 +2,6 @@
 
 #include "game/bricks/BrickDB.h"
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
 
@@ -14,8 +13,5 @@ public:
     /// other kind of asset here is a content error.
     kiln::Ref<BrickDB> brickDB;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("brickDB", brickDB);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/authoring/TraceEvent.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
@@ -22,6 +23,13 @@ std::int32_t AddCoins(std::int32_t a, std::int64_t b, std::int64_t c) {
 }
 
 }  // namespace
+
+void CurrencyCounter::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("text", text);
+    v.Field("collider", collider);
+    v.Field("currencyExplosionFab", currencyExplosionFab);
+}
 
 void CurrencyCounter::Awake() {
     OnCountStart = kiln::Event<>();

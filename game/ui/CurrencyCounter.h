@@ -5,7 +5,6 @@
 
 #include "game/ui/CurrencyExplosion.h"
 #include "kiln/anim/ParticleCollisionReceiver.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Math.h"
@@ -31,12 +30,7 @@ public:
     /// Only run-time listeners hear them: they are made anew when the counter is created.
     kiln::Event<> OnCountStart, OnCountDone;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("text", text);
-        v.Field("collider", collider);
-        v.Field("currencyExplosionFab", currencyExplosionFab);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Shows `value` and takes it as the count.
     void SetValue(int value);

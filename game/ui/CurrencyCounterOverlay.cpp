@@ -1,8 +1,14 @@
 #include "game/ui/CurrencyCounterOverlay.h"
 
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+
+void CurrencyCounterOverlay::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("counter", counter);
+}
 
 void CurrencyCounterOverlay::SetCount(int value) {
     if (CurrencyCounter* c = counter.Get()) c->SetValue(value);

@@ -2,7 +2,6 @@
 
 #include "game/ui/CurrencyCounter.h"
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Camera.h"
@@ -15,10 +14,7 @@ class CurrencyCounterOverlay : public Kelvo::Base::BasePanel {
 public:
     kiln::Ref<CurrencyCounter> counter;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("counter", counter);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void SetCount(int value);
     /// `cam` shows `worldPosition` (none: the main camera).

@@ -1,7 +1,13 @@
 #include "game/ui/CurrencyExplosion.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
+
+void CurrencyExplosion::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("value", value);
+}
 
 void CurrencyExplosion::Init(int count) {
     particleSystem = kiln::Ref<kiln::ParticleSystem>(GetComponent<kiln::ParticleSystem>());

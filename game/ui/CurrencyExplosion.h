@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "kiln/anim/ParticleSystem.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -15,10 +14,7 @@ class CurrencyExplosion : public kiln::Component {
 public:
     std::int32_t value = 1;  ///< coins per particle
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("value", value);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Emits `count` coins over the particle system's cycle: a steady (count + 2) / duration
     /// particles per second, never more than `count` alive at once.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"
 #include "kiln/ui/Button.h"
@@ -12,10 +11,7 @@ class GameDonePanel : public Kelvo::Base::BasePanel {
 public:
     kiln::Ref<kiln::Button> nextButton;  ///< set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("nextButton", nextButton);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// The click event of `nextButton`; nullptr when the panel has no button.
     kiln::Event<>* OnNextClicked() const { return nextButton ? &nextButton->onClick : nullptr; }

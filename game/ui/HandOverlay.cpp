@@ -1,12 +1,18 @@
 #include "game/ui/HandOverlay.h"
 
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 
 const int HandOverlay::PressedAF = kiln::Animator::StringToHash("Pressed");
+
+void HandOverlay::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("hand", hand);
+}
 
 void HandOverlay::Start() {
     if (Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance()) {

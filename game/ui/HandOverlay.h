@@ -2,7 +2,6 @@
 
 #include "kelvo/base/ui/BasePanel.h"
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Camera.h"
 #include "kiln/ui/Canvas.h"
@@ -18,10 +17,7 @@ class HandOverlay : public Kelvo::Base::BasePanel {
 public:
     kiln::Ref<kiln::Animator> hand;  ///< the hand picture's animator; its object is moved
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("hand", hand);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     static const int PressedAF;
 

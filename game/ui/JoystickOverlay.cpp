@@ -1,9 +1,16 @@
 #include "game/ui/JoystickOverlay.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/ui/Canvas.h"
 #include "kiln/ui/RectLayout.h"
+
+void JoystickOverlay::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("rim", rim);
+    v.Field("finger", finger);
+}
 
 void JoystickOverlay::Start() {
     Update();

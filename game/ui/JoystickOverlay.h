@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Transform.h"
@@ -21,11 +20,7 @@ public:
     kiln::Ref<kiln::Disc> rim;     ///< the outer ring; only its radius is read
     kiln::Ref<kiln::Disc> finger;  ///< the knob; its local position is set
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("rim", rim);
-        v.Field("finger", finger);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Whether the rim and knob are drawn (a steering finger is down).
     bool Shown() const { return shown; }

@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/World.h"
+
+void MoveHintOverlay::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("text", text);
+}
 
 void MoveHintOverlay::JoystickInputHandler(kiln::Vec3 input) {
     if (glm::length(input) > 0 && Owner().ActiveInHierarchy()) Hide();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/ui/Text.h"
@@ -14,10 +13,7 @@ class MoveHintOverlay : public Kelvo::Base::BasePanel {
 public:
     kiln::Ref<kiln::Text> text;  ///< pulses while shown
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("text", text);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     void JoystickInputHandler(kiln::Vec3 input);
 

@@ -5,8 +5,17 @@
 #include "game/orders/Order.h"
 #include "kelvo/base/events/CentralBus.h"
 
+#include "kiln/content/Fields.h"
+
 using Kelvo::Events::CentralBus;
 using Kelvo::Events::OrderChanged;
+
+void OrderOverlay::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("order", order);
+    v.Field("icon", icon);
+    v.Field("amountTxt", amountTxt);
+}
 
 void OrderOverlay::Show() {
     BasePanel::Show();

@@ -2,7 +2,6 @@
 
 #include "game/events/OrderChanged.h"
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/ui/Image.h"
@@ -19,12 +18,7 @@ public:
     kiln::Ref<kiln::Image> icon;
     kiln::Ref<kiln::Text> amountTxt;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("order", order);
-        v.Field("icon", icon);
-        v.Field("amountTxt", amountTxt);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Activates the overlay, subscribes to `OrderChanged` and hides the order display.
     void Show() override;

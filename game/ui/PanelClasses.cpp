@@ -5,6 +5,17 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/MainPanel.h"
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
+
+void GameDonePanel::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("nextButton", nextButton);
+}
+
+void GameOverPanel::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("retryButton", retryButton);
+}
 
 void RegisterPanelClasses(kiln::ClassRegistry& registry) {
     registry.Register<MainPanel>();

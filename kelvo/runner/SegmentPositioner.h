@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 
 namespace Kelvo::Runner {
@@ -13,11 +12,7 @@ public:
     float position = 0;
     float x = 0;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("position", position);
-        v.Field("x", x);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 };
 
 }  // namespace Kelvo::Runner

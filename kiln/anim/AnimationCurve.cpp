@@ -1,5 +1,7 @@
 #include "kiln/anim/AnimationCurve.h"
 
+#include "kiln/content/Fields.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -19,6 +21,12 @@ float SlopeBetween(const Keyframe& a, const Keyframe& b) {
 AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+void AnimationCurve::Reflect(FieldVisitor& v) {
+    v.Field("keys", keys);
+    v.Field("preWrapMode", preWrapMode);
+    v.Field("postWrapMode", postWrapMode);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {

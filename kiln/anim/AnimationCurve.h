@@ -10,12 +10,14 @@
 /// read from content are checked with `Problem()` by the component that holds them.
 
 #include "kiln/anim/Keyframe.h"
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 
 #include <string>
 #include <vector>
 
 namespace kiln {
+
+class FieldVisitor;
 
 /// What a curve does outside its keys.
 enum class CurveWrapMode {
@@ -60,11 +62,7 @@ public:
     /// when the curve is sound.
     std::string Problem() const;
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("keys", keys);
-        v.Field("preWrapMode", preWrapMode);
-        v.Field("postWrapMode", postWrapMode);
-    }
+    void Reflect(FieldVisitor& v);
 
 private:
     /// `time` brought into the keyed span by the wrap mode of the side it lies on.

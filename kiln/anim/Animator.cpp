@@ -1,5 +1,6 @@
 #include "kiln/anim/Animator.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 
@@ -13,6 +14,11 @@ std::string_view TypeName(AnimatorParameterType type) {
 }
 
 }  // namespace
+
+void Animator::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("parameters", parameters);
+}
 
 int Animator::StringToHash(std::string_view name) {
     std::uint32_t hash = 2166136261u;

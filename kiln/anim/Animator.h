@@ -10,7 +10,7 @@
 /// until the animator's late update of the frame takes it (where a clip would start); every
 /// set is counted.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 
 #include <cstdint>
@@ -31,12 +31,7 @@ struct AnimatorParameter {
     float defaultFloat = 0;
     bool defaultBool = false;
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("name", name);
-        v.Field("type", type);
-        v.Field("defaultFloat", defaultFloat);
-        v.Field("defaultBool", defaultBool);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 class Animator : public Component {
@@ -45,10 +40,7 @@ public:
     /// Declared parameters; empty: any name is taken when first used.
     std::vector<AnimatorParameter> parameters;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("parameters", parameters);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// The id of a parameter name; the same name gives the same id in every run (FNV-1a).
     static int StringToHash(std::string_view name);

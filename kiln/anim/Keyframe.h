@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kiln/content/Fields.h"
-
 #include <limits>
 
 namespace kiln {
+
+class FieldVisitor;
 
 /// One key of an `AnimationCurve`: a value at a time, with the slopes (value per unit of time)
 /// at which the curve arrives at the key and leaves it.
@@ -22,12 +22,7 @@ struct Keyframe {
     Keyframe(float at, float to, float slopeIn = 0, float slopeOut = 0)
         : time(at), value(to), inTangent(slopeIn), outTangent(slopeOut) {}
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("time", time);
-        v.Field("value", value);
-        v.Field("inTangent", inTangent);
-        v.Field("outTangent", outTangent);
-    }
+    void Reflect(FieldVisitor& v);
 
     friend bool operator==(const Keyframe&, const Keyframe&) = default;
 };

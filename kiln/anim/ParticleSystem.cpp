@@ -8,6 +8,7 @@
 #include "kiln/anim/ParticleCollisionReceiver.h"
 #include "kiln/anim/ParticleHit.h"
 #include "kiln/anim/ParticleSimulation.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"

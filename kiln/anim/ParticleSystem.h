@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Random.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Transform.h"
@@ -42,10 +42,7 @@ struct ParticleCollision {
     std::vector<Ref<Collider>> colliders;
     bool killOnCollision = true;
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("colliders", colliders);
-        v.Field("killOnCollision", killOnCollision);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 /// A number of particles emitted at once, `time` seconds into each emission cycle.
@@ -53,10 +50,7 @@ struct ParticleBurst {
     float time = 0;
     std::int32_t count = 10;
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("time", time);
-        v.Field("count", count);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 class ParticleSystem : public ParticleRenderer {

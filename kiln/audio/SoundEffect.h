@@ -1,7 +1,7 @@
 #pragma once
 /// `SoundEffect`: the game's short sounds, each made in code (`Synthesise`), none from a file.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 
 namespace kiln {
 

@@ -13,7 +13,7 @@ ClassRegistry::ClassRegistry() {
     RegisterHandler("Component", "SetEnabled", &Component::SetEnabled);
 }
 
-void ClassRegistry::Add(std::string name, std::type_index type, ClassKind kind,
+void ClassRegistry::Add(std::string_view name, std::type_index type, ClassKind kind,
                         std::shared_ptr<Object> (*make)()) {
     auto it = classes.find(name);
     if (it != classes.end() && it->second.make) {
@@ -22,18 +22,18 @@ void ClassRegistry::Add(std::string name, std::type_index type, ClassKind kind,
                        name);
         return;
     }
-    ClassInfo& info = classes[name];
-    info.name = std::move(name);
+    ClassInfo& info = classes[std::string(name)];
+    info.name = name;
     info.kind = kind;
     info.type = type;
     info.make = make;
 }
 
-void ClassRegistry::SetBase(const std::string& name, const std::string& base) {
-    ClassInfo& info = classes[name];
+void ClassRegistry::SetBase(std::string_view name, std::string_view base) {
+    ClassInfo& info = classes[std::string(name)];
     info.name = name;
     info.base = base;
-    ClassInfo& b = classes[base];
+    ClassInfo& b = classes[std::string(base)];
     b.name = base;
 }
 

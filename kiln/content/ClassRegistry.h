@@ -48,7 +48,7 @@ public:
                       "content classes are components or assets");
         static_assert(std::is_same_v<decltype(&T::NewOfSameClass), std::shared_ptr<Object> (T::*)() const>,
                       "a content class declares KILN_OBJECT(Class, Base)");
-        Add(std::string(T::StaticClassName), std::type_index(typeid(T)),
+        Add(T::StaticClassName, std::type_index(typeid(T)),
             std::is_base_of_v<Component, T> ? ClassKind::Component : ClassKind::Asset,
             []() -> std::shared_ptr<Object> { return std::make_shared<T>(); });
         RegisterBases<T>();
@@ -98,18 +98,19 @@ private:
         using S = typename T::Super;
         if constexpr (requires { S::StaticClassName; }) {
             if constexpr (!std::is_same_v<S, T> && S::StaticClassName != T::StaticClassName) {
-                SetBase(std::string(T::StaticClassName), std::string(S::StaticClassName));
+                SetBase(T::StaticClassName, S::StaticClassName);
                 if constexpr (requires { typename S::Super; }) RegisterBases<S>();
             }
         } else if constexpr (std::is_same_v<S, Component>) {
-            SetBase(std::string(T::StaticClassName), "Component");
+            SetBase(T::StaticClassName, "Component");
         } else if constexpr (std::is_same_v<S, Asset>) {
-            SetBase(std::string(T::StaticClassName), "Asset");
+            SetBase(T::StaticClassName, "Asset");
         }
     }
 
-    void Add(std::string name, std::type_index type, ClassKind kind, std::shared_ptr<Object> (*make)());
-    void SetBase(const std::string& name, const std::string& base);
+    // The per-class templates above only gather names and pointers; these do the work.
+    void Add(std::string_view name, std::type_index type, ClassKind kind, std::shared_ptr<Object> (*make)());
+    void SetBase(std::string_view name, std::string_view base);
     void AddHandler(WiredHandler handler);
     const ClassInfo* Find(std::string_view name) const;
 

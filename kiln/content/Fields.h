@@ -20,6 +20,7 @@
 /// `void Reflect(FieldVisitor&)` member, such as a MinMax or an order row) and `Event<...>`
 /// (wired responses).
 
+#include "kiln/content/EnumNames.h"
 #include "kiln/content/WiredHandler.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Math.h"
@@ -64,10 +65,6 @@ enum class FieldKind {
     Event
 };
 #pragma GCC diagnostic pop
-
-/// Names of an enum's values, in value order starting at 0; see `KILN_ENUM`.
-template <class E>
-struct EnumNames;
 
 /// A type-erased description of one field type; one static instance per C++ type.
 struct FieldType {
@@ -146,24 +143,22 @@ template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 }  // namespace detail
 
-#define KILN_PLAIN_FIELD(Type, Kind, Name)                                         \
-    template <>                                                                    \
-    struct FieldTypeOf<Type> {                                                     \
-        static const FieldType& Get() {                                            \
-            static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name); \
-            return t;                                                              \
-        }                                                                          \
+// The plain kinds are described once, in Fields.cpp, rather than in every unit that reflects.
+#define KILN_PLAIN_FIELD(Type)             \
+    template <>                            \
+    struct FieldTypeOf<Type> {             \
+        static const FieldType& Get();     \
     };
-KILN_PLAIN_FIELD(bool, Bool, "bool")
-KILN_PLAIN_FIELD(std::int32_t, Int, "int")
-KILN_PLAIN_FIELD(float, Float, "float")
-KILN_PLAIN_FIELD(double, Double, "double")
-KILN_PLAIN_FIELD(std::string, String, "string")
-KILN_PLAIN_FIELD(Vec2, Vec2, "vector2")
-KILN_PLAIN_FIELD(Vec3, Vec3, "vector3")
-KILN_PLAIN_FIELD(Vec4, Vec4, "vector4")
-KILN_PLAIN_FIELD(Quat, Quat, "rotation")
-KILN_PLAIN_FIELD(Color, Color, "colour")
+KILN_PLAIN_FIELD(bool)
+KILN_PLAIN_FIELD(std::int32_t)
+KILN_PLAIN_FIELD(float)
+KILN_PLAIN_FIELD(double)
+KILN_PLAIN_FIELD(std::string)
+KILN_PLAIN_FIELD(Vec2)
+KILN_PLAIN_FIELD(Vec3)
+KILN_PLAIN_FIELD(Vec4)
+KILN_PLAIN_FIELD(Quat)
+KILN_PLAIN_FIELD(Color)
 #undef KILN_PLAIN_FIELD
 
 template <class E>
@@ -271,13 +266,3 @@ void FieldVisitor::Field(std::string_view name, T& value) {
 }
 
 }  // namespace kiln
-
-/// Declares the names content files use for an enum's values (values must run 0, 1, 2, ...):
-/// `KILN_ENUM(Game::InventoryType, "Input", "Output")`, written outside every namespace and
-/// naming the enum with its namespaces (messages show the last part, "InventoryType").
-#define KILN_ENUM(Enum, ...)                                       \
-    template <>                                                    \
-    struct kiln::EnumNames<Enum> {                                 \
-        static constexpr const char* typeName = #Enum;             \
-        static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    };

@@ -115,7 +115,7 @@ struct RefTarget<Ref<T>> {
 };
 
 template <class P>
-const char* ParameterName() {
+constexpr const char* ParameterName() {
     using D = std::decay_t<P>;
     if constexpr (std::is_same_v<D, bool>)
         return "bool";
@@ -135,12 +135,14 @@ const char* ParameterName() {
         return "value";
 }
 
+/// "(int, float)" from the names of `count` parameters.
+std::string JoinParameterNames(const char* const* names, std::size_t count);
+
 template <class... P>
 std::string ParameterText() {
-    std::string s = "(";
-    bool first = true;
-    ((s += (first ? "" : ", "), s += ParameterName<P>(), first = false), ...);
-    return s + ")";
+    // One name table per signature; the joining is the same for all and lives in the .cpp.
+    static constexpr const char* names[] = {ParameterName<P>()..., nullptr};
+    return JoinParameterNames(names, sizeof...(P));
 }
 
 /// The kind of authored argument that a parameter of type P can take.
@@ -207,17 +209,18 @@ struct MethodTraits<R(P...) noexcept> : MethodTraits<R(P...)> {};
 template <class R, class... P>
 struct MethodTraits<R(P...) const noexcept> : MethodTraits<R(P...)> {};
 
+/// A handler with the parts that do not depend on its class filled in; each registered
+/// method adds only its callables and argument kind to it.
+WiredHandler NewWiredHandler(std::string className, std::string method, std::string parameterText,
+                             std::size_t parameterCount, std::type_index parameters);
+
 template <class T, class M, class... P>
 WiredHandler MakeWiredHandler(std::string className, std::string method, M T::*fn, std::tuple<P...>*) {
     static_assert(std::is_base_of_v<Object, T>, "handlers are methods of kiln objects");
     static_assert(((!std::is_lvalue_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>)&&...),
                   "handler parameters are taken by value or const reference");
-    WiredHandler h;
-    h.className = std::move(className);
-    h.method = std::move(method);
-    h.parameterText = ParameterText<P...>();
-    h.parameterCount = sizeof...(P);
-    h.parameters = typeid(std::tuple<std::decay_t<P>...>);
+    WiredHandler h = NewWiredHandler(std::move(className), std::move(method), ParameterText<P...>(),
+                                     sizeof...(P), typeid(std::tuple<std::decay_t<P>...>));
     if constexpr (sizeof...(P) == 0) {
         h.callPlain = [fn](Object& o) {
             if (T* t = dynamic_cast<T*>(&o)) (t->*fn)();

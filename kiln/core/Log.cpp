@@ -45,6 +45,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
+void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    if (level < State().minimum) return;  // dropped lines are not formatted either
+    Write(level, fmt::vformat(format, args));
+}
+
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
 void Log::SetStderr(bool on) { State().toStderr = on; }
 

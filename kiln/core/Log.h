@@ -4,7 +4,7 @@
 /// Lines go to every attached sink; by default that is stderr. The app adds a file sink when
 /// asked, tests add a `LogCapture` to read what was written. Single-threaded like the rest of kiln.
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <functional>
 #include <string>
@@ -30,17 +30,20 @@ inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+/// Formats and writes one line; the formatting itself lives in Log.cpp, once for every caller.
+void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
+
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Info, f, fmt::make_format_args(args...));
 }
 template <typename... Args>
 void Warning(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Warning, f, fmt::make_format_args(args...));
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Error, f, fmt::make_format_args(args...));
 }
 
 /// Lines below this level are dropped before they reach any sink (default: Info, so all pass).

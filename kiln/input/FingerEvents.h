@@ -5,7 +5,6 @@
 /// fingers that went down on a UI graphic that catches pointers (a button) are not reported.
 /// Wired handlers take the finger as `const Finger&`.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/input/Finger.h"
@@ -21,14 +20,7 @@ public:
     bool ignoreStartedOverGui = true;
     bool ignoreMouse = false;  ///< report touches only
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("onFingerDown", onFingerDown);
-        v.Field("onFingerUpdate", onFingerUpdate);
-        v.Field("onFingerUp", onFingerUp);
-        v.Field("ignoreStartedOverGui", ignoreStartedOverGui);
-        v.Field("ignoreMouse", ignoreMouse);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// Whether this component reports `finger`.
     bool Wants(const Finger& finger) const {

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/physics/CastHit.h"

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kiln/content/Fields.h"
-
 namespace kiln {
+
+class FieldVisitor;
 
 /// How a navigation mesh is built: the agent it is built for and the grid it is sampled on.
 struct NavMeshSettings {
@@ -13,14 +13,7 @@ struct NavMeshSettings {
     float cellSize = 0.15f;  ///< units: the sampling grid across the ground
     float cellHeight = 0.1f;  ///< units: the sampling grid upwards
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("agentRadius", agentRadius);
-        v.Field("agentHeight", agentHeight);
-        v.Field("agentMaxClimb", agentMaxClimb);
-        v.Field("agentMaxSlope", agentMaxSlope);
-        v.Field("cellSize", cellSize);
-        v.Field("cellHeight", cellHeight);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 }  // namespace kiln

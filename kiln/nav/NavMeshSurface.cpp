@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
@@ -31,6 +32,11 @@ bool UnderAnObstacle(const SceneObject& object, const SceneObject& root) {
 }
 
 }  // namespace
+
+void NavMeshSurface::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("settings", settings);
+}
 
 NavMeshInput NavMeshSurface::CollectInput() const {
     NavMeshInput input;

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/nav/NavMesh.h"
 #include "kiln/nav/NavMeshSettings.h"
@@ -21,10 +20,7 @@ class NavMeshSurface : public Component {
 public:
     NavMeshSettings settings;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("settings", settings);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// Builds (or rebuilds) the mesh from what is below now. Logs one line with the build time
     /// and the polygon count, or an error naming the object when nothing walkable was found.

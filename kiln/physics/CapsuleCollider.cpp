@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/physics/Describe.h"
 

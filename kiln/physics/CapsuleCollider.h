@@ -4,7 +4,8 @@
 /// along y. The object's scale stretches the height along the axis and the radius by the
 /// larger of the two other axes' scales; a height below twice the radius gives a sphere.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
+#include "kiln/core/Math.h"
 #include "kiln/physics/Collider.h"
 
 namespace kiln {

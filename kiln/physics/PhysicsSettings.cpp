@@ -1,10 +1,18 @@
 #include "kiln/physics/PhysicsSettings.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/physics/Describe.h"
 #include "kiln/physics/LayerMask.h"
 
 namespace kiln {
+
+void PhysicsSettings::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("gravity", gravity);
+    v.Field("queriesHitTriggers", queriesHitTriggers);
+    v.Field("ignoredLayerPairs", ignoredLayerPairs);
+}
 
 std::vector<std::string> PhysicsSettings::FieldProblems() const {
     std::vector<std::string> problems;

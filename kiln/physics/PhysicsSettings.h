@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
 
@@ -16,10 +15,7 @@ namespace kiln {
 struct LayerPair {
     std::int32_t a = 0;
     std::int32_t b = 0;
-    void Reflect(FieldVisitor& v) {
-        v.Field("a", a);
-        v.Field("b", b);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 class PhysicsSettings : public Asset {
@@ -34,12 +30,7 @@ public:
     /// Logs the problems with the asset's name.
     void OnLoaded() override;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("gravity", gravity);
-        v.Field("queriesHitTriggers", queriesHitTriggers);
-        v.Field("ignoredLayerPairs", ignoredLayerPairs);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

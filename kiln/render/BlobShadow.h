@@ -7,8 +7,8 @@
 /// how high it is. Overlapping shadows darken a spot once, not once per shadow, so a column of
 /// bricks casts one shadow, not a black pool.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 
 namespace kiln {
 
@@ -21,14 +21,7 @@ public:
     float groundHeight = 0;  ///< world y of the ground it falls on
     float fadeHeight = 6;  ///< world units above the ground at which it has faded out
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("size", size);
-        v.Field("softness", softness);
-        v.Field("opacity", opacity);
-        v.Field("groundHeight", groundHeight);
-        v.Field("fadeHeight", fadeHeight);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

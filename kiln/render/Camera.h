@@ -8,7 +8,7 @@
 /// in front of the camera along its forward axis. Viewport points are the same with x and y as
 /// 0..1 across the camera's viewport.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/render/Rect.h"

@@ -1,5 +1,6 @@
 #include "kiln/render/CameraBrain.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 #include "kiln/render/Camera.h"

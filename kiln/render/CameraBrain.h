@@ -8,7 +8,7 @@
 ///
 /// Switching off every virtual camera leaves the camera where it last was.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/CameraState.h"
@@ -32,10 +32,7 @@ struct CameraBlendDefinition {
     CameraBlendStyle style = CameraBlendStyle::EaseInOut;
     float time = 2;  ///< seconds of game time; 0 cuts
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("style", style);
-        v.Field("time", time);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 /// A blend in progress: from a fixed pose to the live camera.

@@ -3,7 +3,6 @@
 /// its channels: their pushes are added to the camera's position in the state the brain reads
 /// (the camera's object itself stays put, so the shake never feeds back into its damping).
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 
@@ -17,11 +16,7 @@ public:
     std::int32_t channelMask = -1;  ///< bits of the channels heard
     float gain = 1;  ///< scales what is heard
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("channelMask", channelMask);
-        v.Field("gain", gain);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// The summed push of every impulse heard at `at` now.
     Vec3 Displacement(Vec3 at) const;

@@ -3,8 +3,8 @@
 /// one impulse of this source's signal from a position with a velocity; the signal's shape is
 /// authored here, where it is felt is the listeners' business.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/render/Impulse.h"
 
 namespace kiln {

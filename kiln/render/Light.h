@@ -3,8 +3,8 @@
 /// light that reaches every surface. The first active light in creation order is used; with
 /// none, a default light from above and in front is used, so an unlit level is still readable.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 
 namespace kiln {
 
@@ -15,12 +15,7 @@ public:
     float intensity = 1;  ///< multiplies `color`
     Color ambientColor{0.45f, 0.45f, 0.5f, 1};
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("color", color);
-        v.Field("intensity", intensity);
-        v.Field("ambientColor", ambientColor);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

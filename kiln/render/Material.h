@@ -8,7 +8,7 @@
 /// (`BatchKey`), and passes colours per instance, so a thousand bricks with a thousand private
 /// copies still draw together.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
 #include "kiln/render/SurfaceMark.h"
@@ -28,13 +28,7 @@ public:
     bool unlit = false;  ///< drawn in its plain colour, without the light
     SurfaceMark mark = SurfaceMark::None;  ///< the colour-blind aid of this colour
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("color", color);
-        v.Field("blend", blend);
-        v.Field("unlit", unlit);
-        v.Field("mark", mark);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// A private copy named after this one with " (Instance)"; the caller owns it.
     std::shared_ptr<Material> Copy() const;

@@ -8,7 +8,7 @@
 /// - Plane: a flat square in x–z facing +y, no thickness. Ground: a slab whose top face is at
 ///   the object's origin and whose top is lightly checked so movement can be seen.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 
 namespace kiln {
 

@@ -4,7 +4,7 @@
 /// author gives it the same size and centre as its box collider, so the studs follow the
 /// collider: the mesh is the collider's box with studs on top.
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/render/MeshKind.h"
 #include "kiln/render/Renderer.h"
 
@@ -17,12 +17,7 @@ public:
     Vec3 size{1, 1, 1};    ///< local units: the box the mesh fills
     Vec3 center{0, 0, 0};  ///< local units: the middle of that box
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("mesh", mesh);
-        v.Field("size", size);
-        v.Field("center", center);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

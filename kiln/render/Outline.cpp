@@ -1,8 +1,17 @@
 #include "kiln/render/Outline.h"
 
+#include "kiln/content/Fields.h"
+
 #include <algorithm>
 
 namespace kiln {
+
+void Outline::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("renderers", renderers);
+    v.Field("color", color);
+    v.Field("width", width);
+}
 
 void Outline::AddRenderer(Renderer& renderer) {
     if (!Contains(renderer)) renderers.emplace_back(&renderer);

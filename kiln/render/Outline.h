@@ -3,8 +3,9 @@
 /// The set holds references; renderers that are gone or disabled are skipped. Drawn after the
 /// scene, on top of what is in front of the outlined renderers only where the rim shows.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
 #include "kiln/render/Renderer.h"
 
 #include <vector>
@@ -18,12 +19,7 @@ public:
     Color color{1, 1, 1, 1};
     float width = 4;  ///< rim width in screen pixels
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("renderers", renderers);
-        v.Field("color", color);
-        v.Field("width", width);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// Adds `renderer` unless it is already in the set.
     void AddRenderer(Renderer& renderer);

@@ -2,10 +2,11 @@
 /// `Rect`: an axis-aligned rectangle given by its lower-left corner and its size. Used for
 /// pixel rectangles on the screen (y up from the bottom) and for UI rectangles in canvas units.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 
 namespace kiln {
+
+class FieldVisitor;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -19,12 +20,7 @@ struct Rect {
     bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 
-    void Reflect(FieldVisitor& v) {
-        v.Field("x", x);
-        v.Field("y", y);
-        v.Field("width", width);
-        v.Field("height", height);
-    }
+    void Reflect(FieldVisitor& v);
 };
 
 }  // namespace kiln

@@ -1,6 +1,7 @@
 #include "kiln/render/RenderClasses.h"
 
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/CameraBrain.h"
@@ -10,12 +11,72 @@
 #include "kiln/render/Material.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/Outline.h"
+#include "kiln/render/Rect.h"
 #include "kiln/render/Sprite.h"
 #include "kiln/render/SpriteRenderer.h"
 #include "kiln/render/TextRenderer.h"
 #include "kiln/render/VirtualCamera.h"
 
 namespace kiln {
+
+void MeshRenderer::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("mesh", mesh);
+    v.Field("size", size);
+    v.Field("center", center);
+}
+
+void TextRenderer::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("text", text);
+    v.Field("fontSize", fontSize);
+    v.Field("color", color);
+    v.Field("anchor", anchor);
+}
+
+void SpriteRenderer::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("sprite", sprite);
+    v.Field("color", color);
+    v.Field("flipX", flipX);
+    v.Field("flipY", flipY);
+}
+
+void Light::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("color", color);
+    v.Field("intensity", intensity);
+    v.Field("ambientColor", ambientColor);
+}
+
+void Rect::Reflect(FieldVisitor& v) {
+    v.Field("x", x);
+    v.Field("y", y);
+    v.Field("width", width);
+    v.Field("height", height);
+}
+
+void BlobShadow::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("size", size);
+    v.Field("softness", softness);
+    v.Field("opacity", opacity);
+    v.Field("groundHeight", groundHeight);
+    v.Field("fadeHeight", fadeHeight);
+}
+
+void CameraBlendDefinition::Reflect(FieldVisitor& v) {
+    v.Field("style", style);
+    v.Field("time", time);
+}
+
+void Sprite::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("image", image);
+    v.Field("rect", rect);
+    v.Field("pivot", pivot);
+    v.Field("pixelsPerUnit", pixelsPerUnit);
+}
 
 void RegisterRenderClasses(ClassRegistry& registry) {
     registry.Register<Camera>();

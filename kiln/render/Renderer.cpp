@@ -1,5 +1,7 @@
 #include "kiln/render/Renderer.h"
 
+#include "kiln/content/Fields.h"
+
 namespace kiln {
 
 void Renderer::Reflect(FieldVisitor& v) {

@@ -4,7 +4,6 @@
 /// asked for (the copy lives as long as the renderer). Sorting layer and order decide the
 /// drawing order of see-through things: a higher layer, then a higher order, draws later.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"

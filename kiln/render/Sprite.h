@@ -3,7 +3,6 @@
 /// is a plain white square (tinted by whoever draws it), which is what flat UI panels use.
 /// The pixels are read by the drawing back-end on first use; headless runs never read them.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
 #include "kiln/render/Rect.h"
@@ -20,13 +19,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};     ///< the point placed at a sprite renderer's origin, 0..1 of the rect
     float pixelsPerUnit = 100;  ///< image pixels per world unit, for sprite renderers
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("image", image);
-        v.Field("rect", rect);
-        v.Field("pivot", pivot);
-        v.Field("pixelsPerUnit", pixelsPerUnit);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// Size in pixels; an empty rect gives `fallback` (the whole image, once its size is known).
     Vec2 PixelSize(Vec2 fallback = {100, 100}) const {

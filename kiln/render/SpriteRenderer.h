@@ -3,7 +3,8 @@
 /// the object's −z side (a camera looking along the object's +z sees it the right way round).
 /// Its size is the sprite's pixel size / pixels per unit, times the object's scale.
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
 #include "kiln/render/Renderer.h"
 #include "kiln/render/Sprite.h"
 
@@ -17,13 +18,7 @@ public:
     bool flipX = false;
     bool flipY = false;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("sprite", sprite);
-        v.Field("color", color);
-        v.Field("flipX", flipX);
-        v.Field("flipY", flipY);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

@@ -4,7 +4,7 @@
 /// colour. Giving each brick colour its own mark lets players who can't tell two colours apart
 /// tell the bricks apart; marks show only while `RenderSystem::SetMarksVisible` is on.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 
 namespace kiln {
 

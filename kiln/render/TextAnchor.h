@@ -2,7 +2,8 @@
 /// `TextAnchor`: where a block of text sits in its box (UI text) or around its origin (text in
 /// the world): the vertical place first, then the horizontal one.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
+#include "kiln/core/Math.h"
 
 namespace kiln {
 

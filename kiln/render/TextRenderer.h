@@ -2,7 +2,7 @@
 /// `TextRenderer`: text drawn in the world (request boards, machine counters), in its object's
 /// local x–y plane and read from the object's −z side like a sprite. Lines split at '\n'.
 
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/render/Renderer.h"
 #include "kiln/render/TextAnchor.h"
 
@@ -18,13 +18,7 @@ public:
     Color color{1, 1, 1, 1};
     TextAnchor anchor = TextAnchor::MiddleCenter;  ///< which point of the text block is at the origin
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("text", text);
-        v.Field("fontSize", fontSize);
-        v.Field("color", color);
-        v.Field("anchor", anchor);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

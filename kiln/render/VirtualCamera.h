@@ -14,8 +14,9 @@
 /// The brain updates the cameras it shows, once a frame in its late update (after the
 /// targets moved), so the cameras' poses never trail their targets by a frame.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/CameraState.h"
 

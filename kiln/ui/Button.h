@@ -5,8 +5,8 @@
 /// pressed, so a button hidden behind a later sibling's image is not clicked. While pressed, the
 /// target graphic is tinted with `pressedColor`; when not interactable, with `disabledColor`.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Event.h"
+#include "kiln/core/Math.h"
 #include "kiln/ui/Graphic.h"
 
 namespace kiln {
@@ -21,15 +21,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("onClick", onClick);
-        v.Field("interactable", interactable);
-        v.Field("targetGraphic", targetGraphic);
-        v.Field("normalColor", normalColor);
-        v.Field("pressedColor", pressedColor);
-        v.Field("disabledColor", disabledColor);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// Runs `onClick` if the button is interactable, active and enabled.
     void Click();

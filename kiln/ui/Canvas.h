@@ -9,8 +9,9 @@
 /// layout and drawing. Canvases draw over the scene in `sortingOrder` (lowest first); inside a
 /// canvas, objects draw in hierarchy order, so a later sibling draws in front.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
+#include "kiln/core/Ref.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/Rect.h"
 

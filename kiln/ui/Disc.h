@@ -3,7 +3,6 @@
 /// A `thickness` of 0 draws a filled disc; more draws a ring of that width inside `radius`.
 /// It is drawn with the UI of its canvas, in canvas units; a disc under no canvas is not drawn.
 
-#include "kiln/content/Fields.h"
 #include "kiln/ui/Graphic.h"
 
 namespace kiln {
@@ -14,11 +13,7 @@ public:
     float radius = 50;    ///< local units (canvas units under a canvas)
     float thickness = 0;  ///< ring width in the same units; 0: filled
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("radius", radius);
-        v.Field("thickness", thickness);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     float Radius() const { return radius; }
 

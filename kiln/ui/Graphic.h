@@ -4,8 +4,8 @@
 /// hierarchy order of its canvas. Graphics with `raycastTarget` catch pointers: a press on
 /// them goes to the UI (buttons) and, if fingers are set to skip the UI, not to the joystick.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 
 namespace kiln {
 
@@ -17,11 +17,7 @@ public:
     Color color{1, 1, 1, 1};  ///< tint, multiplied with the picture
     bool raycastTarget = true;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("color", color);
-        v.Field("raycastTarget", raycastTarget);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     /// The nearest canvas at or above this object; nullptr when it is not under one.
     Canvas* GetCanvas() const;

@@ -3,7 +3,8 @@
 /// only part of the sprite, `fillAmount` of it (0..1), uncovered from `fillOrigin` along
 /// `fillMethod`: the loading bar fills from the left, a round timer clockwise from the top.
 
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
+#include "kiln/core/Ref.h"
 #include "kiln/render/Sprite.h"
 #include "kiln/ui/Graphic.h"
 
@@ -26,16 +27,7 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;  ///< fit the sprite into the rectangle without stretching it
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("sprite", sprite);
-        v.Field("type", type);
-        v.Field("fillMethod", fillMethod);
-        v.Field("fillOrigin", fillOrigin);
-        v.Field("fillAmount", fillAmount);
-        v.Field("fillClockwise", fillClockwise);
-        v.Field("preserveAspect", preserveAspect);
-    }
+    void Reflect(FieldVisitor& v) override;
 };
 
 }  // namespace kiln

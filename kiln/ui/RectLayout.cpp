@@ -1,5 +1,6 @@
 #include "kiln/ui/RectLayout.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/ui/Canvas.h"

@@ -13,8 +13,8 @@
 /// `anchoredPosition`, so the move stays. The parent's rectangle is the canvas when the parent
 /// has one, else the parent's own layout, else an empty rectangle at the parent's origin.
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/render/Rect.h"
 
 #include <array>

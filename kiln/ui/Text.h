@@ -2,7 +2,6 @@
 /// `Text`: a UI text drawn with the game's font inside its rectangle, placed there by
 /// `alignment`. Lines split at '\n'; text wider than the rectangle runs over its sides.
 
-#include "kiln/content/Fields.h"
 #include "kiln/render/TextAnchor.h"
 #include "kiln/ui/Graphic.h"
 
@@ -17,12 +16,7 @@ public:
     float fontSize = 40;  ///< canvas units: the height of one line
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
-    void Reflect(FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("text", text);
-        v.Field("fontSize", fontSize);
-        v.Field("alignment", alignment);
-    }
+    void Reflect(FieldVisitor& v) override;
 
     Text() { raycastTarget = false; }
 };

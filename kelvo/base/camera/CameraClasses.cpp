@@ -2,10 +2,26 @@
 
 #include "kelvo/base/camera/CameraShakeCollection.h"
 #include "kelvo/base/camera/CameraSystem.h"
+#include "kelvo/base/camera/ShakeConfig.h"
 #include "kelvo/base/camera/SimpleCameraShakeManager.h"
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
 
 namespace Kelvo::Base {
+
+void CameraShakeCollection::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("shakes", shakes);
+}
+
+void ShakeConfig::Reflect(kiln::FieldVisitor& v) {
+    v.Field("key", key);
+    v.Field("fullDuration", fullDuration);
+    v.Field("fullStrength", fullStrength);
+    v.Field("vibrato", vibrato);
+    v.Field("randomness", randomness);
+    v.Field("fadeOut", fadeOut);
+}
 
 void RegisterCameraClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraSystem>();

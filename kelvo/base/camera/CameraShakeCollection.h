@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "kelvo/base/camera/ShakeConfig.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 
 namespace Kelvo::Base {
@@ -15,10 +14,7 @@ class CameraShakeCollection : public kiln::Asset {
 public:
     std::vector<ShakeConfig> shakes;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("shakes", shakes);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     auto begin() const { return shakes.begin(); }
     auto end() const { return shakes.end(); }

@@ -2,8 +2,11 @@
 
 #include <string>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
+
+namespace kiln {
+class FieldVisitor;
+}
 
 namespace Kelvo::Base {
 
@@ -16,14 +19,7 @@ struct ShakeConfig {
     float randomness = 90;  ///< degrees of direction randomness
     bool fadeOut = true;  ///< whether it dies away towards its end
 
-    void Reflect(kiln::FieldVisitor& v) {
-        v.Field("key", key);
-        v.Field("fullDuration", fullDuration);
-        v.Field("fullStrength", fullStrength);
-        v.Field("vibrato", vibrato);
-        v.Field("randomness", randomness);
-        v.Field("fadeOut", fadeOut);
-    }
+    void Reflect(kiln::FieldVisitor& v);
 };
 
 }  // namespace Kelvo::Base

@@ -7,8 +7,8 @@
 
 #include "kelvo/base/core/AutoEventHandler.h"
 #include "kelvo/base/core/IGameMode.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
+#include "kiln/core/Event.h"
 #include "kiln/core/Ref.h"
 
 namespace Kelvo::Base {

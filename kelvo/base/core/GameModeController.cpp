@@ -1,10 +1,16 @@
 #include "kelvo/base/core/GameModeController.h"
 
 #include "kelvo/base/core/TypeName.h"
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 
 namespace Kelvo::Base {
+
+void GameModeController::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("gameModeList", gameModeList);
+}
 
 void GameModeController::Awake() {
     gameModes.clear();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kelvo/base/core/GameMode.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -21,10 +20,7 @@ public:
     /// The scene's modes, each class at most once; set by the author.
     std::vector<kiln::Ref<GameMode>> gameModeList;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("gameModeList", gameModeList);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     /// Switches to the mode registered under exactly class T: enters it, then leaves the current
     /// one. Going to the current mode only resets it; an unregistered class is ignored.

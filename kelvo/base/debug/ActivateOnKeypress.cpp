@@ -1,5 +1,6 @@
 #include "kelvo/base/debug/ActivateOnKeypress.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/input/Keyboard.h"
 

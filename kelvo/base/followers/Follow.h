@@ -4,7 +4,6 @@
 /// given distance back from its newest point. `Capacity` may be lowered to shorten the ring
 /// but must stay between 1 and 1000 (the ring is made once).
 
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 

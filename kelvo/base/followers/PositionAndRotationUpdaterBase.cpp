@@ -1,5 +1,6 @@
 #include "kelvo/base/followers/PositionAndRotationUpdaterBase.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
 
@@ -7,6 +8,12 @@ namespace Kelvo::Base {
 
 namespace {
 using Callback = BaseValue<PositionAndRotation>::Callback;
+}
+
+void PositionAndRotationUpdaterBase::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("update", update);
+    v.Field("positionAndRotation", positionAndRotation);
 }
 
 void PositionAndRotationUpdaterBase::OnChange(PositionAndRotation posAndRot) {

@@ -7,7 +7,7 @@
 
 #include "kelvo/base/values/PositionAndRotation.h"
 #include "kelvo/base/values/PositionAndRotationValue.h"
-#include "kiln/content/Fields.h"
+#include "kiln/content/EnumNames.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 
@@ -22,11 +22,7 @@ public:
     /// The pose to follow; needed by every kind (the frame kinds read it each time).
     kiln::Ref<PositionAndRotationValue> positionAndRotation;
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("update", update);
-        v.Field("positionAndRotation", positionAndRotation);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
 protected:
     /// Applies a pose; the base puts its object's world position and rotation there in one step.

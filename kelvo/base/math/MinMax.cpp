@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "kiln/content/Fields.h"
 #include "kiln/core/Random.h"
 
 namespace Kelvo::Base {
@@ -24,6 +25,11 @@ MinMax::MinMax(std::span<const float> values)
         if (v < min) min = v;
         if (v > max) max = v;
     }
+}
+
+void MinMax::Reflect(kiln::FieldVisitor& v) {
+    v.Field("min", min);
+    v.Field("max", max);
 }
 
 MinMax& MinMax::Offset(float amount) {

@@ -3,7 +3,9 @@
 #include <span>
 #include <string>
 
-#include "kiln/content/Fields.h"
+namespace kiln {
+class FieldVisitor;
+}
 
 namespace Kelvo::Base {
 
@@ -34,10 +36,7 @@ struct MinMax {
     /// "2 - 5".
     std::string ToString() const;
 
-    void Reflect(kiln::FieldVisitor& v) {
-        v.Field("min", min);
-        v.Field("max", max);
-    }
+    void Reflect(kiln::FieldVisitor& v);
     friend bool operator==(const MinMax&, const MinMax&) = default;
 };
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kiln/anim/Animator.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"

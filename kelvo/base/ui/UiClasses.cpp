@@ -3,8 +3,14 @@
 #include "kelvo/base/ui/UiElementsCollection.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
 
 namespace Kelvo::Base {
+
+void UiElementsCollection::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("panels", panels);
+}
 
 void RegisterUiClasses(kiln::ClassRegistry& registry) {
     registry.Register<UiManager>();

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "kelvo/base/ui/BasePanel.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
 
@@ -16,10 +15,7 @@ class UiElementsCollection : public kiln::Asset {
 public:
     std::vector<kiln::Ref<BasePanel>> panels;  ///< templates (the panel component on a template's root)
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("panels", panels);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 };
 
 }  // namespace Kelvo::Base

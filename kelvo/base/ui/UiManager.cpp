@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kelvo/base/core/TypeName.h"
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
@@ -22,6 +23,11 @@ bool Listed(const auto& list, const std::type_info& type) {
 }
 
 }  // namespace
+
+void UiManager::Reflect(kiln::FieldVisitor& v) {
+    Super::Reflect(v);
+    v.Field("uiElements", uiElements);
+}
 
 void UiManager::OnAwake() {
     canvas = kiln::Ref<kiln::Canvas>(GetComponent<kiln::Canvas>());

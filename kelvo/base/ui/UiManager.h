@@ -13,7 +13,7 @@
 #include "kelvo/base/core/Singleton.h"
 #include "kelvo/base/ui/BasePanel.h"
 #include "kelvo/base/ui/UiElementsCollection.h"
-#include "kiln/content/Fields.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Camera.h"
 #include "kiln/ui/Canvas.h"
@@ -25,10 +25,7 @@ class UiManager : public Singleton<UiManager> {
 public:
     kiln::Ref<UiElementsCollection> uiElements;  ///< set by the author
 
-    void Reflect(kiln::FieldVisitor& v) override {
-        Super::Reflect(v);
-        v.Field("uiElements", uiElements);
-    }
+    void Reflect(kiln::FieldVisitor& v) override;
 
     kiln::Canvas* Canvas() const { return canvas.Get(); }
     /// The camera that shows the canvas (the canvas's world camera).

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kelvo/base/math/Space.h"
-#include "kiln/content/Fields.h"
 #include "kiln/core/Math.h"
 #include "kiln/core/Transform.h"
+
+namespace kiln {
+class FieldVisitor;
+}
 
 namespace Kelvo::Base {
 
@@ -19,10 +22,7 @@ struct PositionAndRotation {
         : position(space == Space::Self ? t.LocalPosition() : t.Position()),
           rotation(space == Space::Self ? t.LocalRotation() : t.Rotation()) {}
 
-    void Reflect(kiln::FieldVisitor& v) {
-        v.Field("position", position);
-        v.Field("rotation", rotation);
-    }
+    void Reflect(kiln::FieldVisitor& v);
 
     friend bool operator==(const PositionAndRotation&, const PositionAndRotation&) = default;
 };

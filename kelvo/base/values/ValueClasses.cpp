@@ -4,13 +4,21 @@
 #include "kelvo/base/values/ColorValueListener.h"
 #include "kelvo/base/values/FloatValueListener.h"
 #include "kelvo/base/values/IntValueListener.h"
+#include "kelvo/base/values/PositionAndRotation.h"
 #include "kelvo/base/values/PositionAndRotationValueListener.h"
 #include "kelvo/base/values/QuaternionValueListener.h"
 #include "kelvo/base/values/StringValueListener.h"
 #include "kelvo/base/values/Vector3ValueListener.h"
 #include "kiln/content/ClassRegistry.h"
+#include "kiln/content/Fields.h"
 
 namespace Kelvo::Base {
+
+void PositionAndRotation::Reflect(kiln::FieldVisitor& v) {
+    v.Field("position", position);
+    v.Field("rotation", rotation);
+}
+
 namespace {
 
 template <class Value, class Listener>

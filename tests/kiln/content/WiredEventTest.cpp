@@ -2,6 +2,7 @@
 
 #include "ContentFixture.h"
 
+#include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 
 namespace contenttest {
