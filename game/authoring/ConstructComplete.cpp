@@ -1,6 +1,6 @@
 #include "game/authoring/ConstructComplete.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 std::string ConstructComplete::Progress() const {
     const Construct* c = construct.Get();

@@ -1,6 +1,6 @@
 #include "game/orders/CustomerOrderList.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 const OrderData* CustomerOrderList::GetOrder(int index) const {
     if (orders.empty()) return nullptr;

@@ -1,6 +1,6 @@
 #include "game/orders/CustomerRequestPart.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 void CustomerRequestPart::Set(int amount, const Brick* brick, kiln::Color color) {
     if (kiln::TextRenderer* text = amountText.Get()) text->text = fmt::format("{}x", amount);

@@ -15,6 +15,7 @@ library sdl private: SDL.h SDL_*.h
 module kiln/low: ; sdl
 module kiln/window: kiln/* ; sdl
 module game/*: game/* kiln/* !kiln/window
+module app: game/* kiln/* ; fmt
 module tests: * ; *
 backend kiln/low/Device.h: kiln/window
 """
@@ -28,7 +29,8 @@ CLEAN = {
     "kiln/window/include/kiln/window/Window.h": '#include "kiln/low/Public.h"\n',
     "kiln/window/Window.cpp": '#include "kiln/window/Window.h"\n#include "kiln/low/Device.h"\n#include <SDL.h>\n',
     "game/a/A.h": '#include "kiln/low/Public.h"\n',
-    "game/b/B.cpp": '#include "game/a/A.h"\n#include <fmt/format.h>\n',
+    "game/b/B.cpp": '#include "game/a/A.h"\n#include <vector>\n',
+    "app/App.cpp": '#include "game/a/A.h"\n#include <fmt/format.h>\n',
     "tests/kiln/low/LowTest.cpp": '#include "kiln/low/Private.h"\n#include "kiln/window/Window.h"\n',
 }
 
@@ -36,6 +38,7 @@ BREACHES = [  # (file, its text, what the check says)
     ("game/b/Window.cpp", '#include "kiln/window/Window.h"\n',
      'game/b/Window.cpp:1: includes "kiln/window/Window.h": game/b may not include kiln/window'),
     ("game/b/Sdl.cpp", '\n#include <SDL.h>\n', "game/b/Sdl.cpp:2: includes <SDL.h>: game/b may not include library sdl"),
+    ("game/b/Fmt.cpp", '#include <fmt/format.h>\n', "game/b may not include library fmt"),
     ("game/b/Private.cpp", '#include "kiln/low/Private.h"\n',
      'game/b/Private.cpp:1: includes "kiln/low/Private.h": a private header of kiln/low'),
     ("tests/kiln/window/Private.cpp", '#include "kiln/low/Private.h"\n', "a private header of kiln/low"),
