@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 #include <string>
 
 namespace brickworks {

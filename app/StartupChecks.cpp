@@ -10,7 +10,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 #include <string>
 
 namespace brickworks {

@@ -12,7 +12,7 @@
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
-#include "kiln/platform/Window.h"
+#include "kiln/window/Window.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/Light.h"

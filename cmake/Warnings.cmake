@@ -11,9 +11,9 @@ function(brickworks_warnings target)
   endif()
 endfunction()
 
-# A library of ours: rooted includes, warnings on.
+# A library of ours: rooted includes behind the walls of cmake/Walls.cmake, warnings on.
 function(brickworks_library target)
   add_library(${target} ${ARGN})
-  target_include_directories(${target} PUBLIC ${BRICKWORKS_ROOT})
+  brickworks_include_folders(${target})
   brickworks_warnings(${target})
 endfunction()

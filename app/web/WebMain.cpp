@@ -9,7 +9,7 @@
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
-#include "kiln/platform/BrowserLoop.h"
+#include "kiln/window/BrowserLoop.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 /// The player's coins as saved under "Coins100" in "savegame.json", beside the level record:
 /// `{"coins": N}`. Save files from before coins existed have no such key and load as 0 coins.

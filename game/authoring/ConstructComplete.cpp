@@ -2,7 +2,7 @@
 
 #include "kiln/content/Fields.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 void ConstructComplete::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);

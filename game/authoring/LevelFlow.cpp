@@ -1,6 +1,6 @@
 #include "game/authoring/LevelFlow.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "game/authoring/TraceEvent.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 #include "kiln/physics/Describe.h"
 

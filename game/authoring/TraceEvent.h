@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include "kiln/content/JsonValuesFwd.h"
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 #include "kiln/content/ClassRegistry.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 namespace game {
 

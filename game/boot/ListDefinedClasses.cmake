@@ -4,7 +4,7 @@
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources ${ROOT}/kiln/*.h ${ROOT}/kiln/*.cpp ${ROOT}/kelvo/*.h ${ROOT}/kelvo/*.cpp
      ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
-list(FILTER sources EXCLUDE REGEX "/kiln/platform/WindowDemo\\.cpp$")
+list(FILTER sources EXCLUDE REGEX "/kiln/window/WindowDemo\\.cpp$")
 list(SORT sources)
 
 set(entries "")

@@ -1,6 +1,6 @@
 #include "game/bricks/BrickTrace.h"
 
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 nlohmann::ordered_json BrickTraceRecord(const Brick& brick) {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();

@@ -1,7 +1,7 @@
 #pragma once
 /// How a brick appears in the game's event trace (docs/TRACE.md).
 
-#include <nlohmann/json_fwd.hpp>
+#include "kiln/content/JsonValuesFwd.h"
 
 #include "game/authoring/TraceEvent.h"
 #include "game/bricks/Brick.h"

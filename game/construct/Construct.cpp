@@ -1,7 +1,7 @@
 #include "game/construct/Construct.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 #include "game/authoring/TraceEvent.h"
 #include "game/events/OrderChanged.h"

@@ -1,6 +1,6 @@
 #include "game/customers/CustomerSpot.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 /// The player's own choices, saved under "Settings" beside the level record.
 struct PlayerSettings {

@@ -3,7 +3,7 @@
 #include "kiln/audio/Audio.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 #include "game/authoring/TraceEvent.h"
 #include "game/player/Player.h"

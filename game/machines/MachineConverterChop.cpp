@@ -1,6 +1,6 @@
 #include "game/machines/MachineConverterChop.h"
 
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 #include <vector>
 
 #include "game/bricks/BrickTrace.h"

@@ -1,6 +1,6 @@
 #include "game/machines/MachineConverterFlat.h"
 
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 #include "game/bricks/BrickTrace.h"
 #include "kiln/content/Fields.h"

@@ -1,8 +1,8 @@
 #include "game/machines/MachineConverterSpecial.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 #include "game/bricks/BrickTrace.h"
 #include "game/orders/Order.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "kiln/content/JsonValues.h"
 
 /// The saved record under "SaveData100": `{"level": N}`.
 struct SaveData100 {

@@ -1,6 +1,6 @@
 #include "game/ui/OrderOverlay.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include "game/orders/Order.h"
 #include "kelvo/base/events/CentralBus.h"

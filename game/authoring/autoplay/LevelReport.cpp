@@ -1,6 +1,6 @@
 #include "game/authoring/autoplay/LevelReport.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 std::string LevelReport::Line() const {
     return fmt::format("level {}, template {} '{}', {:.1f} s, {} bricks delivered, {} coins, {}", level,

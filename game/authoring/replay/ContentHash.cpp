@@ -1,6 +1,6 @@
 #include "game/authoring/replay/ContentHash.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <algorithm>
 #include <fstream>

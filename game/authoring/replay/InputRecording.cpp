@@ -1,6 +1,6 @@
 #include "game/authoring/replay/InputRecording.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <cmath>
 #include <fstream>

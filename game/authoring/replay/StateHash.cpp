@@ -1,6 +1,6 @@
 #include "game/authoring/replay/StateHash.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <unordered_map>
 

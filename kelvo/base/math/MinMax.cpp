@@ -1,6 +1,6 @@
 #include "kelvo/base/math/MinMax.h"
 
-#include <fmt/format.h>
+#include "kiln/core/Format.h"
 
 #include <limits>
 

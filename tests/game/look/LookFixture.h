@@ -9,7 +9,7 @@
 #include "game/player/Player.h"
 #include "kelvo/base/camera/CameraSystem.h"
 #include "kiln/content/Instantiate.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/ImageFile.h"
 

@@ -5,7 +5,7 @@
 #include "kiln/core/Transform.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"
 #include "kiln/render/Light.h"

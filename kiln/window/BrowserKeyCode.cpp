@@ -1,4 +1,4 @@
-#include "kiln/platform/BrowserKeyCode.h"
+#include "kiln/window/BrowserKeyCode.h"
 
 #include <array>
 #include <utility>

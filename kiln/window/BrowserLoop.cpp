@@ -1,9 +1,9 @@
-#include "kiln/platform/BrowserLoop.h"
+#include "kiln/window/BrowserLoop.h"
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
-#include "kiln/platform/BrowserWindow.h"
+#include "kiln/window/BrowserWindow.h"
 #include "kiln/platform/Vibration.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"

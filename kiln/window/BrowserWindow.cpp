@@ -1,8 +1,8 @@
-#include "kiln/platform/BrowserWindow.h"
+#include "kiln/window/BrowserWindow.h"
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
-#include "kiln/platform/BrowserKeyCode.h"
+#include "kiln/window/BrowserKeyCode.h"
 #include "kiln/platform/Screen.h"
 #include "kiln/render/RenderSystem.h"
 

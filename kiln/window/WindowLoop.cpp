@@ -1,4 +1,4 @@
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 
 #include "kiln/audio/Audio.h"
 #include "kiln/audio/SdlAudioDevice.h"
@@ -6,7 +6,7 @@
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/platform/Window.h"
+#include "kiln/window/Window.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
 

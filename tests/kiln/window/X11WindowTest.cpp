@@ -5,7 +5,7 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"
 

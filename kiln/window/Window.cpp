@@ -1,9 +1,9 @@
-#include "kiln/platform/Window.h"
+#include "kiln/window/Window.h"
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/platform/SystemWindowSize.h"
+#include "kiln/window/SystemWindowSize.h"
 #include "kiln/render/RenderSystem.h"
 
 #include <SDL.h>

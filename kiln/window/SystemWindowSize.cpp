@@ -1,4 +1,4 @@
-#include "kiln/platform/SystemWindowSize.h"
+#include "kiln/window/SystemWindowSize.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>  // with SDL's X11 driver, this brings Xlib

@@ -10,7 +10,7 @@
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"

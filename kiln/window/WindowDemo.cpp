@@ -8,7 +8,7 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/input/Input.h"
-#include "kiln/platform/WindowLoop.h"
+#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/DebugLines.h"
 #include "kiln/render/Light.h"
