@@ -24,6 +24,7 @@ Key KeyOfBrowserCode(std::string_view code) {
     if (Ranged(code, "Key", 'A', 'Z', Key::A, key) || Ranged(code, "Digit", '0', '9', Key::Num0, key) ||
         Ranged(code, "F", '1', '9', Key::F1, key))
         return key;
+    // clang-format off
     static constexpr std::array<std::pair<std::string_view, Key>, 16> Named{{
         {"F10", Key::F10}, {"F11", Key::F11}, {"F12", Key::F12},
         {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down},
@@ -31,6 +32,7 @@ Key KeyOfBrowserCode(std::string_view code) {
         {"Backspace", Key::Backspace}, {"ShiftLeft", Key::LeftShift}, {"ShiftRight", Key::RightShift},
         {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl},
     }};
+    // clang-format on
     for (const auto& [name, k] : Named)
         if (name == code) return k;
     return Key::None;

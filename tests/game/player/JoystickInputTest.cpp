@@ -69,6 +69,7 @@ TEST_P(JoystickInput, WritesTheDragOnceEngaged) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drags, JoystickInput,
     ::testing::Values(
@@ -91,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
               {Report::Down, {0, 0}, {}},  // down again without an up in between
               {Report::Update, {10, 0}, {}}}}),
     [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
 
 TEST(JoystickOverlayTest, KnobSitsAtTheInputTimesTheRimRadius) {
     kiln::World world;

@@ -64,6 +64,7 @@ struct LayoutCase {
 };
 
 TEST_F(RectLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
+    // clang-format off
     const LayoutCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, 20}, {10, 20}, {-100, -50, 200, 100}},
         {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {300, 80}, {0, 0}, {-540, -960}, {0, 0, 300, 80}},
@@ -71,6 +72,7 @@ TEST_F(RectLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {0, 0}, {-490, -860, 980, 1720}},
         {"bar along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 60}, {0, 30}, {0, -930}, {-520, 0, 1040, 60}},
     };
+    // clang-format on
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         RectLayout& l = Element(*canvasObject, c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.position);

@@ -23,7 +23,8 @@ bool Covers(const std::vector<UiPoint>& t, Vec2 p) {
         Vec2 a = t[i].position, b = t[i + 1].position, c = t[i + 2].position;
         auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
         float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3 < 0;
+        const bool pos = d1 > 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -31,6 +32,7 @@ bool Covers(const std::vector<UiPoint>& t, Vec2 p) {
 
 TEST(UiGeometry, FilledImagesCoverTheirShare) {
     const Rect r{-100, -50, 200, 100};  // centre at the origin
+    // clang-format off
     const FillCase cases[] = {
         {"horizontal from the left", FillMethod::Horizontal, FillOrigin::Left, true, 0.25f, 0.25f, {-90, 0}, {-40, 0}},
         {"horizontal from the right", FillMethod::Horizontal, FillOrigin::Right, true, 0.25f, 0.25f, {90, 0}, {40, 0}},
@@ -41,6 +43,7 @@ TEST(UiGeometry, FilledImagesCoverTheirShare) {
         {"radial almost all", FillMethod::Radial360, FillOrigin::Bottom, true, 0.99f, 0.99f, {-90, -45}, {1, -49}},
         {"over-full clamps", FillMethod::Horizontal, FillOrigin::Left, true, 3.0f, 1.0f, {99, 49}, {101, 0}},
     };
+    // clang-format on
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
         Image image;

@@ -7,9 +7,11 @@
 
 namespace kiln {
 
+// clang-format off
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
+// clang-format on
 
 /// 0, 0.5 or 1 across (left to right) and up (bottom to top) for an anchor.
 inline Vec2 AnchorFraction(TextAnchor a) {
