@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kiln/physics/PhysicsBackend.h"
 
@@ -209,13 +210,26 @@ void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
     impl->world.updateSingleAabb(&o);
 }
 
-void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, ProxyMotion motion, bool trigger) {
+void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 position, Quat rotation) {
     Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
-    impl->world.removeCollisionObject(p.object.get());
-    p.shape = MakeShape(shape);
-    p.object->setCollisionShape(p.shape.get());
-    p.object->setCollisionFlags(FlagsFor(motion, trigger));
-    impl->Insert(*p.object);
+    btCollisionObject& o = *p.object;
+    // A box keeps its shape and only takes the new size: a scale animation then resizes it
+    // every frame without making a shape or leaving the broadphase. Any other shape is made
+    // anew, in place too.
+    std::unique_ptr<btConvexShape> old;
+    if (shape.kind == ShapeKind::Box && p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        static_cast<btBoxShape&>(*p.shape).setImplicitShapeDimensions(ToBt(shape.halfExtents));  // margin 0
+    } else {
+        old = std::exchange(p.shape, MakeShape(shape));
+        o.setCollisionShape(p.shape.get());
+    }
+    // The pairs stay; their contacts and collision algorithms were worked out for the old
+    // shape, so the next pass works them out afresh (Bullet's own advice for a shape changed
+    // in the world).
+    btOverlappingPairCache& pairs = *impl->broadphase.getOverlappingPairCache();
+    pairs.cleanProxyFromPairs(o.getBroadphaseHandle(), &impl->dispatcher);
+    o.setWorldTransform(Pose(position, rotation));
+    impl->world.updateSingleAabb(&o);
 }
 
 void PhysicsBackend::ReaddProxy(Id id, ProxyMotion motion, bool trigger) {

@@ -91,8 +91,9 @@ public:
                 ProxyMotion motion, bool trigger);
     void RemoveProxy(Id id);
     void MoveProxy(Id id, Vec3 position, Quat rotation);
-    /// A new shape (and motion and trigger flag); the proxy's pairs are dropped and found again.
-    void ReshapeProxy(Id id, const CollisionShape& shape, ProxyMotion motion, bool trigger);
+    /// A new shape and pose, in place: the proxy stays in the broadphase and keeps its pairs,
+    /// whose contacts the next pass works out again. A box that stays a box allocates nothing.
+    void ReshapeProxy(Id id, const CollisionShape& shape, Vec3 position, Quat rotation);
     /// New motion or trigger flag, or a change the pair filter must see: the proxy leaves the
     /// broadphase and comes back.
     void ReaddProxy(Id id, ProxyMotion motion, bool trigger);

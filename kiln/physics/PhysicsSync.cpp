@@ -134,13 +134,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
         moved = true;
         if (r.body) r.body->partsDirty = true;
     } else {
-        if (moved) backend.MoveProxy(r.proxy, r.position, r.rotation);
         if (reshape) {
-            backend.ReshapeProxy(r.proxy, r.shape, r.motion, r.trigger);
+            backend.ReshapeProxy(r.proxy, r.shape, r.position, r.rotation);
             if (r.body) r.body->partsDirty = true;
-        } else if (readd) {
-            backend.ReaddProxy(r.proxy, r.motion, r.trigger);
+        } else if (moved) {
+            backend.MoveProxy(r.proxy, r.position, r.rotation);
         }
+        if (readd) backend.ReaddProxy(r.proxy, r.motion, r.trigger);
     }
     if (moved || reshape) r.bounds = backend.ProxyBounds(r.proxy);
     if (r.body && r.body->simulated && (moved || reshape || readd)) {

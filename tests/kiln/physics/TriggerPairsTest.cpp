@@ -66,6 +66,38 @@ TEST_F(TriggerPairs, TouchingFacesCountAsTouching) {
     EXPECT_EQ(Take(), (Notices{"Crate exit Sensor", "Sensor exit Crate"}));
 }
 
+TEST_F(TriggerPairs, ScalingWhileTouchingKeepsThePairAndQueriesSeeTheNewSize) {
+    MoveSensor(4.2f);  // overlaps the crate's face at x = 4.5 by 0.2
+    StepPhysics();
+    EXPECT_EQ(Take().size(), 2u);
+    auto crateHit = [&](Vec3 at) {
+        for (const Ref<Collider>& c : physics.OverlapBox(at, Vec3(0.01f), QuatIdentity))
+            if (c.Get() == crate->GetComponent<Collider>()) return true;
+        return false;
+    };
+
+    // A pop: the crate grows a little each step and settles back, and the sensor only stays.
+    for (float scale : {1.1f, 1.2f, 1.3f, 1.2f, 1.1f, 1.0f, 1.5f}) {
+        crate->GetTransform().SetLocalScale(Vec3(scale));
+        StepPhysics();
+        EXPECT_EQ(Take(), (Notices{"Crate stay Sensor", "Sensor stay Crate"})) << "scale " << scale;
+    }
+    EXPECT_TRUE(crateHit({5.7f, 0, 0}));  // 5 + 0.75
+    auto hit = physics.BoxCast({10, 0, 0}, Vec3(0.1f), QuatIdentity, {-1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10 - 0.1f - 5.75f, 1e-3f);
+
+    // Shrunk clear of the sensor, the contacts of the larger crate do not keep the pair.
+    crate->GetTransform().SetLocalScale(Vec3(0.5f));  // 4.75 .. 5.25
+    StepPhysics();
+    EXPECT_EQ(Take(), (Notices{"Crate exit Sensor", "Sensor exit Crate"}));
+    EXPECT_FALSE(crateHit({5.4f, 0, 0}));
+    EXPECT_TRUE(crateHit({5.2f, 0, 0}));
+    crate->GetTransform().SetLocalScale(Vec3(1));
+    StepPhysics();
+    EXPECT_EQ(Take(), (Notices{"Crate enter Sensor", "Sensor enter Crate"}));
+}
+
 struct Leaving {
     const char* name;
     std::function<void(SceneObject&)> leave;
