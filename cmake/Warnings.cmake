@@ -11,9 +11,12 @@ function(brickworks_warnings target)
   endif()
 endfunction()
 
-# A library of ours: rooted includes, warnings on.
+include(${CMAKE_CURRENT_LIST_DIR}/Pch.cmake)
+
+# A library of ours: rooted includes, warnings on, the shared precompiled header.
 function(brickworks_library target)
   add_library(${target} ${ARGN})
   target_include_directories(${target} PUBLIC ${BRICKWORKS_ROOT})
   brickworks_warnings(${target})
+  brickworks_pch(${target})
 endfunction()
