@@ -11,9 +11,13 @@ function(brickworks_warnings target)
   endif()
 endfunction()
 
-# A library of ours: rooted includes behind the walls of cmake/Walls.cmake, warnings on.
+include(${CMAKE_CURRENT_LIST_DIR}/Pch.cmake)
+
+# A library of ours: rooted includes behind the walls of cmake/Walls.cmake, warnings on, the shared
+# precompiled header.
 function(brickworks_library target)
   add_library(${target} ${ARGN})
   brickworks_include_folders(${target})
   brickworks_warnings(${target})
+  brickworks_pch(${target})
 endfunction()

@@ -2,6 +2,12 @@
 
 namespace kiln {
 
+std::string detail::JoinTypeName(std::string_view kind, std::string_view name) {
+    std::string joined(kind);
+    joined += name;
+    return joined;
+}
+
 #define KILN_PLAIN_FIELD(Type, Kind, Name)                                 \
     const FieldType& FieldTypeOf<Type>::Get() {                            \
         static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name); \

@@ -132,6 +132,10 @@ inline FieldType Plain(FieldKind k, const char* name) {
     t.assign = &Assign<T>;
     return t;
 }
+// "reference to Transform", "list of int": joined out of line (Fields.cpp) rather than in every
+// unit that reflects, where gcc 12 also takes the inlined copy for a write past the string's
+// end (-Warray-bounds).
+std::string JoinTypeName(std::string_view kind, std::string_view name);
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 template <class T>
@@ -184,7 +188,7 @@ template <class T>
 struct FieldTypeOf<Ref<T>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
-            static const std::string name = std::string("reference to ") + detail::RefClassName<T>();
+            static const std::string name = detail::JoinTypeName("reference to ", detail::RefClassName<T>());
             FieldType f = detail::Plain<Ref<T>>(FieldKind::Ref, name.c_str());
             f.refClassName = detail::RefClassName<T>();
             f.refAccepts = [](const Object* o) {
@@ -203,7 +207,7 @@ struct FieldTypeOf<std::vector<T>> {
     static const FieldType& Get() {
         static const FieldType t = [] {
             const FieldType& element = FieldTypeOf<T>::Get();
-            static const std::string name = std::string("list of ") + element.typeName;
+            static const std::string name = detail::JoinTypeName("list of ", element.typeName);
             FieldType f = detail::Plain<std::vector<T>>(FieldKind::List, name.c_str());
             f.element = &element;
             f.size = [](const void* p) { return static_cast<const std::vector<T>*>(p)->size(); };
