@@ -13,8 +13,8 @@ namespace brickworks {
 
 struct HeadlessLimits {
     std::optional<std::int64_t> frames;  ///< stop after this many frames
-    std::optional<double> seconds;       ///< stop after this much game time
-    float step = 1.0f / 60.0f;           ///< seconds of unscaled time per frame
+    std::optional<double> seconds;  ///< stop after this much game time
+    float step = 1.0f / 60.0f;  ///< seconds of unscaled time per frame
     /// Called before each frame with `step`; may change it, and ends the run by returning false.
     std::function<bool(float& step)> beforeFrame;
     /// Asked after each frame whether the run is over.

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include "kiln/core/Format.h"
 #include <string>
+#include "kiln/core/Format.h"
 
 namespace brickworks {
 namespace {
@@ -33,9 +33,10 @@ CLI::Validator GameSeconds() {
         [](std::string& text) -> std::string {
             double value = 0;
             auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
-                value > maxSeconds)
-                return fmt::format("{} is not a number of seconds above 0 and at most {}", Shown(text), maxSeconds);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+                value <= 0 || value > maxSeconds)
+                return fmt::format("{} is not a number of seconds above 0 and at most {}", Shown(text),
+                                   maxSeconds);
             return {};
         },
         fmt::format("(0, {}]", maxSeconds));

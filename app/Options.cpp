@@ -7,35 +7,43 @@
 namespace brickworks {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
-    CLI::App app{"Brickworks: a casual brick-factory game.\n"
-                 "With a display it opens a window; with --headless (or no display) it runs the same\n"
-                 "frames at a fixed step of 1/60 s as fast as the CPU allows."};
+    CLI::App app{
+        "Brickworks: a casual brick-factory game.\n"
+        "With a display it opens a window; with --headless (or no display) it runs the same\n"
+        "frames at a fixed step of 1/60 s as fast as the CPU allows."};
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step of 1/60 s");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(FrameCount());
     app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(GameSeconds());
-    CLI::Option* seed = app.add_option("--seed", o.seed, "Seed of the shared random generator")->capture_default_str();
-    app.add_option("--content-dir", o.contentDir, "Folder of the authored content (default: the checkout's content/)");
-    app.add_option("--save-dir", o.saveDir,
-                   "Folder of savegame.json (default: the user data folder, ~/.local/share/Kelvo/Brickworks)");
-    app.add_flag("--validate", o.validate,
-                 "Check every content file without running the game; exit 1 listing every error when one is broken");
+    CLI::Option* seed =
+        app.add_option("--seed", o.seed, "Seed of the shared random generator")->capture_default_str();
+    app.add_option("--content-dir", o.contentDir,
+                   "Folder of the authored content (default: the checkout's content/)");
+    app.add_option(
+        "--save-dir", o.saveDir,
+        "Folder of savegame.json (default: the user data folder, ~/.local/share/Kelvo/Brickworks)");
+    app.add_flag(
+        "--validate", o.validate,
+        "Check every content file without running the game; exit 1 listing every error when one is broken");
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
-    app.add_option("--trace", o.trace,
-                   "Write one JSON line per game event (frame, game time, event; see docs/TRACE.md) to this file");
+    app.add_option(
+        "--trace", o.trace,
+        "Write one JSON line per game event (frame, game time, event; see docs/TRACE.md) to this file");
     app.add_option("--level", o.level,
                    "Start at level N for this run; the save file is neither read nor written")
         ->check(CLI::PositiveNumber);
-    CLI::Option* record = app.add_option(
-        "--record", o.record, "Write the run's input (joystick and taps per frame, seed, content hash) to FILE");
+    CLI::Option* record =
+        app.add_option("--record", o.record,
+                       "Write the run's input (joystick and taps per frame, seed, content hash) to FILE");
     app.add_option("--replay", o.replay,
                    "Play the input recorded in FILE back, with its seed and level, and stop where it ends")
         ->excludes(record);
     CLI::Option* autoplay =
         app.add_flag("--autoplay", o.autoplay,
                      "The auto-player plays; headless it prints one line per level and stops after --levels");
-    app.add_option("--levels", o.levels, "With --autoplay --headless: levels to finish (default: each level once)")
+    app.add_option("--levels", o.levels,
+                   "With --autoplay --headless: levels to finish (default: each level once)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     app.get_option("--replay")->excludes(autoplay);

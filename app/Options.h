@@ -9,22 +9,22 @@ namespace brickworks {
 
 struct Options {
     bool headless = false;
-    std::optional<std::int64_t> frames;   ///< stop after this many frames
-    std::optional<double> seconds;        ///< stop after this much game time
-    std::uint64_t seed = 1;               ///< shared random generator
-    bool seedGiven = false;               ///< --seed was on the command line
-    std::string contentDir;               ///< empty: the default content folder
-    std::string saveDir;                  ///< empty: the user data folder
+    std::optional<std::int64_t> frames;  ///< stop after this many frames
+    std::optional<double> seconds;  ///< stop after this much game time
+    std::uint64_t seed = 1;  ///< shared random generator
+    bool seedGiven = false;  ///< --seed was on the command line
+    std::string contentDir;  ///< empty: the default content folder
+    std::string saveDir;  ///< empty: the user data folder
     bool validate = false;
     std::string logFile;
-    std::string screenshot;               ///< write the last frame here (PNG)
-    std::string scene;                    ///< first scene; empty: the game's loading scene
-    std::string trace;                    ///< write the game's event trace here (JSON lines)
-    std::optional<int> level;             ///< start at this level, leaving the save file alone
-    std::string record;                   ///< write the run's input here
-    std::string replay;                   ///< play this recorded input back
-    bool autoplay = false;                ///< the bot plays
-    std::optional<int> levels;            ///< levels the bot finishes before a headless run stops
+    std::string screenshot;  ///< write the last frame here (PNG)
+    std::string scene;  ///< first scene; empty: the game's loading scene
+    std::string trace;  ///< write the game's event trace here (JSON lines)
+    std::optional<int> level;  ///< start at this level, leaving the save file alone
+    std::string record;  ///< write the run's input here
+    std::string replay;  ///< play this recorded input back
+    bool autoplay = false;  ///< the bot plays
+    std::optional<int> levels;  ///< levels the bot finishes before a headless run stops
 };
 
 /// Parses argv. Returns the exit code to stop with (0 after --help, 2 on a bad command line)

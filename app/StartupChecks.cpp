@@ -10,8 +10,8 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 
-#include "kiln/core/Format.h"
 #include <string>
+#include "kiln/core/Format.h"
 
 namespace brickworks {
 namespace {
@@ -66,8 +66,8 @@ public:
                 Add(file, fmt::format("{}: LevelGenerator '{}' lists no levels", where, generator->Name()));
             for (std::size_t i = 0; i < generator->levels.size(); ++i)
                 if (!generator->levels[i].Get())
-                    Add(file, fmt::format("{}: LevelGenerator '{}': \"levels\"[{}] names no level template", where,
-                                          generator->Name(), i));
+                    Add(file, fmt::format("{}: LevelGenerator '{}': \"levels\"[{}] names no level template",
+                                          where, generator->Name(), i));
         }
     }
 

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
 
     std::filesystem::path contentDir = ContentFolder(options);
     if (!std::filesystem::is_directory(contentDir)) {
-        kiln::Log::Error("Content folder '{}' does not exist (set it with --content-dir)", contentDir.string());
+        kiln::Log::Error("Content folder '{}' does not exist (set it with --content-dir)",
+                         contentDir.string());
         return 1;
     }
 
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     // A class the code defines but content can't name is a fault of the build, not of a level.
     if (std::vector<std::string> missing = game::UnregisteredClasses(registry); !missing.empty()) {
         for (const std::string& line : missing) kiln::Log::Error("{}", line);
-        kiln::Log::Error("Start-up stopped: {} content class(es) not registered (listed above)", missing.size());
+        kiln::Log::Error("Start-up stopped: {} content class(es) not registered (listed above)",
+                         missing.size());
         return 1;
     }
     kiln::ContentStore content(world, registry, contentDir);
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
 
     // Broken content stops start-up here rather than when a level first needs the file.
     if (!content.ValidateAll().empty() || !brickworks::CheckGameCanStart(content).empty()) {
-        kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)", contentDir.string());
+        kiln::Log::Error("Start-up stopped: the content in {} has errors (listed above)",
+                         contentDir.string());
         return 1;
     }
 
@@ -91,8 +94,9 @@ int main(int argc, char** argv) {
 
     bool headless = options.headless;
     if (!headless && !kiln::HasDisplay() && options.screenshot.empty()) {
-        kiln::Log::Info("No display found: running headless (pass --headless to say so; "
-                        "--screenshot FILE renders offscreen)");
+        kiln::Log::Info(
+            "No display found: running headless (pass --headless to say so; "
+            "--screenshot FILE renders offscreen)");
         headless = true;
     }
     session.Begin(world, headless);
@@ -106,10 +110,12 @@ int main(int argc, char** argv) {
 
     // A screenshot needs a renderer, not a screen: with no display, SDL's offscreen driver
     // renders through EGL on the software rasteriser.
-    if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay())
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     if (headless) {
-        if (!options.screenshot.empty()) kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
+        if (!options.screenshot.empty())
+            kiln::Log::Warning("--screenshot needs a window; ignored with --headless");
         brickworks::HeadlessLimits limits;
         limits.frames = options.frames;
         limits.seconds = options.seconds;

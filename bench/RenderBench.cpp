@@ -4,12 +4,12 @@
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
-#include "kiln/window/Window.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/Window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,9 +50,11 @@ struct BrickField {
         g.size = {extent * 1.2f, 1, extent * 1.2f};
         g.SetSharedMaterial(grass);
 
-        const Color colours[] = {{0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.4f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}};
+        const Color colours[] = {
+            {0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.4f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}};
         for (int i = 0; i < bricks; ++i) {
-            Vec3 at{(static_cast<float>(i % side) - side * 0.5f) * 1.1f, 0.2f, (static_cast<float>(i / side) - side * 0.5f) * 1.1f};
+            Vec3 at{(static_cast<float>(i % side) - side * 0.5f) * 1.1f, 0.2f,
+                    (static_cast<float>(i / side) - side * 0.5f) * 1.1f};
             SceneObject& o = world.CreateObject("Brick");
             o.GetTransform().SetPosition(at);
             MeshRenderer& m = o.AddComponent<MeshRenderer>();

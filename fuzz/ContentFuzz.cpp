@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct Copy {
     fs::path dir;
-    std::vector<std::string> keys;   ///< every .json file, relative to `dir`, in path order
+    std::vector<std::string> keys;  ///< every .json file, relative to `dir`, in path order
     std::vector<std::string> texts;  ///< their real text
     kiln::ClassRegistry registry;
 };

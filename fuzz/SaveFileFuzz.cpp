@@ -43,7 +43,8 @@ const fs::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path file = Folder() / "savegame.json";
     for (const fs::directory_entry& e : fs::directory_iterator(Folder())) fs::remove_all(e.path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     kiln::LogCapture log;
     kiln::SaveFile save = kiln::SaveFile::Open(file);
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kiln::SaveFile again = kiln::SaveFile::Open(file);
     if (!again.Has("SaveData100") || again.Load("SaveData100", SaveData100{}).level != record.level)
         Finding("the record saved did not read back");
-    if (log.Count(kiln::LogLevel::Warning, "kept it aside") > 0) Finding("a file just written was kept aside");
+    if (log.Count(kiln::LogLevel::Warning, "kept it aside") > 0)
+        Finding("a file just written was kept aside");
     return 0;
 }

@@ -33,7 +33,8 @@ int main() {
     game::RegisterAll(app->registry);
     if (std::vector<std::string> missing = game::UnregisteredClasses(app->registry); !missing.empty()) {
         for (const std::string& line : missing) kiln::Log::Error("{}", line);
-        kiln::Log::Error("Start-up stopped: {} content class(es) not registered (listed above)", missing.size());
+        kiln::Log::Error("Start-up stopped: {} content class(es) not registered (listed above)",
+                         missing.size());
         return 1;
     }
     app->content = std::make_unique<kiln::ContentStore>(app->world, app->registry, ContentFolder);

@@ -54,10 +54,12 @@ protected:
             MachineInventory* input = machines[m]->inputInventory.Get();
             if (input->Count() >= InputStock) continue;
             const std::size_t block = m / MachinesPerBlock, inBlock = m % MachinesPerBlock;
-            Producer* producer = producers[block * ProducersPerBlock + (inBlock * 5 + round) % ProducersPerBlock];
+            Producer* producer =
+                producers[block * ProducersPerBlock + (inBlock * 5 + round) % ProducersPerBlock];
             Brick* brick = nullptr;
             if (!producer->outputInventory->TryRemoveTopItem(brick)) continue;
-            input->AddItem(*brick, PlayerInventory::HandOver(kiln::Ref<Brick>(brick), kiln::Ref<Inventory<Brick>>(input)));
+            input->AddItem(*brick, PlayerInventory::HandOver(kiln::Ref<Brick>(brick),
+                                                             kiln::Ref<Inventory<Brick>>(input)));
         }
         ++round;
     }
@@ -118,12 +120,14 @@ GameYard::GameYard(const std::filesystem::path& contentDir, const std::filesyste
     auto* producerFab = p.store->Template<Producer>("machines/Producer.json");
     auto* chopFab = p.store->Template<MachineConverterChop>("machines/ChopMachine.json");
     if (!level || !producerFab || !chopFab) {
-        kiln::Log::Error("busy-yard: the game did not build a level, or a producer or chop machine template is missing");
+        kiln::Log::Error(
+            "busy-yard: the game did not build a level, or a producer or chop machine template is missing");
         return;
     }
     // The level's own objects go; the yard takes their place under the level.
     kiln::Transform& levelTransform = level->GetTransform();
-    for (std::size_t i = 0; i < levelTransform.ChildCount(); ++i) kiln::Destroy(&levelTransform.GetChild(i).Owner());
+    for (std::size_t i = 0; i < levelTransform.ChildCount(); ++i)
+        kiln::Destroy(&levelTransform.GetChild(i).Owner());
     p.world.RunFrame(Step);
 
     p.level = &level->Owner();
@@ -135,16 +139,20 @@ GameYard::GameYard(const std::filesystem::path& contentDir, const std::filesyste
         for (int bx = 0; bx < blocks; ++bx) {
             const Vec3 origin{BlockPitchX * static_cast<float>(bx), 0, BlockPitchZ * static_cast<float>(bz)};
             for (int i = 0; i < BlockSide * BlockSide; ++i) {
-                const Vec3 at = origin + Vec3{6.0f * static_cast<float>(i % BlockSide), 0, 6.0f * static_cast<float>(i / BlockSide)};
-                Producer& producer = kiln::Instantiate(*producerFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
+                const Vec3 at = origin + Vec3{6.0f * static_cast<float>(i % BlockSide), 0,
+                                              6.0f * static_cast<float>(i / BlockSide)};
+                Producer& producer =
+                    kiln::Instantiate(*producerFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
                 producer.duration = 0.1f;
                 producer.outputInventory->SetMax(50);
                 p.feeder->producers.push_back(&producer);
             }
             // Two rows of ten machines in front of the block.
             for (std::size_t m = 0; m < MachinesPerBlock; ++m) {
-                const Vec3 at = origin + Vec3{7.0f * static_cast<float>(m % 10), 0, -14.0f - 9.0f * static_cast<float>(m / 10)};
-                MachineConverterChop& machine = kiln::Instantiate(*chopFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
+                const Vec3 at = origin + Vec3{7.0f * static_cast<float>(m % 10), 0,
+                                              -14.0f - 9.0f * static_cast<float>(m / 10)};
+                MachineConverterChop& machine =
+                    kiln::Instantiate(*chopFab, &p.yard->GetTransform(), at, kiln::QuatIdentity);
                 machine.workDuration = 0.2f;
                 p.feeder->machines.push_back(&machine);
             }
@@ -156,21 +164,27 @@ GameYard::GameYard(const std::filesystem::path& contentDir, const std::filesyste
 
 GameYard::~GameYard() = default;
 
-bool GameYard::Ready() const { return parts->ready; }
+bool GameYard::Ready() const {
+    return parts->ready;
+}
 
-void GameYard::RunFrame() { parts->world.RunFrame(Step); }
+void GameYard::RunFrame() {
+    parts->world.RunFrame(Step);
+}
 
 YardCounts GameYard::Counts() const {
     YardCounts c;
     if (!parts->ready) return c;
     for (Producer* producer : parts->feeder->producers) {
         c.producerSettled += static_cast<std::size_t>(producer->outputInventory->StackCount());
-        c.producerIncoming += static_cast<std::size_t>(producer->outputInventory->Count() - producer->outputInventory->StackCount());
+        c.producerIncoming += static_cast<std::size_t>(producer->outputInventory->Count() -
+                                                       producer->outputInventory->StackCount());
     }
     for (MachineConverterChop* machine : parts->feeder->machines) {
         c.inputSettled += static_cast<std::size_t>(machine->inputInventory->StackCount());
         c.outputSettled += static_cast<std::size_t>(machine->outputInventory->StackCount());
-        c.outputIncoming += static_cast<std::size_t>(machine->outputInventory->Count() - machine->outputInventory->StackCount());
+        c.outputIncoming += static_cast<std::size_t>(machine->outputInventory->Count() -
+                                                     machine->outputInventory->StackCount());
     }
     for (Brick* brick : parts->level->GetComponentsInChildren<Brick>(true))
         if (!brick->Owner().IsDestroyed()) ++c.bricksLive;

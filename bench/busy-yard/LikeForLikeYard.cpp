@@ -54,7 +54,9 @@ class YardMovers : public kiln::Component {
 public:
     YardState* yard = nullptr;
 
-    void Start(Transform& brick, YardStack& stack, Vec3 target) { moving.push_back({&brick, &stack, target}); }
+    void Start(Transform& brick, YardStack& stack, Vec3 target) {
+        moving.push_back({&brick, &stack, target});
+    }
     std::size_t Count() const { return moving.size(); }
 
 protected:
@@ -70,8 +72,9 @@ protected:
                 m.stack->Land(*m.brick);
                 continue;
             }
-            m.brick->SetPositionAndRotation(position + d / distance * reach,
-                                            kiln::RotateTowards(m.brick->Rotation(), kiln::QuatIdentity, maxTurn));
+            m.brick->SetPositionAndRotation(
+                position + d / distance * reach,
+                kiln::RotateTowards(m.brick->Rotation(), kiln::QuatIdentity, maxTurn));
             moving[kept++] = m;
         }
         moving.resize(kept);
@@ -120,7 +123,8 @@ protected:
         if (phase < 1) return;
         phase -= 1;
         for (int m = 0; m < MachineCount; ++m) {
-            YardStack& source = *yard->producerStacks[static_cast<std::size_t>((m * 5 + round) % ProducerCount)];
+            YardStack& source =
+                *yard->producerStacks[static_cast<std::size_t>((m * 5 + round) % ProducerCount)];
             if (!source.HasSettled()) continue;
             yard->inputStacks[static_cast<std::size_t>(m)]->AddSettled(source.PopSettled(), FullBrick.y);
         }

@@ -34,7 +34,8 @@ Vec3 YardStack::AddIncoming(kiln::Transform& brick, float height) {
 }
 
 void YardStack::Land(kiln::Transform& brick) {
-    auto it = std::find_if(incoming.begin(), incoming.end(), [&](const StackEntry& e) { return e.brick == &brick; });
+    auto it = std::find_if(incoming.begin(), incoming.end(),
+                           [&](const StackEntry& e) { return e.brick == &brick; });
     const float height = it->height;
     incoming.erase(it);
     AddSettled(brick, height);

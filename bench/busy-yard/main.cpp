@@ -10,13 +10,13 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <CLI/CLI.hpp>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,12 +29,15 @@ constexpr std::int64_t WarmUpFrames = 600;
 /// The counts of a run; the game's yard has no counters of bricks made, moves or routines, so
 /// it reports what its stacks hold.
 std::string CountsJson(const busyyard::YardCounts& c, bool game) {
-    std::string made = game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{}",
-                                                           c.bricksMade, c.halvesMade, c.movers, c.routines);
+    std::string made =
+        game ? std::string()
+             : fmt::format(",\"bricks_made\":{},\"halves_made\":{},\"movers\":{},\"routines\":{}",
+                           c.bricksMade, c.halvesMade, c.movers, c.routines);
     return fmt::format(
         "\"bricks_live\":{}{},\"producer_settled\":{},\"producer_incoming\":{},\"input_settled\":{},"
         "\"output_settled\":{},\"output_incoming\":{}",
-        c.bricksLive, made, c.producerSettled, c.producerIncoming, c.inputSettled, c.outputSettled, c.outputIncoming);
+        c.bricksLive, made, c.producerSettled, c.producerIncoming, c.inputSettled, c.outputSettled,
+        c.outputIncoming);
 }
 
 struct Run {
@@ -53,7 +56,8 @@ int Measure(const Run& run, std::int64_t frames) {
         const auto start = std::chrono::steady_clock::now();
         run.frame();
         const auto end = std::chrono::steady_clock::now();
-        if (frame > WarmUpFrames) samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (frame > WarmUpFrames)
+            samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (frame == WarmUpFrames || frame == 3600) {
             const busyyard::YardCounts c = run.counts();
             fmt::print("{{\"frame\":{},{}}}\n", frame, CountsJson(c, run.game));
@@ -68,14 +72,19 @@ int Measure(const Run& run, std::int64_t frames) {
     std::string memory;
     if (run.game && bricksAtWarm > 0) {
         const std::int64_t rss = busyyard::ResidentBytes();
-        memory = fmt::format(",\"rss_kib\":{},\"bytes_per_brick\":{:.0f},\"rss_growth_after_warm_up_kib\":{},"
-                             "\"bricks_growth_after_warm_up\":{}",
-                             rss / 1024, static_cast<double>(rssAtWarm - rssAtStart) / static_cast<double>(bricksAtWarm),
-                             (rss - rssAtWarm) / 1024, c.bricksLive - bricksAtWarm);
+        memory = fmt::format(
+            ",\"rss_kib\":{},\"bytes_per_brick\":{:.0f},\"rss_growth_after_warm_up_kib\":{},"
+            "\"bricks_growth_after_warm_up\":{}",
+            rss / 1024, static_cast<double>(rssAtWarm - rssAtStart) / static_cast<double>(bricksAtWarm),
+            (rss - rssAtWarm) / 1024, c.bricksLive - bricksAtWarm);
     }
-    const std::string made = run.game ? std::string() : fmt::format(",\"bricks_made\":{},\"halves_made\":{}", c.bricksMade, c.halvesMade);
-    fmt::print("{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{}{}{}}}\n",
-               samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, made, memory);
+    const std::string made =
+        run.game ? std::string()
+                 : fmt::format(",\"bricks_made\":{},\"halves_made\":{}", c.bricksMade, c.halvesMade);
+    fmt::print(
+        "{{\"frames\":{},\"mean_ms\":{:.4f},\"median_ms\":{:.4f},\"p99_ms\":{:.4f},\"bricks_live\":{}{}{}}}"
+        "\n",
+        samples.size(), s.meanMs, s.medianMs, s.p99Ms, c.bricksLive, made, memory);
     return 0;
 }
 
@@ -93,13 +102,16 @@ int main(int argc, char** argv) {
     int grid = 10;
     std::filesystem::path contentDir = DefaultContentDir();
     app.add_flag("--like-for-like", likeForLike, "the workload's rules written out exactly (the default)");
-    app.add_flag("--game", game, "the yard built from the real game's producers and chop machines")->excludes("--like-for-like");
+    app.add_flag("--game", game, "the yard built from the real game's producers and chop machines")
+        ->excludes("--like-for-like");
     app.add_option("--grid", grid, "with --game: N x N producers in blocks of 10 x 10, 20 machines a block")
         ->check(CLI::Range(10, 100))
-        ->check([](const std::string& v) { return std::stoi(v) % 10 == 0 ? std::string() : "a multiple of 10"; });
+        ->check(
+            [](const std::string& v) { return std::stoi(v) % 10 == 0 ? std::string() : "a multiple of 10"; });
     app.add_option("--frames", frames, "frames to run; the frames after the first 600 are measured")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{10'000'000}));
-    app.add_option("--content-dir", contentDir, "with --game: the game's content")->check(CLI::ExistingDirectory);
+    app.add_option("--content-dir", contentDir, "with --game: the game's content")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
     if (!game) {
@@ -114,11 +126,13 @@ int main(int argc, char** argv) {
 
     // The game's info lines would drown the figures; warnings and errors still show.
     kiln::Log::SetMinimumLevel(kiln::LogLevel::Warning);
-    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() / fmt::format("busy-yard-{}", ::getpid());
+    const std::filesystem::path saveDir =
+        std::filesystem::temp_directory_path() / fmt::format("busy-yard-{}", ::getpid());
     int code = 1;
     {
         busyyard::GameYard yard(contentDir, saveDir, grid);
-        if (yard.Ready()) code = Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, true}, frames);
+        if (yard.Ready())
+            code = Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, true}, frames);
     }
     std::error_code ec;
     std::filesystem::remove_all(saveDir, ec);

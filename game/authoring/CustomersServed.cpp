@@ -24,5 +24,6 @@ int CustomersServed::Served() const {
 
 std::string CustomersServed::Progress() const {
     const CustomerSpot* s = spot.Get();
-    return fmt::format("{}/{} customers served at '{}'", std::min(Served(), quota), quota, s ? s->Name() : "no spot");
+    return fmt::format("{}/{} customers served at '{}'", std::min(Served(), quota), quota,
+                       s ? s->Name() : "no spot");
 }

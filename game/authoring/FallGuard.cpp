@@ -11,7 +11,9 @@ void FallGuard::Reflect(kiln::FieldVisitor& v) {
     v.Field("startPoint", startPoint);
 }
 
-void FallGuard::Awake() { wokeAt = GetTransform().Position(); }
+void FallGuard::Awake() {
+    wokeAt = GetTransform().Position();
+}
 
 kiln::Vec3 FallGuard::StartPosition() const {
     const kiln::Transform* point = startPoint.Get();
@@ -22,9 +24,10 @@ void FallGuard::LateUpdate() {
     const kiln::Vec3 at = GetTransform().Position();
     if (!(at.y < lowestHeight)) return;
     const kiln::Vec3 start = StartPosition();
-    kiln::Log::Warning("FallGuard on '{}': fell below {} at ({:.2f}, {:.2f}, {:.2f}); back to the start point "
-                       "({:.2f}, {:.2f}, {:.2f})",
-                       Name(), lowestHeight, at.x, at.y, at.z, start.x, start.y, start.z);
+    kiln::Log::Warning(
+        "FallGuard on '{}': fell below {} at ({:.2f}, {:.2f}, {:.2f}); back to the start point "
+        "({:.2f}, {:.2f}, {:.2f})",
+        Name(), lowestHeight, at.x, at.y, at.z, start.x, start.y, start.z);
     if (auto* movement = Owner().GetComponent<kiln::CharacterMovement>())
         movement->Warp(start);
     else

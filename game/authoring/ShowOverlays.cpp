@@ -21,18 +21,10 @@ void ShowOverlays::Start() {
     // A class the collection lacks is logged by the manager itself.
     for (Overlay overlay : overlays) {
         switch (overlay) {
-            case Overlay::Joystick:
-                ui->ShowOverlay<JoystickOverlay>();
-                break;
-            case Overlay::Hand:
-                ui->ShowOverlay<HandOverlay>();
-                break;
-            case Overlay::Order:
-                ui->ShowOverlay<OrderOverlay>();
-                break;
-            case Overlay::MoveHint:
-                ui->ShowOverlay<MoveHintOverlay>();
-                break;
+            case Overlay::Joystick: ui->ShowOverlay<JoystickOverlay>(); break;
+            case Overlay::Hand: ui->ShowOverlay<HandOverlay>(); break;
+            case Overlay::Order: ui->ShowOverlay<OrderOverlay>(); break;
+            case Overlay::MoveHint: ui->ShowOverlay<MoveHintOverlay>(); break;
         }
     }
 }

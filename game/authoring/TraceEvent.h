@@ -14,9 +14,9 @@
 
 #include <cstdint>
 #include <memory>
-#include "kiln/content/JsonValuesFwd.h"
 #include <string>
 #include <string_view>
+#include "kiln/content/JsonValuesFwd.h"
 
 #include "kiln/core/Math.h"
 #include "kiln/core/World.h"

@@ -12,7 +12,8 @@ std::vector<std::string> UnregisteredClasses(const kiln::ClassRegistry& registry
     for (const DefinedClass& c : defined) {
         if (c.name == "Transform") continue;
         if (registry.Has(c.name) && registry.Kind(c.name) != kiln::ClassKind::Base) continue;
-        missing.push_back(fmt::format("class {} ({}) is not registered with the content loader", c.name, c.file));
+        missing.push_back(
+            fmt::format("class {} ({}) is not registered with the content loader", c.name, c.file));
     }
     return missing;
 }

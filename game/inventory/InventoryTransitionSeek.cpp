@@ -5,7 +5,8 @@
 #include <cmath>
 
 InventoryTransitionSeek::InventoryTransitionSeek(InventoryItem& moving, kiln::Transform& to,
-                                                 kiln::Vec3 localPosition, kiln::Quat localRotation, float wait)
+                                                 kiln::Vec3 localPosition, kiln::Quat localRotation,
+                                                 float wait)
     : InventoryTransition(moving),
       endTransform(&to),
       endLocalPosition(localPosition),

@@ -4,8 +4,8 @@
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"
 #include "game/machines/MachineConverterSpecial.h"
-#include "game/machines/MachineSpecialInInventory.h"
 #include "game/machines/MachineInventory.h"
+#include "game/machines/MachineSpecialInInventory.h"
 #include "game/machines/Producer.h"
 
 #include "kiln/content/ClassRegistry.h"

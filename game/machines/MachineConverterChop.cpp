@@ -1,7 +1,7 @@
 #include "game/machines/MachineConverterChop.h"
 
-#include "kiln/content/JsonValues.h"
 #include <vector>
+#include "kiln/content/JsonValues.h"
 
 #include "game/bricks/BrickTrace.h"
 #include "kiln/content/Fields.h"

@@ -17,8 +17,7 @@ public:
     kiln::Ref<Brick> brick;  ///< stands for the wanted brick (size, icon, special flag); not owned
     kiln::Color color{1, 1, 1, 1};  ///< the wanted colour
 
-    Order(int count, kiln::Ref<Brick> of, kiln::Color in)
-        : amount(count), brick(std::move(of)), color(in) {}
+    Order(int count, kiln::Ref<Brick> of, kiln::Color in) : amount(count), brick(std::move(of)), color(in) {}
 };
 
 using OrderPtr = std::shared_ptr<Order>;

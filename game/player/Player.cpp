@@ -51,11 +51,13 @@ void Player::Awake() {
     moveStateChangedTime = GetWorld().GetClock().Time();
     currentMoveState = MoveState::Idle;
     if (!character)
-        kiln::Log::Error("Player on '{}': no PlayerCharacter on the same object; the player cannot move", Name());
+        kiln::Log::Error("Player on '{}': no PlayerCharacter on the same object; the player cannot move",
+                         Name());
 }
 
 void Player::JoystickInputHandler(kiln::Vec3 inputValue) {
-    if (PlayerCharacter* c = character.Get()) c->SetMovementDirection(kiln::Vec3(inputValue.x, 0, inputValue.z));
+    if (PlayerCharacter* c = character.Get())
+        c->SetMovementDirection(kiln::Vec3(inputValue.x, 0, inputValue.z));
 }
 
 void Player::Update() {
@@ -105,7 +107,8 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
-    if (TraceEvent e{GetWorld(), "picked_up"}) e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
+    if (TraceEvent e{GetWorld(), "picked_up"})
+        e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);
     inv->AddItem(*brick);
 }

@@ -67,4 +67,3 @@ private:
     MoveState currentMoveState = MoveState::Idle;
     double moveStateChangedTime = 0;
 };
-

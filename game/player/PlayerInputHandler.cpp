@@ -10,7 +10,9 @@ void PlayerInputHandler::Reflect(kiln::FieldVisitor& v) {
     v.Field("input", input);
 }
 
-void PlayerInputHandler::OnFingerDown(const kiln::Finger& /*finger*/) { currentTouchOutOfDeadzone = false; }
+void PlayerInputHandler::OnFingerDown(const kiln::Finger& /*finger*/) {
+    currentTouchOutOfDeadzone = false;
+}
 
 void PlayerInputHandler::OnFingerUpdate(const kiln::Finger& finger) {
     kiln::Vec2 delta = finger.ScaledDelta();
@@ -31,7 +33,8 @@ void PlayerInputHandler::Write(kiln::Vec3 value) {
         asset->SetValue(value);
     } else if (!missingLogged) {
         missingLogged = true;
-        kiln::Log::Error("PlayerInputHandler on '{}': field 'input' names no Vector3Value; the joystick writes nothing",
-                         Name());
+        kiln::Log::Error(
+            "PlayerInputHandler on '{}': field 'input' names no Vector3Value; the joystick writes nothing",
+            Name());
     }
 }

@@ -17,7 +17,7 @@ class PlayerInputHandler : public kiln::Component {
     KILN_OBJECT(PlayerInputHandler, kiln::Component)
 public:
     float deadzone = 20;  ///< scaled touch units a drag must exceed before the joystick engages
-    float max = 100;      ///< scaled touch units; longer drags count as this long
+    float max = 100;  ///< scaled touch units; longer drags count as this long
     kiln::Ref<Kelvo::Base::Vector3Value> input;  ///< receives the joystick vector
 
     void Reflect(kiln::FieldVisitor& v) override;

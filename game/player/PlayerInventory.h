@@ -22,7 +22,9 @@ public:
 
     /// Gives to `receivingInventory` from the next frame update on whose time the interval has
     /// passed; replaces any earlier receiver. None clears it.
-    void StartTransferTo(Inventory<Brick>* receivingInventory) { receiver = kiln::Ref<Inventory<Brick>>(receivingInventory); }
+    void StartTransferTo(Inventory<Brick>* receivingInventory) {
+        receiver = kiln::Ref<Inventory<Brick>>(receivingInventory);
+    }
     /// Stops giving; bricks in flight go on to their receivers.
     void EndTransfer() { receiver = nullptr; }
 

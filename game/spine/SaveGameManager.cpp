@@ -9,8 +9,9 @@ void SaveGameManager::OnAwake() {
     analytics = std::make_unique<Kelvo::Base::KelvoAnalyticsDummy>();
     if (std::optional<int> chosen = RunStart::Of(GetWorld()).Level()) {
         saveData.level = *chosen;
-        kiln::Log::Info("SaveGameManager: level {} chosen for this run; the save file is neither read nor written",
-                        saveData.level);
+        kiln::Log::Info(
+            "SaveGameManager: level {} chosen for this run; the save file is neither read nor written",
+            saveData.level);
         return;
     }
     std::filesystem::path path = SaveLocation::Of(GetWorld()).SaveFile();
@@ -20,9 +21,10 @@ void SaveGameManager::OnAwake() {
     // A damaged record is dropped by the load (and the file kept aside), so it is gone now.
     bool damaged = saved && !file->Has(saveData100Tag);
     if (damaged)
-        kiln::Log::Warning("SaveGameManager: the saved record '{}' in '{}' was damaged and set aside; starting at "
-                           "the default level {}",
-                           saveData100Tag, path.string(), saveData.level);
+        kiln::Log::Warning(
+            "SaveGameManager: the saved record '{}' in '{}' was damaged and set aside; starting at "
+            "the default level {}",
+            saveData100Tag, path.string(), saveData.level);
     else if (saved)
         kiln::Log::Info("SaveGameManager: level {} loaded from '{}'", saveData.level, path.string());
     else
@@ -47,7 +49,8 @@ void SaveGameManager::OnLevelFailed() {
 
 void SaveGameManager::SaveAndSync() {
     if (!file) {
-        kiln::Log::Info("SaveGameManager: level {} not saved: this run leaves the save file alone", saveData.level);
+        kiln::Log::Info("SaveGameManager: level {} not saved: this run leaves the save file alone",
+                        saveData.level);
         return;
     }
     Save(saveData100Tag, saveData);

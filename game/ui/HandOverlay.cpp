@@ -33,7 +33,8 @@ void HandOverlay::Update() {
     kiln::Canvas* canvas = uiCanvas.Get();
     if (cam && canvas) {
         const kiln::Vec2 pointer = input.PointerPosition();
-        h->GetTransform().SetPosition(cam->ScreenToWorldPoint(kiln::Vec3(pointer.x, pointer.y, canvas->planeDistance)));
+        h->GetTransform().SetPosition(
+            cam->ScreenToWorldPoint(kiln::Vec3(pointer.x, pointer.y, canvas->planeDistance)));
     }
     h->SetBool(PressedAF, input.PrimaryHeld());
 }

@@ -17,7 +17,7 @@
 class JoystickOverlay : public Kelvo::Base::BasePanel {
     KILN_OBJECT(JoystickOverlay, Kelvo::Base::BasePanel)
 public:
-    kiln::Ref<kiln::Disc> rim;     ///< the outer ring; only its radius is read
+    kiln::Ref<kiln::Disc> rim;  ///< the outer ring; only its radius is read
     kiln::Ref<kiln::Disc> finger;  ///< the knob; its local position is set
 
     void Reflect(kiln::FieldVisitor& v) override;

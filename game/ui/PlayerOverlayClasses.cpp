@@ -10,5 +10,6 @@ void RegisterPlayerOverlayClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("JoystickOverlay", "InputHandler", &JoystickOverlay::InputHandler);
     registry.Register<HandOverlay>();
     registry.Register<MoveHintOverlay>();
-    registry.RegisterHandler("MoveHintOverlay", "JoystickInputHandler", &MoveHintOverlay::JoystickInputHandler);
+    registry.RegisterHandler("MoveHintOverlay", "JoystickInputHandler",
+                             &MoveHintOverlay::JoystickInputHandler);
 }

@@ -12,6 +12,8 @@ void SegmentPositioner::Reflect(kiln::FieldVisitor& v) {
     v.Field("x", x);
 }
 
-void RegisterRunnerClasses(kiln::ClassRegistry& registry) { registry.Register<SegmentPositioner>(); }
+void RegisterRunnerClasses(kiln::ClassRegistry& registry) {
+    registry.Register<SegmentPositioner>();
+}
 
 }  // namespace Kelvo::Runner

@@ -83,8 +83,7 @@ private:
 std::vector<float> Synthesise(SoundEffect effect, int sampleRate) {
     const int rate = std::max(sampleRate, 1000);
     switch (effect) {
-        case SoundEffect::None:
-            return {};
+        case SoundEffect::None: return {};
         case SoundEffect::PickUp: {
             // A bright rising blip.
             Score s(rate, 0.1f);

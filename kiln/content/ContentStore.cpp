@@ -48,7 +48,8 @@ ContentStore::ContentStore(World& into, const ClassRegistry& registry, std::file
             return nullptr;
         }
         if (!std::filesystem::is_regular_file(status)) {
-            Log::Error("Scene '{}' can't be loaded: {} in {} is not a regular file", name, *key, f->Dir().string());
+            Log::Error("Scene '{}' can't be loaded: {} in {} is not a regular file", name, *key,
+                       f->Dir().string());
             return nullptr;
         }
         return std::make_unique<detail::SceneFileBuilder>(weak, *key);

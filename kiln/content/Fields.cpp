@@ -8,10 +8,10 @@ std::string detail::JoinTypeName(std::string_view kind, std::string_view name) {
     return joined;
 }
 
-#define KILN_PLAIN_FIELD(Type, Kind, Name)                                 \
-    const FieldType& FieldTypeOf<Type>::Get() {                            \
+#define KILN_PLAIN_FIELD(Type, Kind, Name)                                     \
+    const FieldType& FieldTypeOf<Type>::Get() {                                \
         static const FieldType t = detail::Plain<Type>(FieldKind::Kind, Name); \
-        return t;                                                          \
+        return t;                                                              \
     }
 KILN_PLAIN_FIELD(bool, Bool, "bool")
 KILN_PLAIN_FIELD(std::int32_t, Int, "int")

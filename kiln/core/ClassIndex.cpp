@@ -5,7 +5,8 @@
 namespace kiln {
 
 void ClassIndex::Add(Component& c, std::int32_t& group, std::int32_t& slot) {
-    auto [it, made] = groupOfClass.try_emplace(std::type_index(typeid(c)), static_cast<std::int32_t>(groups.size()));
+    auto [it, made] =
+        groupOfClass.try_emplace(std::type_index(typeid(c)), static_cast<std::int32_t>(groups.size()));
     if (made) groups.emplace_back();
     group = it->second;
     std::vector<Component*>& members = groups[static_cast<std::size_t>(group)].members;

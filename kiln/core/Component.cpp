@@ -6,11 +6,19 @@
 
 namespace kiln {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
-World& Component::GetWorld() const { return owner->GetWorld(); }
-const std::string& Component::Name() const { return owner->Name(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
+World& Component::GetWorld() const {
+    return owner->GetWorld();
+}
+const std::string& Component::Name() const {
+    return owner->Name();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner && owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;

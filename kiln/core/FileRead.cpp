@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fmt/format.h>
+#include <cerrno>
 #include <system_error>
 
 namespace kiln {
@@ -60,11 +60,13 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes) 
     }
     struct stat info {};
     if (::fstat(d.fd, &info) != 0) return Refused(fmt::format("can't be read ({})", OsError(errno)));
-    if (!S_ISREG(info.st_mode)) return Refused(fmt::format("is not a regular file ({})", TypeName(info.st_mode)));
+    if (!S_ISREG(info.st_mode))
+        return Refused(fmt::format("is not a regular file ({})", TypeName(info.st_mode)));
     auto tooLarge = [&](std::size_t size) {
         return Refused(fmt::format("is larger than the limit of {} ({} bytes)", SizeText(maxBytes), size));
     };
-    if (static_cast<std::size_t>(info.st_size) > maxBytes) return tooLarge(static_cast<std::size_t>(info.st_size));
+    if (static_cast<std::size_t>(info.st_size) > maxBytes)
+        return tooLarge(static_cast<std::size_t>(info.st_size));
 
     FileRead r;
     r.text.reserve(static_cast<std::size_t>(info.st_size));

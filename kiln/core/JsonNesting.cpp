@@ -17,9 +17,7 @@ std::optional<std::size_t> FindNestingBeyond(std::string_view text, std::size_t 
             continue;
         }
         switch (c) {
-            case '"':
-                inString = true;
-                break;
+            case '"': inString = true; break;
             case '[':
             case '{':
                 if (++depth > maxDepth) return i;
@@ -28,8 +26,7 @@ std::optional<std::size_t> FindNestingBeyond(std::string_view text, std::size_t 
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return std::nullopt;

@@ -50,8 +50,12 @@ void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_ar
     Write(level, fmt::vformat(format, args));
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
 bool Log::OpenFile(const std::string& path) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -63,7 +67,9 @@ bool Log::OpenFile(const std::string& path) {
     return true;
 }
 
-void Log::CloseFile() { State().file.reset(); }
+void Log::CloseFile() {
+    State().file.reset();
+}
 
 LogCapture::LogCapture(bool echoToStderr) {
     LogState& s = State();

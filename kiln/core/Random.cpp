@@ -43,7 +43,9 @@ std::int32_t RandomGenerator::Next(std::int32_t min, std::int32_t max) {
     return static_cast<std::int32_t>(min + static_cast<std::int64_t>(Below(pcg, span)));
 }
 
-std::int32_t RandomGenerator::Next() { return Next(0, 2147483647); }
+std::int32_t RandomGenerator::Next() {
+    return Next(0, 2147483647);
+}
 
 float Random::Value() {
     // 24 bits over 2^24 - 1 steps reach both 0 and 1 exactly.

@@ -31,7 +31,9 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
+Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this), {}};
+}
 
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle waiter) {
     RoutineState& w = *waiter.promise().state;

@@ -89,7 +89,9 @@ void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
         timers.push(std::move(t));
 }
 
-void RoutineScheduler::WaitPhysicsStep(RoutineState& s) { physicsWaits.push_back(EntryFor(s)); }
+void RoutineScheduler::WaitPhysicsStep(RoutineState& s) {
+    physicsWaits.push_back(EntryFor(s));
+}
 
 void RoutineScheduler::WaitCondition(RoutineState& s, std::function<bool()> condition) {
     conditions.push_back(Condition{EntryFor(s), std::move(condition), clock.FrameCount()});

@@ -74,7 +74,8 @@ void SceneObject::MarkActive(bool now, std::vector<std::shared_ptr<SceneObject>>
     activeInHierarchy = now;
     changed.push_back(std::static_pointer_cast<SceneObject>(shared_from_this()));
     for (auto& child : children)
-        if ((child->activeSelf && !child->removed && now) != child->activeInHierarchy) child->MarkActive(now, changed);
+        if ((child->activeSelf && !child->removed && now) != child->activeInHierarchy)
+            child->MarkActive(now, changed);
 }
 
 void SceneObject::RunActiveHooks(bool now) {
@@ -95,7 +96,8 @@ void SceneObject::RunActiveHooks(bool now) {
 Component& SceneObject::Attach(std::shared_ptr<Component> component, Requirements requirements) {
     Component& c = *component;
     if (c.owner) {
-        Log::Error("Can't attach the {} of '{}' to '{}': it is attached already", c.ClassName(), c.owner->name, name);
+        Log::Error("Can't attach the {} of '{}' to '{}': it is attached already", c.ClassName(),
+                   c.owner->name, name);
         return c;
     }
     c.owner = this;

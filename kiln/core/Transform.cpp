@@ -128,10 +128,18 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     MarkDirty();
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0.0f)); }
-Vec3 Transform::InverseTransformVector(Vec3 v) const { return Vec3(WorldToLocal() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1.0f));
+}
+Vec3 Transform::TransformVector(Vec3 v) const {
+    return Vec3(LocalToWorld() * Vec4(v, 0.0f));
+}
+Vec3 Transform::InverseTransformVector(Vec3 v) const {
+    return Vec3(WorldToLocal() * Vec4(v, 0.0f));
+}
 
 Transform* Transform::Parent() const {
     SceneObject* p = Owner().parent;
@@ -144,18 +152,19 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     SceneObject& self = Owner();
     if (self.removed) return;
     Scene* scene = self.GetScene();
     if (newParent == Parent() && (newParent || scene)) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("Can't put '{}' under '{}': that object is inside it", self.Name(), newParent->Owner().Name());
+        Log::Error("Can't put '{}' under '{}': that object is inside it", self.Name(),
+                   newParent->Owner().Name());
         return;
     }
     if (newParent && newParent->Owner().removed) {
-        Log::Error("Can't put '{}' under '{}': that object has been removed", self.Name(), newParent->Owner().Name());
+        Log::Error("Can't put '{}' under '{}': that object has been removed", self.Name(),
+                   newParent->Owner().Name());
         return;
     }
     Vec3 pos{}, scale{};
@@ -203,9 +212,13 @@ std::vector<std::shared_ptr<SceneObject>>* Transform::Siblings(SceneObject& o, S
     return rootScene ? &rootScene->roots : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return Owner().children.size(); }
+std::size_t Transform::ChildCount() const {
+    return Owner().children.size();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return Owner().children.at(index)->GetTransform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return Owner().children.at(index)->GetTransform();
+}
 
 std::size_t Transform::SiblingIndex() const {
     SceneObject& self = Owner();

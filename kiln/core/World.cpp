@@ -53,7 +53,9 @@ World::~World() {
     if (current == this) current = nullptr;
 }
 
-World* World::Current() { return current; }
+World* World::Current() {
+    return current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -155,7 +157,9 @@ void World::ListRemove(std::vector<Component*>& list, std::int32_t& slot) {
 void World::AddSystem(WorldSystem& s) {
     if (std::find(systems.begin(), systems.end(), &s) == systems.end()) systems.push_back(&s);
 }
-void World::RemoveSystem(WorldSystem& s) { std::erase(systems, &s); }
+void World::RemoveSystem(WorldSystem& s) {
+    std::erase(systems, &s);
+}
 
 void World::RunFrame(float step) {
     inFrame = true;
@@ -346,7 +350,7 @@ void World::RemoveComponent(Component& c, bool objectGoing) {
 void World::CompactLists() {
     std::size_t total = all.size() + starts.size() + updates.size() + lates.size() + fixeds.size();
     if (holes < 64 + total / 8) return;
-    auto compact = [](std::vector<Component*>& list, std::int32_t Component::* slot) {
+    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;

@@ -19,7 +19,9 @@ Scene& World::ActiveScene() {
     return *scenes.back();
 }
 
-SceneObject& World::CreateObject(std::string name) { return ActiveScene().CreateObject(std::move(name)); }
+SceneObject& World::CreateObject(std::string name) {
+    return ActiveScene().CreateObject(std::move(name));
+}
 
 void World::KeepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;

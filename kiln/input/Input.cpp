@@ -8,9 +8,13 @@
 
 namespace kiln {
 
-Input::Input(World& w) : world(w), keyboard(w.Service<Keyboard>()), screen(w.Service<Screen>()) { world.AddSystem(*this); }
+Input::Input(World& w) : world(w), keyboard(w.Service<Keyboard>()), screen(w.Service<Screen>()) {
+    world.AddSystem(*this);
+}
 
-Input::~Input() { world.RemoveSystem(*this); }
+Input::~Input() {
+    world.RemoveSystem(*this);
+}
 
 void Input::SetMouseButton(int button, bool held) {
     if (button < 0 || button >= 8) return;
@@ -69,7 +73,9 @@ bool Input::PrimaryHeld() const {
     return std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return !f.IsMouse() && !f.up; });
 }
 
-bool Input::MouseButtonHeld(int button) const { return button >= 0 && button < 8 && (mouseHeld >> button) & 1u; }
+bool Input::MouseButtonHeld(int button) const {
+    return button >= 0 && button < 8 && (mouseHeld >> button) & 1u;
+}
 
 Vec2 Input::SteeringVector() const {
     auto held = [&](Key a, Key b) { return keyboard.IsHeld(a) || keyboard.IsHeld(b); };
@@ -84,16 +90,22 @@ Vec2 Input::SteeringVector() const {
 
 int Input::FreeTouchIndex() const {
     for (int i = 0;; ++i)
-        if (std::none_of(fingers.begin(), fingers.end(), [i](const Finger& f) { return f.index == i; })) return i;
+        if (std::none_of(fingers.begin(), fingers.end(), [i](const Finger& f) { return f.index == i; }))
+            return i;
 }
 
 void Input::Deliver(Finger& f, Report what, const std::vector<FingerEvents*>& components) {
-    Event<Finger&>& own = what == Report::Down ? onFingerDown : what == Report::Update ? onFingerUpdate : onFingerUp;
+    Event<Finger&>& own = what == Report::Down     ? onFingerDown
+                          : what == Report::Update ? onFingerUpdate
+                                                   : onFingerUp;
     own.Invoke(f);
     for (FingerEvents* c : components) {
         // An earlier handler may have switched this one off.
         if (!c->IsActiveAndEnabled() || !c->Wants(f)) continue;
-        (what == Report::Down ? c->onFingerDown : what == Report::Update ? c->onFingerUpdate : c->onFingerUp).Invoke(f);
+        (what == Report::Down     ? c->onFingerDown
+         : what == Report::Update ? c->onFingerUpdate
+                                  : c->onFingerUp)
+            .Invoke(f);
     }
 }
 
@@ -145,7 +157,8 @@ void Input::OnInput() {
 
     // Touch fingers.
     for (Touch& t : touches) {
-        auto f = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& g) { return !g.IsMouse() && g.touchId == t.id && !g.up; });
+        auto f = std::find_if(fingers.begin(), fingers.end(),
+                              [&](const Finger& g) { return !g.IsMouse() && g.touchId == t.id && !g.up; });
         if (f != fingers.end()) {
             f->screenPosition = t.position;
             if (!t.held) f->up = true;
@@ -157,7 +170,8 @@ void Input::OnInput() {
     // A touch is forgotten once its finger has been told it lifted (or is about to be).
     std::erase_if(touches, [&](const Touch& t) {
         if (t.held) return false;
-        return std::none_of(fingers.begin(), fingers.end(), [&](const Finger& g) { return g.touchId == t.id && !g.up && !g.IsMouse(); });
+        return std::none_of(fingers.begin(), fingers.end(),
+                            [&](const Finger& g) { return g.touchId == t.id && !g.up && !g.IsMouse(); });
     });
 
     std::vector<FingerEvents*> components = world.FindAll<FingerEvents>();

@@ -15,6 +15,8 @@ void FingerEvents::Reflect(FieldVisitor& v) {
     v.Field("ignoreMouse", ignoreMouse);
 }
 
-void RegisterInputClasses(ClassRegistry& registry) { registry.Register<FingerEvents>(); }
+void RegisterInputClasses(ClassRegistry& registry) {
+    registry.Register<FingerEvents>();
+}
 
 }  // namespace kiln

@@ -5,10 +5,19 @@
 namespace kiln {
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> names{
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Tab", "Backspace", "LeftShift", "RightShift",
-    "LeftControl", "RightControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",      "A",         "B",          "C",           "D",
+    "E",         "F",         "G",          "H",           "I",
+    "J",         "K",         "L",          "M",           "N",
+    "O",         "P",         "Q",          "R",           "S",
+    "T",         "U",         "V",          "W",           "X",
+    "Y",         "Z",         "0",          "1",           "2",
+    "3",         "4",         "5",          "6",           "7",
+    "8",         "9",         "Left",       "Right",       "Up",
+    "Down",      "Space",     "Return",     "Escape",      "Tab",
+    "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "F1",        "F2",        "F3",         "F4",          "F5",
+    "F6",        "F7",        "F8",         "F9",          "F10",
+    "F11",       "F12"};
 }  // namespace
 
 Key Keyboard::FromName(std::string_view name) {

@@ -44,17 +44,19 @@ void AgentMovement::SetDestination(Vec3 destination) {
     }
     NavPath path = mesh->FindPath(from, destination);
     switch (path.result) {
-    case NavPath::Result::Complete:
-        break;
-    case NavPath::Result::Partial:
-        Log::Warning("AgentMovement on '{}': destination {} can't be reached; walking to the nearest reachable point {}",
-                     ObjectPath(Owner()), Describe(destination), Describe(path.corners.back()));
-        break;
-    case NavPath::Result::OffMesh:
-        Log::Warning("AgentMovement on '{}': it stands at {}, off the navigation mesh; walking straight to {}",
-                     ObjectPath(Owner()), Describe(from), Describe(destination));
-        path.corners = {destination};
-        break;
+        case NavPath::Result::Complete: break;
+        case NavPath::Result::Partial:
+            Log::Warning(
+                "AgentMovement on '{}': destination {} can't be reached; walking to the nearest reachable "
+                "point {}",
+                ObjectPath(Owner()), Describe(destination), Describe(path.corners.back()));
+            break;
+        case NavPath::Result::OffMesh:
+            Log::Warning(
+                "AgentMovement on '{}': it stands at {}, off the navigation mesh; walking straight to {}",
+                ObjectPath(Owner()), Describe(from), Describe(destination));
+            path.corners = {destination};
+            break;
     }
     SetPath(std::move(path.corners));
 }

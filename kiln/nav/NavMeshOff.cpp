@@ -15,8 +15,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput&, const NavMeshSettin
     return nullptr;
 }
 
-NavPath NavMesh::FindPath(Vec3, Vec3) const { return {}; }
+NavPath NavMesh::FindPath(Vec3, Vec3) const {
+    return {};
+}
 
-std::optional<Vec3> NavMesh::NearestPoint(Vec3, float) const { return std::nullopt; }
+std::optional<Vec3> NavMesh::NearestPoint(Vec3, float) const {
+    return std::nullopt;
+}
 
 }  // namespace kiln

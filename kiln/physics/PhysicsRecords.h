@@ -28,12 +28,12 @@ inline constexpr std::uint32_t NoSlot = ~0u;
 /// a group for each kind of entry, and the groups it can pair with. Layers, bodies' own
 /// colliders and switched-off detection stay with `ShouldPair`.
 namespace Group {
-constexpr int Solid = 1;             ///< a solid collider of no body (a resting brick)
+constexpr int Solid = 1;  ///< a solid collider of no body (a resting brick)
 constexpr int SolidOnKinematic = 2;  ///< a solid collider of a kinematic body
 constexpr int SolidOnSimulated = 4;  ///< a solid collider of a simulated body
-constexpr int Trigger = 8;           ///< a trigger of no body
-constexpr int TriggerOnBody = 16;    ///< a trigger of a body
-constexpr int Body = 32;             ///< a simulated body's own object
+constexpr int Trigger = 8;  ///< a trigger of no body
+constexpr int TriggerOnBody = 16;  ///< a trigger of a body
+constexpr int Body = 32;  ///< a simulated body's own object
 constexpr int BodyMask = Solid | SolidOnKinematic | Body;
 }  // namespace Group
 
@@ -68,7 +68,7 @@ struct ColliderRecord : PhysicsEntry {
 
     PhysicsBackend::Id proxy = PhysicsBackend::None;
     std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
-    bool queued = false;                     ///< on the list of colliders the next sync looks at
+    bool queued = false;  ///< on the list of colliders the next sync looks at
 };
 
 /// The physics world's mirror of one rigid body.
@@ -105,10 +105,10 @@ void SetPairGroup(ColliderRecord& r);
 }  // namespace detail
 
 using detail::BodyPart;
-using detail::Never;
-using detail::NoSlot;
 using detail::BodyRecord;
 using detail::ColliderRecord;
+using detail::Never;
+using detail::NoSlot;
 using detail::PhysicsBackend;
 using detail::PhysicsEntry;
 using detail::ProxyMotion;

@@ -88,18 +88,10 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     }
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force:
-            pendingForce += force;
-            break;
-        case ForceMode::Acceleration:
-            pendingForce += force * mass;
-            break;
-        case ForceMode::Impulse:
-            pendingVelocityChange += force / mass;
-            break;
-        case ForceMode::VelocityChange:
-            pendingVelocityChange += force;
-            break;
+        case ForceMode::Force: pendingForce += force; break;
+        case ForceMode::Acceleration: pendingForce += force * mass; break;
+        case ForceMode::Impulse: pendingVelocityChange += force / mass; break;
+        case ForceMode::VelocityChange: pendingVelocityChange += force; break;
     }
 }
 

@@ -55,15 +55,9 @@ void TriggerPairs::Send(Kind kind, Collider& side, Collider& other) {
             Component* c = components[i].get();
             if (!c->IsActiveAndEnabled()) continue;
             switch (kind) {
-                case Kind::Enter:
-                    c->OnTriggerEnter(other);
-                    break;
-                case Kind::Stay:
-                    c->OnTriggerStay(other);
-                    break;
-                case Kind::Exit:
-                    c->OnTriggerExit(other);
-                    break;
+                case Kind::Enter: c->OnTriggerEnter(other); break;
+                case Kind::Stay: c->OnTriggerStay(other); break;
+                case Kind::Exit: c->OnTriggerExit(other); break;
             }
         }
     };

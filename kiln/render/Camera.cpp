@@ -97,9 +97,13 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 p) const {
     return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     Vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});

@@ -4,9 +4,13 @@
 
 namespace kiln {
 
-DebugLines::DebugLines(World& w) : world(w) { world.AddSystem(*this); }
+DebugLines::DebugLines(World& w) : world(w) {
+    world.AddSystem(*this);
+}
 
-DebugLines::~DebugLines() { world.RemoveSystem(*this); }
+DebugLines::~DebugLines() {
+    world.RemoveSystem(*this);
+}
 
 void DebugLines::DrawLine(Vec3 from, Vec3 to, Color color, float duration, bool depthTest) {
     lines.push_back({from, to, color, world.GetClock().Time() + std::max(duration, 0.0f), depthTest});

@@ -13,8 +13,12 @@ bool SameTexture(const Sprite* a, const Sprite* b) {
 }
 
 namespace {
-const Sprite* TextureOf(const WorldQuadItem& q) { return q.kind == WorldQuadItem::Kind::Sprite ? q.sprite : nullptr; }
-const Sprite* TextureOf(const UiItem& u) { return u.kind == UiItem::Kind::Triangles ? u.sprite : nullptr; }
+const Sprite* TextureOf(const WorldQuadItem& q) {
+    return q.kind == WorldQuadItem::Kind::Sprite ? q.sprite : nullptr;
+}
+const Sprite* TextureOf(const UiItem& u) {
+    return u.kind == UiItem::Kind::Triangles ? u.sprite : nullptr;
+}
 
 template <class T>
 int Runs(const std::vector<T>& items) {

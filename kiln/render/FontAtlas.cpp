@@ -90,7 +90,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, st
     // Coverage rows top-down as stb writes them; the white block takes the last rows.
     std::vector<unsigned char> coverage(static_cast<std::size_t>(AtlasWidth) * AtlasHeight, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), AtlasWidth, AtlasHeight - WhiteBlock, AtlasWidth, 2, nullptr)) {
+    if (!stbtt_PackBegin(&pack, coverage.data(), AtlasWidth, AtlasHeight - WhiteBlock, AtlasWidth, 2,
+                         nullptr)) {
         error = "can't start packing the font";
         return nullptr;
     }
@@ -127,7 +128,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, st
     return atlas;
 }
 
-float FontAtlas::LineHeight(float size) const { return (ascent - descent + gap) * size / bakedSize; }
+float FontAtlas::LineHeight(float size) const {
+    return (ascent - descent + gap) * size / bakedSize;
+}
 
 float FontAtlas::LineWidth(std::string_view line, float size) const {
     float w = 0;
@@ -139,12 +142,14 @@ float FontAtlas::LineWidth(std::string_view line, float size) const {
     return w * size / bakedSize;
 }
 
-void FontAtlas::Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor,
+                       std::vector<GlyphQuad>& out) const {
     if (text.empty() || size <= 0) return;
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        lines.push_back(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

@@ -21,7 +21,7 @@
 namespace kiln {
 
 struct GlyphQuad {
-    Vec2 lo{0, 0}, hi{0, 0};      ///< corners in local units, y up
+    Vec2 lo{0, 0}, hi{0, 0};  ///< corners in local units, y up
     Vec2 uvLo{0, 0}, uvHi{0, 0};  ///< the matching atlas coordinates (v up from the bottom row)
 };
 
@@ -47,7 +47,8 @@ public:
     float LineWidth(std::string_view line, float size) const;
     /// Lays `text` out inside `box` as `anchor` says (an empty box: around its corner point,
     /// the anchor naming the point of the text block that sits there). Appends to `out`.
-    void Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor, std::vector<GlyphQuad>& out) const;
+    void Layout(std::string_view text, float size, const Rect& box, TextAnchor anchor,
+                std::vector<GlyphQuad>& out) const;
 
 private:
     FontAtlas() = default;
@@ -56,7 +57,7 @@ private:
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     Vec2 whiteUv{0, 0};
-    float bakedSize = 0;                 ///< pixel height the glyphs were baked at
+    float bakedSize = 0;  ///< pixel height the glyphs were baked at
     float ascent = 0, descent = 0, gap = 0;  ///< in baked pixels
 };
 

@@ -20,11 +20,12 @@ namespace {
 
 /// Uploads an image with its whole mipmap chain into the bound texture, filtered and clamped.
 void UploadMipmapped(const ImagePixels& image) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     GLint level = 0;
     for (const ImagePixels& smaller : MipLevelsBelow(image))
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     smaller.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width, smaller.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -69,7 +70,8 @@ struct GlBackend::Impl {
     GLint uParticleViewProjection = -1, uParticleRight = -1, uParticleUp = -1;
     GLuint particleVao = 0, particleCorners = 0;
     GLint uViewProjection = -1, uOutline = -1, uViewport = -1, uLightDirection = -1, uLightColor = -1,
-          uAmbient = -1, uCameraPosition = -1, uUnlit = -1, uChecker = -1, uMarks = -1, uTransform = -1, uTexture = -1;
+          uAmbient = -1, uCameraPosition = -1, uUnlit = -1, uChecker = -1, uMarks = -1, uTransform = -1,
+          uTexture = -1;
     GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, fontTexture = 0;
     std::vector<GpuMesh> meshes;
     std::unordered_map<std::string, Texture> textures;
@@ -119,19 +121,24 @@ struct GlBackend::Impl {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glGenBuffers(1, &m.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         // Every mesh reads its instances from the one shared instance buffer.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (int c = 0; c < 6; ++c) {
             glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, c < 5 ? 4 : 2, GL_FLOAT, GL_FALSE, InstanceFloats * sizeof(float), reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribPointer(2 + c, c < 5 ? 4 : 2, GL_FLOAT, GL_FALSE, InstanceFloats * sizeof(float),
+                                  reinterpret_cast<void*>(c * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + c, 1);
         }
         glBindVertexArray(0);
@@ -166,8 +173,10 @@ struct GlBackend::Impl {
     Vec2 SpriteUv(const Sprite* sprite, const Texture* t, Vec2 uv) const {
         if (!t) return font->WhiteUv();
         Rect r = sprite->rect;
-        if (r.width <= 0 || r.height <= 0) r = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
-        return {(r.x + uv.x * r.width) / static_cast<float>(t->width), (r.y + uv.y * r.height) / static_cast<float>(t->height)};
+        if (r.width <= 0 || r.height <= 0)
+            r = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
+        return {(r.x + uv.x * r.width) / static_cast<float>(t->width),
+                (r.y + uv.y * r.height) / static_cast<float>(t->height)};
     }
 
     void FlushQuads(GLuint texture, const Mat4& transform, GLenum mode = GL_TRIANGLES) {
@@ -178,14 +187,17 @@ struct GlBackend::Impl {
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(quadVao);
         glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                     quadVertices.data(), GL_STREAM_DRAW);
         glDrawArrays(mode, 0, static_cast<GLsizei>(quadVertices.size()));
         ++drawCalls;
         quadVertices.clear();
     }
 
     void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color color) {
-        quadVertices.insert(quadVertices.end(), {{a, ua, color}, {b, ub, color}, {c, uc, color}, {a, ua, color}, {c, uc, color}, {d, ud, color}});
+        quadVertices.insert(
+            quadVertices.end(),
+            {{a, ua, color}, {b, ub, color}, {c, uc, color}, {a, ua, color}, {c, uc, color}, {d, ud, color}});
     }
 
     void DrawBatch(const MeshBatch& b, const CameraPass& pass, float outline) {
@@ -208,8 +220,10 @@ struct GlBackend::Impl {
         glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform1f(uOutline, outline);
         glUniform2f(uViewport, viewport.x, viewport.y);
-        Vec3 light = Vec3(pass.lighting.color.r, pass.lighting.color.g, pass.lighting.color.b) * pass.lighting.intensity;
-        glUniform3f(uLightDirection, pass.lighting.direction.x, pass.lighting.direction.y, pass.lighting.direction.z);
+        Vec3 light = Vec3(pass.lighting.color.r, pass.lighting.color.g, pass.lighting.color.b) *
+                     pass.lighting.intensity;
+        glUniform3f(uLightDirection, pass.lighting.direction.x, pass.lighting.direction.y,
+                    pass.lighting.direction.z);
         glUniform3f(uLightColor, light.x, light.y, light.z);
         glUniform3f(uAmbient, pass.lighting.ambient.r, pass.lighting.ambient.g, pass.lighting.ambient.b);
         glUniform3f(uCameraPosition, pass.position.x, pass.position.y, pass.position.z);
@@ -217,9 +231,11 @@ struct GlBackend::Impl {
         glUniform1i(uUnlit, b.unlit || outline > 0 ? 1 : 0);
         glUniform1i(uChecker, b.mesh.kind == MeshKind::Ground && outline <= 0 ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                     instanceData.data(), GL_STREAM_DRAW);
         glBindVertexArray(mesh.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
         ++drawCalls;
     }
 
@@ -231,8 +247,12 @@ struct GlBackend::Impl {
         Vec2 w = font->WhiteUv();
         Color bottom = pass.background, top = pass.sky;
         top.a = 1;
-        quadVertices.insert(quadVertices.end(), {{{-1, -1, 0}, w, bottom}, {{1, -1, 0}, w, bottom}, {{1, 1, 0}, w, top},
-                                                 {{-1, -1, 0}, w, bottom}, {{1, 1, 0}, w, top}, {{-1, 1, 0}, w, top}});
+        quadVertices.insert(quadVertices.end(), {{{-1, -1, 0}, w, bottom},
+                                                 {{1, -1, 0}, w, bottom},
+                                                 {{1, 1, 0}, w, top},
+                                                 {{-1, -1, 0}, w, bottom},
+                                                 {{1, 1, 0}, w, top},
+                                                 {{-1, 1, 0}, w, top}});
         FlushQuads(fontTexture, Mat4(1.0f));
         glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
@@ -250,7 +270,8 @@ struct GlBackend::Impl {
             Vec3 ax{s.axisX.x, 0, s.axisX.y}, az{-s.axisX.y, 0, s.axisX.x};
             Vec4 shape{s.halfSize.x, s.halfSize.y, s.softness, s.opacity};
             auto corner = [&](float sx, float sz) {
-                return ShadowVertex{s.center + ax * (sx * ex.x) + az * (sz * ex.y), {sx * ex.x, sz * ex.y}, shape};
+                return ShadowVertex{
+                    s.center + ax * (sx * ex.x) + az * (sz * ex.y), {sx * ex.x, sz * ex.y}, shape};
             };
             ShadowVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
             shadowVertices.insert(shadowVertices.end(), {a, b, c, a, c, d});
@@ -260,8 +281,8 @@ struct GlBackend::Impl {
         glUniformMatrix4fv(uShadowViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(ShadowVertex)), shadowVertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(ShadowVertex)),
+                     shadowVertices.data(), GL_STREAM_DRAW);
         glEnable(GL_STENCIL_TEST);
         glClear(GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_EQUAL, 0, 0xff);
@@ -309,7 +330,8 @@ struct GlBackend::Impl {
                 out[7] = p.color.a;
                 out += ParticleFloats;
             }
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                         instanceData.data(), GL_STREAM_DRAW);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.particles.size()));
             ++drawCalls;
         }
@@ -332,14 +354,15 @@ struct GlBackend::Impl {
                 Vec2 size = px / std::max(q.sprite->pixelsPerUnit, 1e-6f);
                 Vec2 lo = -q.sprite->pivot * size, hi = lo + size;
                 float u0 = q.flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = q.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-                PushQuad(world(lo), world({hi.x, lo.y}), world(hi), world({lo.x, hi.y}), SpriteUv(q.sprite, t, {u0, v0}),
-                         SpriteUv(q.sprite, t, {u1, v0}), SpriteUv(q.sprite, t, {u1, v1}), SpriteUv(q.sprite, t, {u0, v1}), q.color);
+                PushQuad(world(lo), world({hi.x, lo.y}), world(hi), world({lo.x, hi.y}),
+                         SpriteUv(q.sprite, t, {u0, v0}), SpriteUv(q.sprite, t, {u1, v0}),
+                         SpriteUv(q.sprite, t, {u1, v1}), SpriteUv(q.sprite, t, {u0, v1}), q.color);
             } else {
                 glyphs.clear();
                 font->Layout(q.text, q.fontSize, Rect{}, q.anchor, glyphs);
                 for (const GlyphQuad& g : glyphs)
-                    PushQuad(world(g.lo), world({g.hi.x, g.lo.y}), world(g.hi), world({g.lo.x, g.hi.y}), g.uvLo, {g.uvHi.x, g.uvLo.y},
-                             g.uvHi, {g.uvLo.x, g.uvHi.y}, q.color);
+                    PushQuad(world(g.lo), world({g.hi.x, g.lo.y}), world(g.hi), world({g.lo.x, g.hi.y}),
+                             g.uvLo, {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, q.color);
             }
         }
         if (any) FlushQuads(current, vp);
@@ -350,9 +373,14 @@ struct GlBackend::Impl {
         Vec2 white = font->WhiteUv();
         for (bool depth : {true, false}) {
             for (const DebugLine& l : pass.lines)
-                if (l.depthTest == depth) quadVertices.insert(quadVertices.end(), {{l.from, white, l.color}, {l.to, white, l.color}});
+                if (l.depthTest == depth)
+                    quadVertices.insert(quadVertices.end(),
+                                        {{l.from, white, l.color}, {l.to, white, l.color}});
             if (quadVertices.empty()) continue;
-            if (depth) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+            if (depth)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
             FlushQuads(fontTexture, vp, GL_LINES);
         }
         glEnable(GL_DEPTH_TEST);
@@ -381,8 +409,10 @@ struct GlBackend::Impl {
     }
 
     void DrawCamera(const CameraPass& pass) {
-        GLint x = static_cast<GLint>(std::lround(pass.pixelRect.x)), y = static_cast<GLint>(std::lround(pass.pixelRect.y));
-        GLsizei w = static_cast<GLsizei>(std::lround(pass.pixelRect.width)), h = static_cast<GLsizei>(std::lround(pass.pixelRect.height));
+        GLint x = static_cast<GLint>(std::lround(pass.pixelRect.x)),
+              y = static_cast<GLint>(std::lround(pass.pixelRect.y));
+        GLsizei w = static_cast<GLsizei>(std::lround(pass.pixelRect.width)),
+                h = static_cast<GLsizei>(std::lround(pass.pixelRect.height));
         if (w <= 0 || h <= 0) return;
         viewport = {static_cast<float>(w), static_cast<float>(h)};
         glViewport(x, y, w, h);
@@ -425,7 +455,8 @@ struct GlBackend::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        Mat4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height), -1.0f, 1.0f);
+        Mat4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height),
+                                 -1.0f, 1.0f);
         GLuint current = 0;
         bool any = false;
         for (const UiItem& item : list.ui) {
@@ -442,8 +473,8 @@ struct GlBackend::Impl {
                 font->Layout(item.text, item.fontSize, item.rect, item.alignment, glyphs);
                 auto at = [&](Vec2 p) { return Vec3(item.origin + item.xAxis * p.x + item.yAxis * p.y, 0); };
                 for (const GlyphQuad& g : glyphs)
-                    PushQuad(at(g.lo), at({g.hi.x, g.lo.y}), at(g.hi), at({g.lo.x, g.hi.y}), g.uvLo, {g.uvHi.x, g.uvLo.y}, g.uvHi,
-                             {g.uvLo.x, g.uvHi.y}, item.color);
+                    PushQuad(at(g.lo), at({g.hi.x, g.lo.y}), at(g.hi), at({g.lo.x, g.hi.y}), g.uvLo,
+                             {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, item.color);
             }
         }
         if (any) FlushQuads(current, screen);
@@ -451,18 +482,21 @@ struct GlBackend::Impl {
         if (!list.overlayLines.empty()) {
             const float size = 18, pad = 6;
             float lineHeight = font->LineHeight(size), widest = 0;
-            for (const std::string& l : list.overlayLines) widest = std::max(widest, font->LineWidth(l, size));
+            for (const std::string& l : list.overlayLines)
+                widest = std::max(widest, font->LineWidth(l, size));
             float h = lineHeight * static_cast<float>(list.overlayLines.size()) + 2 * pad;
             float top = static_cast<float>(list.height);
             Vec2 w = font->WhiteUv();
-            PushQuad({0, top - h, 0}, {widest + 2 * pad, top - h, 0}, {widest + 2 * pad, top, 0}, {0, top, 0}, w, w, w, w, {0, 0, 0, 0.6f});
+            PushQuad({0, top - h, 0}, {widest + 2 * pad, top - h, 0}, {widest + 2 * pad, top, 0}, {0, top, 0},
+                     w, w, w, w, {0, 0, 0, 0.6f});
             for (std::size_t i = 0; i < list.overlayLines.size(); ++i) {
                 glyphs.clear();
                 float lineTop = top - pad - lineHeight * static_cast<float>(i);
-                font->Layout(list.overlayLines[i], size, {pad, lineTop - lineHeight, 0, lineHeight}, TextAnchor::UpperLeft, glyphs);
+                font->Layout(list.overlayLines[i], size, {pad, lineTop - lineHeight, 0, lineHeight},
+                             TextAnchor::UpperLeft, glyphs);
                 for (const GlyphQuad& g : glyphs)
-                    PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo, {g.uvHi.x, g.uvLo.y}, g.uvHi,
-                             {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
+                    PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo,
+                             {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
             }
             FlushQuads(fontTexture, screen);
         }
@@ -481,10 +515,13 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
         return nullptr;
     }
 #endif
-    std::filesystem::path fontFile = options.fontFile.empty() ? FontAtlas::FindDefaultFont() : options.fontFile;
+    std::filesystem::path fontFile =
+        options.fontFile.empty() ? FontAtlas::FindDefaultFont() : options.fontFile;
     if (fontFile.empty()) {
-        error = "no font: DejaVuSans.ttf is not in /usr/share/fonts/truetype/dejavu/ (package fonts-dejavu-core) and "
-                "BRICKWORKS_FONT is not set";
+        error =
+            "no font: DejaVuSans.ttf is not in /usr/share/fonts/truetype/dejavu/ (package fonts-dejavu-core) "
+            "and "
+            "BRICKWORKS_FONT is not set";
         return nullptr;
     }
     std::unique_ptr<GlBackend> backend(new GlBackend());
@@ -526,21 +563,27 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     glGenBuffers(1, &g.quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, g.quadBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     glGenVertexArrays(1, &g.shadowVao);
     glBindVertexArray(g.shadowVao);
     glGenBuffers(1, &g.shadowBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, g.shadowBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, shape)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, shape)));
     glBindVertexArray(0);
 
     // Particles: six corners of a unit quad per instance, the instance data from the shared buffer.
@@ -557,7 +600,8 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ParticleFloats * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
@@ -581,7 +625,9 @@ void GlBackend::DrawFrame(const FrameDrawList& list) {
     g.DrawUi(list);
 }
 
-int GlBackend::LastDrawCalls() const { return impl->drawCalls; }
+int GlBackend::LastDrawCalls() const {
+    return impl->drawCalls;
+}
 
 ImagePixels GlBackend::ReadPixels(int width, int height) const {
     ImagePixels img;

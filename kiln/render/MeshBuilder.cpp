@@ -34,7 +34,8 @@ public:
     /// An axis-aligned box from `lo` to `hi`; `withBottom` false leaves the bottom face out.
     void Box(Vec3 lo, Vec3 hi, bool withBottom = true) {
         Vec3 c[8];
-        for (int i = 0; i < 8; ++i) c[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        for (int i = 0; i < 8; ++i)
+            c[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
         Quad(c[0], c[1], c[3], c[2], {0, 0, -1});  // front (−z)
         Quad(c[4], c[5], c[7], c[6], {0, 0, 1});
         Quad(c[0], c[4], c[6], c[2], {-1, 0, 0});
@@ -93,7 +94,8 @@ public:
     }
     /// An upright cylinder (or elliptic one), with the caps asked for. The side shares its
     /// vertices between neighbouring segments (smooth), each cap is one fan.
-    void Cylinder(Vec3 centre, float rx, float rz, float y0, float y1, int segments, bool topCap, bool bottomCap) {
+    void Cylinder(Vec3 centre, float rx, float rz, float y0, float y1, int segments, bool topCap,
+                  bool bottomCap) {
         auto rim = [&](int i) {
             float a = 2 * Pi * float(i % segments) / float(segments);
             return Vec3{std::cos(a), 0, std::sin(a)};
@@ -121,7 +123,8 @@ public:
                 Vertex(centre + Vec3(d.x * rx, y, d.z * rz), n);
             }
             for (int i = 0; i < segments; ++i)
-                Triangle(middle, middle + 1 + static_cast<std::uint32_t>(i), middle + 1 + static_cast<std::uint32_t>((i + 1) % segments), n);
+                Triangle(middle, middle + 1 + static_cast<std::uint32_t>(i),
+                         middle + 1 + static_cast<std::uint32_t>((i + 1) % segments), n);
         }
     }
     /// Latitude bands of an ellipsoid from polar angle t0 to t1 (0 = top), its middle at `centre`.
@@ -131,7 +134,8 @@ public:
             return std::pair<Vec3, Vec3>{centre + u * radii, u / radii};
         };
         for (int r = 0; r < rings; ++r) {
-            float ta = t0 + (t1 - t0) * float(r) / float(rings), tb = t0 + (t1 - t0) * float(r + 1) / float(rings);
+            float ta = t0 + (t1 - t0) * float(r) / float(rings),
+                  tb = t0 + (t1 - t0) * float(r + 1) / float(rings);
             for (int s = 0; s < segments; ++s) {
                 float a0 = 2 * Pi * float(s) / float(segments), a1 = 2 * Pi * float(s + 1) / float(segments);
                 auto [p00, n00] = point(ta, a0);
@@ -139,7 +143,8 @@ public:
                 auto [p10, n10] = point(tb, a0);
                 auto [p11, n11] = point(tb, a1);
                 Vec3 out = glm::normalize(n00 + n01 + n10 + n11);
-                std::uint32_t i00 = Vertex(p00, n00), i01 = Vertex(p01, n01), i10 = Vertex(p10, n10), i11 = Vertex(p11, n11);
+                std::uint32_t i00 = Vertex(p00, n00), i01 = Vertex(p01, n01), i10 = Vertex(p10, n10),
+                              i11 = Vertex(p11, n11);
                 if (glm::length(p01 - p00) > 1e-6f) Triangle(i00, i01, i11, out);
                 if (glm::length(p11 - p10) > 1e-6f) Triangle(i00, i11, i10, out);
             }
@@ -161,23 +166,15 @@ MeshData BuildMesh(const MeshKey& key) {
     MeshData m;
     Builder b(m);
     switch (key.kind) {
-        case MeshKind::Box:
-            b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
-            break;
-        case MeshKind::Ground:
-            b.Box({-0.5f, -1, -0.5f}, {0.5f, 0, 0.5f});
-            break;
+        case MeshKind::Box: b.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}); break;
+        case MeshKind::Ground: b.Box({-0.5f, -1, -0.5f}, {0.5f, 0, 0.5f}); break;
         case MeshKind::Plane:
             // Both sides, so the plane shows from below too.
             b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
             b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, -1, 0});
             break;
-        case MeshKind::Cylinder:
-            b.Cylinder({0, 0, 0}, 0.5f, 0.5f, -0.5f, 0.5f, 24, true, true);
-            break;
-        case MeshKind::Sphere:
-            b.SphereBand({0, 0, 0}, Vec3(0.5f), 0, Pi, 12, 24);
-            break;
+        case MeshKind::Cylinder: b.Cylinder({0, 0, 0}, 0.5f, 0.5f, -0.5f, 0.5f, 24, true, true); break;
+        case MeshKind::Sphere: b.SphereBand({0, 0, 0}, Vec3(0.5f), 0, Pi, 12, 24); break;
         case MeshKind::Capsule: {
             Vec3 s = glm::max(key.size, Vec3(1e-4f));
             float rx = s.x * 0.5f, rz = s.z * 0.5f;

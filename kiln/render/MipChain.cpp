@@ -16,8 +16,10 @@ ImagePixels Halve(const ImagePixels& src) {
             const int x0 = 2 * x, x1 = std::min(2 * x + 1, src.width - 1);
             // A 1-pixel-wide or -high source repeats its one row or column: the average stays exact.
             const std::uint8_t* p[4] = {src.At(x0, y0), src.At(x1, y0), src.At(x0, y1), src.At(x1, y1)};
-            std::uint8_t* out = &dst.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width) + x) * 4];
-            for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+            std::uint8_t* out =
+                &dst.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dst.width) + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
         }
     }
     return dst;

@@ -27,7 +27,8 @@ void Outline::RemoveRenderer(Renderer& renderer) {
 }
 
 bool Outline::Contains(const Renderer& renderer) const {
-    return std::any_of(renderers.begin(), renderers.end(), [&](const Ref<Renderer>& r) { return r.Get() == &renderer; });
+    return std::any_of(renderers.begin(), renderers.end(),
+                       [&](const Ref<Renderer>& r) { return r.Get() == &renderer; });
 }
 
 }  // namespace kiln

@@ -92,7 +92,8 @@ void RegisterRenderClasses(ClassRegistry& registry) {
     registry.Register<CameraBrain>();
     registry.Register<ImpulseSource>();
     registry.Register<ImpulseListener>();
-    registry.RegisterHandler(ImpulseSource::StaticClassName, "GenerateImpulse", &ImpulseSource::GenerateImpulse);
+    registry.RegisterHandler(ImpulseSource::StaticClassName, "GenerateImpulse",
+                             &ImpulseSource::GenerateImpulse);
 }
 
 }  // namespace kiln

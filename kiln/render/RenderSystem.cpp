@@ -23,7 +23,9 @@ namespace kiln {
 namespace {
 
 /// Meshes whose shape (not only their extent) depends on the size are built per size.
-bool BuiltPerSize(MeshKind k) { return k == MeshKind::Brick || k == MeshKind::Capsule; }
+bool BuiltPerSize(MeshKind k) {
+    return k == MeshKind::Brick || k == MeshKind::Capsule;
+}
 
 MeshKey KeyOf(const MeshRenderer& m) {
     MeshKey key{m.mesh, {0, 0, 0}};
@@ -68,16 +70,22 @@ struct ParticleBatchId {
     friend bool operator==(const ParticleBatchId&, const ParticleBatchId&) = default;
 };
 
-float ViewDepth(const Mat4& view, const Mat4& model) { return (view * model[3]).z; }
+float ViewDepth(const Mat4& view, const Mat4& model) {
+    return (view * model[3]).z;
+}
 
 /// Shadows lie this far above their ground, so thin pads on it (stack pads) don't cover them.
 constexpr float ShadowLift = 0.06f;
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& w) : world(w) { world.AddSystem(*this); }
+RenderSystem::RenderSystem(World& w) : world(w) {
+    world.AddSystem(*this);
+}
 
-RenderSystem::~RenderSystem() { world.RemoveSystem(*this); }
+RenderSystem::~RenderSystem() {
+    world.RemoveSystem(*this);
+}
 
 int RenderSystem::SortingLayerIndex(std::string_view name) const {
     for (std::size_t i = 0; i < sortingLayers.size(); ++i)
@@ -120,9 +128,11 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
         int layer = SortingLayerIndex(r->sortingLayerName);
         if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
             const Material* mat = m->DrawnMaterial();
-            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1}, mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
+            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1},
+                              mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
             bool transparent = mat && mat->blend == BlendMode::Transparent;
-            BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0, transparent ? m->sortingOrder : 0};
+            BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0,
+                       transparent ? m->sortingOrder : 0};
             auto& index = transparent ? transparentIndex : opaqueIndex;
             auto& batches = transparent ? pass.transparent : pass.opaque;
             auto [it, made] = index.try_emplace(id, batches.size());
@@ -168,7 +178,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
             q.sprite = sprite;
             q.flipX = s->flipX;
             q.flipY = s->flipY;
-            quads.push_back({layer, s->sortingOrder, ViewDepth(pass.view, q.world), s->InstanceId(), std::move(q)});
+            quads.push_back(
+                {layer, s->sortingOrder, ViewDepth(pass.view, q.world), s->InstanceId(), std::move(q)});
         } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
             if (t->text.empty()) continue;
             WorldQuadItem q;
@@ -178,30 +189,37 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
             q.text = t->text;
             q.fontSize = t->fontSize;
             q.anchor = t->anchor;
-            quads.push_back({layer, t->sortingOrder, ViewDepth(pass.view, q.world), t->InstanceId(), std::move(q)});
+            quads.push_back(
+                {layer, t->sortingOrder, ViewDepth(pass.view, q.world), t->InstanceId(), std::move(q)});
         }
     }
 
     // See-through things draw farthest first, within a batch and between batches.
     const Mat4& view = pass.view;
     for (MeshBatch& b : pass.transparent)
-        std::stable_sort(b.instances.begin(), b.instances.end(), [&](const MeshInstance& x, const MeshInstance& y) {
-            return ViewDepth(view, x.model) > ViewDepth(view, y.model);
-        });
-    auto farthest = [&](const MeshBatch& b) { return b.instances.empty() ? 0.0f : ViewDepth(view, b.instances.front().model); };
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](const MeshBatch& x, const MeshBatch& y) {
-        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
-        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-        return farthest(x) > farthest(y);
-    });
+        std::stable_sort(b.instances.begin(), b.instances.end(),
+                         [&](const MeshInstance& x, const MeshInstance& y) {
+                             return ViewDepth(view, x.model) > ViewDepth(view, y.model);
+                         });
+    auto farthest = [&](const MeshBatch& b) {
+        return b.instances.empty() ? 0.0f : ViewDepth(view, b.instances.front().model);
+    };
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                     [&](const MeshBatch& x, const MeshBatch& y) {
+                         if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+                         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+                         return farthest(x) > farthest(y);
+                     });
     for (ParticleBatch& b : pass.particles)
-        std::stable_sort(b.particles.begin(), b.particles.end(), [&](const ParticleInstance& x, const ParticleInstance& y) {
-            return (view * Vec4(x.position, 1)).z > (view * Vec4(y.position, 1)).z;
-        });
-    std::stable_sort(pass.particles.begin(), pass.particles.end(), [](const ParticleBatch& x, const ParticleBatch& y) {
-        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
-        return x.sortingOrder < y.sortingOrder;
-    });
+        std::stable_sort(b.particles.begin(), b.particles.end(),
+                         [&](const ParticleInstance& x, const ParticleInstance& y) {
+                             return (view * Vec4(x.position, 1)).z > (view * Vec4(y.position, 1)).z;
+                         });
+    std::stable_sort(pass.particles.begin(), pass.particles.end(),
+                     [](const ParticleBatch& x, const ParticleBatch& y) {
+                         if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+                         return x.sortingOrder < y.sortingOrder;
+                     });
     std::stable_sort(quads.begin(), quads.end(), [](const QuadSort& x, const QuadSort& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
@@ -222,7 +240,8 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
             // Only meshes have a rim to draw; sprites and texts in the set are skipped.
             if (!m || !m->IsActiveAndEnabled() || !camera.SeesLayer(m->Owner().Layer())) continue;
             MeshKey key = KeyOf(*m);
-            auto b = std::find_if(draw.batches.begin(), draw.batches.end(), [&](const MeshBatch& x) { return x.mesh == key; });
+            auto b = std::find_if(draw.batches.begin(), draw.batches.end(),
+                                  [&](const MeshBatch& x) { return x.mesh == key; });
             if (b == draw.batches.end()) {
                 MeshBatch fresh;
                 fresh.mesh = key;
@@ -260,7 +279,8 @@ std::vector<ShadowBlob> RenderSystem::ShadowsSeenBy(const Camera& camera) const 
         b.opacity = std::min(s->opacity, 1.0f) * fade;
         found.push_back({height, b});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Lifted& a, const Lifted& b) { return a.height < b.height; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Lifted& a, const Lifted& b) { return a.height < b.height; });
     std::vector<ShadowBlob> out;
     out.reserve(found.size());
     for (Lifted& l : found) out.push_back(l.blob);

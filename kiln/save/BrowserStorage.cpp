@@ -12,7 +12,8 @@ namespace kiln {
 
 // Called from the page when a copy to IndexedDB has failed.
 extern "C" EMSCRIPTEN_KEEPALIVE void kiln_browser_storage_failed(const char* why) {
-    Log::Error("The save folder could not be stored in the browser's IndexedDB: {}", why ? why : "unknown error");
+    Log::Error("The save folder could not be stored in the browser's IndexedDB: {}",
+               why ? why : "unknown error");
 }
 
 void PersistBrowserStorage() {

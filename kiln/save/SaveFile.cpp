@@ -65,8 +65,8 @@ void RemoveStaleTemporaries(const fs::path& file) {
         if (fs::remove(it->path(), removeError))
             Log::Info("Removed '{}', left by a run that stopped while saving", it->path().string());
         else if (removeError)
-            Log::Warning("Can't remove '{}', left by a run that stopped while saving: {}", it->path().string(),
-                         removeError.message());
+            Log::Warning("Can't remove '{}', left by a run that stopped while saving: {}",
+                         it->path().string(), removeError.message());
     }
 }
 
@@ -96,9 +96,10 @@ SaveFile SaveFile::Open(std::filesystem::path file) {
     }
     if (auto deep = FindNestingBeyond(read.text, maxNesting)) {
         TextPosition at = PositionOf(read.text, *deep);
-        save.KeepAside(fmt::format("nests deeper than {} levels of arrays and objects (at line {}, column {})",
-                                   maxNesting, at.line, at.column),
-                       "using the defaults");
+        save.KeepAside(
+            fmt::format("nests deeper than {} levels of arrays and objects (at line {}, column {})",
+                        maxNesting, at.line, at.column),
+            "using the defaults");
         return save;
     }
     try {

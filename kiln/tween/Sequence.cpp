@@ -38,7 +38,8 @@ struct SequenceState {
             }
             for (Tween& t : s.tweens) {
                 const double local = elapsed - stepStart;
-                const float fraction = t.Duration() <= 0 ? 1.0f : static_cast<float>(std::min(1.0, local / t.Duration()));
+                const float fraction =
+                    t.Duration() <= 0 ? 1.0f : static_cast<float>(std::min(1.0, local / t.Duration()));
                 if (!t.Apply(fraction)) return false;
             }
             stepStart += s.duration;
@@ -123,12 +124,22 @@ void Sequence::Kill() {
         state->phase = SequenceState::Phase::Killed;
 }
 
-float Sequence::Duration() const { return state->Duration(); }
-bool Sequence::IsPlaying() const { return state->phase == SequenceState::Phase::Playing; }
-bool Sequence::IsComplete() const { return state->phase == SequenceState::Phase::Complete; }
-bool Sequence::IsKilled() const { return state->phase == SequenceState::Phase::Killed; }
+float Sequence::Duration() const {
+    return state->Duration();
+}
+bool Sequence::IsPlaying() const {
+    return state->phase == SequenceState::Phase::Playing;
+}
+bool Sequence::IsComplete() const {
+    return state->phase == SequenceState::Phase::Complete;
+}
+bool Sequence::IsKilled() const {
+    return state->phase == SequenceState::Phase::Killed;
+}
 
-bool Sequence::CompletionAwaiter::await_ready() const { return state->phase != SequenceState::Phase::Playing; }
+bool Sequence::CompletionAwaiter::await_ready() const {
+    return state->phase != SequenceState::Phase::Playing;
+}
 
 void Sequence::CompletionAwaiter::await_suspend(Routine::Handle waiter) const {
     RoutineState& s = *waiter.promise().state;

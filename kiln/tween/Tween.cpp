@@ -6,7 +6,11 @@
 namespace kiln {
 
 Tween::Tween(Kind k, Transform& t, Vec3 e, float d)
-    : kind(k), target(&t), end(e), endRotation(Euler(e)), duration(std::isfinite(d) ? std::max(d, 0.0f) : 0.0f) {}
+    : kind(k),
+      target(&t),
+      end(e),
+      endRotation(Euler(e)),
+      duration(std::isfinite(d) ? std::max(d, 0.0f) : 0.0f) {}
 
 bool Tween::Begin() {
     Transform* t = target.Get();

@@ -17,7 +17,9 @@ void Button::Reflect(FieldVisitor& v) {
     v.Field("disabledColor", disabledColor);
 }
 
-void Button::Awake() { GetWorld().Service<UiSystem>(); }
+void Button::Awake() {
+    GetWorld().Service<UiSystem>();
+}
 
 void Button::Click() {
     if (interactable && IsActiveAndEnabled()) onClick.Invoke();

@@ -55,9 +55,13 @@ Rect Canvas::LocalRect() const {
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
-Vec2 Canvas::LocalToScreen(Vec2 local) const { return PixelRect().Center() + local * ScaleFactor(); }
+Vec2 Canvas::LocalToScreen(Vec2 local) const {
+    return PixelRect().Center() + local * ScaleFactor();
+}
 
-Vec2 Canvas::ScreenToLocal(Vec2 screen) const { return (screen - PixelRect().Center()) / ScaleFactor(); }
+Vec2 Canvas::ScreenToLocal(Vec2 screen) const {
+    return (screen - PixelRect().Center()) / ScaleFactor();
+}
 
 void Canvas::Place() {
     Transform& t = GetTransform();

@@ -12,6 +12,8 @@ void Graphic::Reflect(FieldVisitor& v) {
     v.Field("raycastTarget", raycastTarget);
 }
 
-Canvas* Graphic::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+    return Owner().GetComponentInParent<Canvas>();
+}
 
 }  // namespace kiln

@@ -6,7 +6,9 @@
 namespace kiln {
 namespace {
 
-UiPoint At(const Rect& r, Vec2 p) { return {p, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}}; }
+UiPoint At(const Rect& r, Vec2 p) {
+    return {p, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}};
+}
 
 void Quad(std::vector<UiPoint>& out, const Rect& r, Vec2 lo, Vec2 hi) {
     UiPoint a = At(r, lo), b = At(r, {hi.x, lo.y}), c = At(r, hi), d = At(r, {lo.x, hi.y});
@@ -38,13 +40,15 @@ std::vector<UiPoint> ImageTriangles(const Rect& r, const Image& image) {
         case FillMethod::Horizontal: {
             bool fromRight = image.fillOrigin == FillOrigin::Right;
             float w = r.width * f;
-            Quad(out, r, {fromRight ? r.x + r.width - w : r.x, r.y}, {fromRight ? r.x + r.width : r.x + w, r.y + r.height});
+            Quad(out, r, {fromRight ? r.x + r.width - w : r.x, r.y},
+                 {fromRight ? r.x + r.width : r.x + w, r.y + r.height});
             break;
         }
         case FillMethod::Vertical: {
             bool fromTop = image.fillOrigin == FillOrigin::Top;
             float h = r.height * f;
-            Quad(out, r, {r.x, fromTop ? r.y + r.height - h : r.y}, {r.x + r.width, fromTop ? r.y + r.height : r.y + h});
+            Quad(out, r, {r.x, fromTop ? r.y + r.height - h : r.y},
+                 {r.x + r.width, fromTop ? r.y + r.height : r.y + h});
             break;
         }
         case FillMethod::Radial360: {
@@ -69,11 +73,13 @@ std::vector<UiPoint> ImageTriangles(const Rect& r, const Image& image) {
                     if (t > 0 && t < 1) cuts.push_back(a);
                 }
             }
-            std::sort(cuts.begin() + 1, cuts.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+            std::sort(cuts.begin() + 1, cuts.end(),
+                      [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
             cuts.push_back(start + sweep);
             UiPoint centre = At(r, r.Center());
             for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-                out.insert(out.end(), {centre, At(r, RayToEdge(r, cuts[i])), At(r, RayToEdge(r, cuts[i + 1]))});
+                out.insert(out.end(),
+                           {centre, At(r, RayToEdge(r, cuts[i])), At(r, RayToEdge(r, cuts[i + 1]))});
             break;
         }
     }

@@ -63,12 +63,15 @@ Rect LayoutRect(const Graphic& g) {
     return layout ? layout->LocalRect() : Rect{};
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void Collect(const SceneObject& o, std::vector<Graphic*>& out) {
     if (!o.ActiveInHierarchy()) return;
     for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed())
+            out.push_back(g);
     for (const auto& child : o.Children()) Collect(*child, out);
 }
 
@@ -99,7 +102,8 @@ std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindAll<Canvas>())
         if (RootCanvas(c->Owner()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 
@@ -151,7 +155,8 @@ void UiSystem::OnInput() {
             }
         }
         if (f.up) {
-            auto p = std::find_if(presses.begin(), presses.end(), [&](const Press& x) { return x.finger == f.index; });
+            auto p = std::find_if(presses.begin(), presses.end(),
+                                  [&](const Press& x) { return x.finger == f.index; });
             if (p == presses.end()) continue;
             Ref<Button> pressed = p->button;
             presses.erase(p);

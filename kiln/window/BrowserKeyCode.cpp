@@ -6,7 +6,9 @@
 namespace kiln {
 namespace {
 
-Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
+Key Offset(Key first, int by) {
+    return static_cast<Key>(static_cast<int>(first) + by);
+}
 
 // A code made of `prefix` and one character in [low, high], as the key that far from `first`.
 bool Ranged(std::string_view code, std::string_view prefix, char low, char high, Key first, Key& out) {

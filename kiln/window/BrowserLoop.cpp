@@ -3,10 +3,10 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
-#include "kiln/window/BrowserWindow.h"
 #include "kiln/platform/Vibration.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/BrowserWindow.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

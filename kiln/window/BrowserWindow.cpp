@@ -2,9 +2,9 @@
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
-#include "kiln/window/BrowserKeyCode.h"
 #include "kiln/platform/Screen.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/BrowserKeyCode.h"
 
 #include <emscripten/html5.h>
 
@@ -94,7 +94,9 @@ struct BrowserWindow::Impl {
 
 namespace {
 
-BrowserWindow::Impl& Of(void* userData) { return *static_cast<BrowserWindow::Impl*>(userData); }
+BrowserWindow::Impl& Of(void* userData) {
+    return *static_cast<BrowserWindow::Impl*>(userData);
+}
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
     // Events of a hidden page are not the player's.
@@ -106,7 +108,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         Of(userData).queued.push_back(TouchEvent{phase, static_cast<std::int64_t>(t.identifier),
-                                                 static_cast<double>(t.targetX), static_cast<double>(t.targetY)});
+                                                 static_cast<double>(t.targetX),
+                                                 static_cast<double>(t.targetY)});
     }
     // Handled: the browser neither scrolls nor zooms the page, nor makes mouse events of it.
     return EM_TRUE;
@@ -114,8 +117,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
     if (Of(userData).paused) return EM_FALSE;
-    MouseEvent::Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? MouseEvent::Phase::Down
-                              : type == EMSCRIPTEN_EVENT_MOUSEUP   ? MouseEvent::Phase::Up
+    MouseEvent::Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN    ? MouseEvent::Phase::Down
+                              : type == EMSCRIPTEN_EVENT_MOUSEUP    ? MouseEvent::Phase::Up
                               : type == EMSCRIPTEN_EVENT_MOUSELEAVE ? MouseEvent::Phase::Leave
                                                                     : MouseEvent::Phase::Move;
     // The browser numbers buttons left 0, middle 1, right 2; the game left 0, right 1, middle 2.
@@ -129,7 +132,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
     Key key = KeyOfBrowserCode(e->code);
     // Keys the game has no use for stay the browser's (F5 reloads, F11 goes fullscreen, F12
     // opens its tools); the others don't scroll the page.
-    if (key == Key::None || key == Key::F5 || key == Key::F11 || key == Key::F12 || Of(userData).paused) return EM_FALSE;
+    if (key == Key::None || key == Key::F5 || key == Key::F11 || key == Key::F12 || Of(userData).paused)
+        return EM_FALSE;
     Of(userData).queued.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN});
     return EM_TRUE;
 }
@@ -221,12 +225,20 @@ void BrowserWindow::Poll(Input& input) {
     g.queued.clear();
 }
 
-bool BrowserWindow::Paused() const { return impl->paused; }
+bool BrowserWindow::Paused() const {
+    return impl->paused;
+}
 
-bool BrowserWindow::TakeResumed() { return std::exchange(impl->resumed, false); }
+bool BrowserWindow::TakeResumed() {
+    return std::exchange(impl->resumed, false);
+}
 
-int BrowserWindow::DrawableWidth() const { return impl->pixelsW; }
+int BrowserWindow::DrawableWidth() const {
+    return impl->pixelsW;
+}
 
-int BrowserWindow::DrawableHeight() const { return impl->pixelsH; }
+int BrowserWindow::DrawableHeight() const {
+    return impl->pixelsH;
+}
 
 }  // namespace kiln

@@ -3,8 +3,8 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/window/SystemWindowSize.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/SystemWindowSize.h"
 
 #include <SDL.h>
 
@@ -12,9 +12,12 @@ namespace kiln {
 namespace {
 
 Key KeyOf(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
         case SDL_SCANCODE_0: return Key::Num0;
         case SDL_SCANCODE_LEFT: return Key::Left;
@@ -115,11 +118,11 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowSettings& setting
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                settings.height, flags);
+    g.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height, flags);
     if (!g.window) {
-        error = std::string("SDL can't open a ") + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
-                " window: " + SDL_GetError();
+        error = std::string("SDL can't open a ") + std::to_string(settings.width) + " x " +
+                std::to_string(settings.height) + " window: " + SDL_GetError();
         return nullptr;
     }
     g.context = SDL_GL_CreateContext(g.window);
@@ -153,7 +156,9 @@ void Window::WaitWhilePaused(Input& input, const std::function<bool()>& stopRequ
     g.RefreshSizes();
 }
 
-bool Window::Paused() const { return impl->paused; }
+bool Window::Paused() const {
+    return impl->paused;
+}
 
 void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
     Impl& g = *this;
@@ -164,9 +169,7 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
                              e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
     if (g.paused && deviceEvent) return;
     switch (e.type) {
-        case SDL_QUIT:
-            g.world->RequestQuit();
-            break;
+        case SDL_QUIT: g.world->RequestQuit(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: g.world->RequestQuit(); break;
@@ -196,7 +199,8 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
         }
         case SDL_MOUSEMOTION:
             // Touches also arrive as mouse events; they are fingers already.
-            if (e.motion.which != SDL_TOUCH_MOUSEID) input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.SetMousePosition(g.ToScreen(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -210,22 +214,32 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Screen& screen = g.world->Service<Screen>();
-            Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()), (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
+            Vec2 at{e.tfinger.x * static_cast<float>(screen.Width()),
+                    (1.0f - e.tfinger.y) * static_cast<float>(screen.Height())};
             auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) input.TouchDown(id, at);
-            else if (e.type == SDL_FINGERMOTION) input.TouchMove(id, at);
-            else input.TouchUp(id, at);
+            if (e.type == SDL_FINGERDOWN)
+                input.TouchDown(id, at);
+            else if (e.type == SDL_FINGERMOTION)
+                input.TouchMove(id, at);
+            else
+                input.TouchUp(id, at);
             break;
         }
         default: break;
     }
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(impl->window);
+}
 
-int Window::DrawableWidth() const { return impl->pixelsW; }
+int Window::DrawableWidth() const {
+    return impl->pixelsW;
+}
 
-int Window::DrawableHeight() const { return impl->pixelsH; }
+int Window::DrawableHeight() const {
+    return impl->pixelsH;
+}
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -236,7 +250,9 @@ void Window::SetFullscreen(bool on) {
     impl->RefreshSizes();
 }
 
-bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::Fullscreen() const {
+    return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 std::string Window::VideoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();

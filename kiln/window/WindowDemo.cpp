@@ -8,7 +8,6 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/input/Input.h"
-#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/DebugLines.h"
 #include "kiln/render/Light.h"
@@ -22,6 +21,7 @@
 #include "kiln/ui/Image.h"
 #include "kiln/ui/RectLayout.h"
 #include "kiln/ui/Text.h"
+#include "kiln/window/WindowLoop.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +44,8 @@ struct Materials {
     }
 };
 
-MeshRenderer& AddMesh(World& world, MeshKind kind, Vec3 size, Vec3 position, const std::shared_ptr<Material>& material) {
+MeshRenderer& AddMesh(World& world, MeshKind kind, Vec3 size, Vec3 position,
+                      const std::shared_ptr<Material>& material) {
     SceneObject& o = world.CreateObject("Mesh");
     o.GetTransform().SetPosition(position);
     MeshRenderer& m = o.AddComponent<MeshRenderer>();
@@ -90,12 +91,18 @@ int main(int argc, char** argv) {
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) options.frames = std::atoi(argv[++i]);
-        else if (a == "--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
-        else if (a == "--bricks" && i + 1 < argc) bricks = std::atoi(argv[++i]);
-        else if (a == "--angle" && i + 1 < argc) angle = std::strtof(argv[++i], nullptr);
-        else if (a == "--height" && i + 1 < argc) height = std::strtof(argv[++i], nullptr);
-        else if (a == "--stats") stats = true;
+        if (a == "--frames" && i + 1 < argc)
+            options.frames = std::atoi(argv[++i]);
+        else if (a == "--screenshot" && i + 1 < argc)
+            options.screenshot = argv[++i];
+        else if (a == "--bricks" && i + 1 < argc)
+            bricks = std::atoi(argv[++i]);
+        else if (a == "--angle" && i + 1 < argc)
+            angle = std::strtof(argv[++i], nullptr);
+        else if (a == "--height" && i + 1 < argc)
+            height = std::strtof(argv[++i], nullptr);
+        else if (a == "--stats")
+            stats = true;
         else {
             kiln::Log::Error("kiln_window_demo: unknown argument '{}'", a);
             return 2;
@@ -120,18 +127,24 @@ int main(int argc, char** argv) {
     sun.AddComponent<Light>();
 
     AddMesh(world, MeshKind::Ground, {40, 1, 40}, {0, 0, 0}, materials.Make({0.45f, 0.7f, 0.35f, 1}));
-    const Color colours[] = {{0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.4f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}};
+    const Color colours[] = {
+        {0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.4f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}};
     auto brickMaterial = materials.Make({1, 1, 1, 1});
     for (int i = 0; i < bricks; ++i) {
         int column = i % 50, layer = i / 50;
         Vec3 size = (i % 3 == 0) ? Vec3(1, 0.4f, 0.5f) : Vec3(1, 0.4f, 1);
-        MeshRenderer& m = AddMesh(world, MeshKind::Brick, size, {float(column % 10) * 1.1f - 5, 0.2f + 0.4f * float(layer), float(column / 10) * 1.1f - 3}, brickMaterial);
+        MeshRenderer& m = AddMesh(
+            world, MeshKind::Brick, size,
+            {float(column % 10) * 1.1f - 5, 0.2f + 0.4f * float(layer), float(column / 10) * 1.1f - 3},
+            brickMaterial);
         m.GetMaterial().color = colours[i % 4];
     }
     AddMesh(world, MeshKind::Cylinder, {1, 2, 1}, {-7, 1, 4}, materials.Make({0.8f, 0.5f, 0.3f, 1}));
-    AddMesh(world, MeshKind::Capsule, {0.8f, 1.8f, 0.8f}, {7, 0.9f, 4}, materials.Make({0.9f, 0.6f, 0.7f, 1}));
+    AddMesh(world, MeshKind::Capsule, {0.8f, 1.8f, 0.8f}, {7, 0.9f, 4},
+            materials.Make({0.9f, 0.6f, 0.7f, 1}));
     AddMesh(world, MeshKind::Sphere, {1, 1, 1}, {7, 0.5f, -4}, materials.Make({0.7f, 0.7f, 0.8f, 1}));
-    MeshRenderer& ghost = AddMesh(world, MeshKind::Brick, {2, 0.8f, 2}, {-7, 0.4f, -4}, materials.Make({0.4f, 0.7f, 1, 0.35f}, BlendMode::Transparent));
+    MeshRenderer& ghost = AddMesh(world, MeshKind::Brick, {2, 0.8f, 2}, {-7, 0.4f, -4},
+                                  materials.Make({0.4f, 0.7f, 1, 0.35f}, BlendMode::Transparent));
     world.CreateObject("Blueprint").AddComponent<Outline>().AddRenderer(ghost);
 
     SceneObject& sign = world.CreateObject("Sign");
@@ -148,12 +161,14 @@ int main(int argc, char** argv) {
     SceneObject& canvasObject = world.CreateObject("Canvas");
     canvasObject.AddComponent<Canvas>();
     Transform& canvas = canvasObject.GetTransform();
-    Text& title = AddUi(world, canvas, {0.5f, 1}, {0.5f, 1}, {1000, 160}, {0, -120}).Owner().AddComponent<Text>();
+    Text& title =
+        AddUi(world, canvas, {0.5f, 1}, {0.5f, 1}, {1000, 160}, {0, -120}).Owner().AddComponent<Text>();
     title.text = "Brickworks";
     title.fontSize = 110;
     RectLayout& bar = AddUi(world, canvas, {0, 0}, {1, 0}, {-120, 50}, {0, 80});
     bar.Owner().AddComponent<Image>().color = {0, 0, 0, 0.4f};
-    Image& fill = AddUi(world, bar.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).Owner().AddComponent<Image>();
+    Image& fill =
+        AddUi(world, bar.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).Owner().AddComponent<Image>();
     fill.color = {1, 0.8f, 0.1f, 1};
     fill.type = ImageType::Filled;
     fill.fillAmount = 0.6f;
@@ -161,7 +176,8 @@ int main(int argc, char** argv) {
     buttonRect.Owner().AddComponent<Image>().color = {0.2f, 0.6f, 0.3f, 1};
     Button& button = buttonRect.Owner().AddComponent<Button>();
     button.onClick.AddListener(Delegate<void()>::Function([] { kiln::Log::Info("Button clicked"); }));
-    Text& label = AddUi(world, buttonRect.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).Owner().AddComponent<Text>();
+    Text& label =
+        AddUi(world, buttonRect.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).Owner().AddComponent<Text>();
     label.text = "Play";
     label.fontSize = 60;
     RectLayout& joystick = AddUi(world, canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, 400});
@@ -169,7 +185,9 @@ int main(int argc, char** argv) {
     rim.radius = 150;
     rim.thickness = 14;
     rim.color = {1, 1, 1, 0.8f};
-    Disc& knob = AddUi(world, joystick.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 40}).Owner().AddComponent<Disc>();
+    Disc& knob = AddUi(world, joystick.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 40})
+                     .Owner()
+                     .AddComponent<Disc>();
     knob.radius = 60;
     knob.color = {1, 1, 1, 0.9f};
 

@@ -6,9 +6,9 @@
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/window/Window.h"
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/Window.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +24,8 @@ bool HasDisplay() {
 
 int RunWindowed(World& world, const WindowOptions& options) {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(world, {options.width, options.height, options.fullscreen, options.title}, error);
+    std::unique_ptr<Window> window =
+        Window::Open(world, {options.width, options.height, options.fullscreen, options.title}, error);
     if (!window) {
         Log::Error("No window: {}", error);
         return static_cast<int>(WindowExit::NoWindow);
@@ -36,8 +37,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
         Log::Error("No renderer: {}", error);
         return static_cast<int>(WindowExit::NoRenderer);
     }
-    Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(), window->VideoDriver(),
-              backend->Description());
+    Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(),
+              window->VideoDriver(), backend->Description());
 
     Audio& audio = world.Service<Audio>();
     if (options.sound) {
@@ -88,7 +89,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
         if (lastFrame) break;
         if (!options.fixedStep) {
             int fps = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : 60;
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps)));
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(
+                                                      std::chrono::duration<double>(1.0 / fps)));
         }
     }
 

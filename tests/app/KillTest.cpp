@@ -48,7 +48,7 @@ struct Run {
             int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            const char* argv[] = {binary.c_str(), "--headless", "--frames", "40",      "--content-dir",
+            const char* argv[] = {binary.c_str(),  "--headless", "--frames",      "40",   "--content-dir",
                                   content.c_str(), "--save-dir", saveDir.c_str(), nullptr};
             ::execv(binary.c_str(), const_cast<char* const*>(argv));
             ::_exit(127);
@@ -140,16 +140,18 @@ int main(int argc, char** argv) {
         }
         if (lost + torn + keptAside > 0) break;
     }
-    std::printf("%d kills around a save made %.1f ms after start: %d before it, %d during it (its temporary "
-                "file left), %d after it; %d torn, %d lost, %d kept aside; at most %zu temporary files at once\n",
-                before + during + after, saveAt * 1000, before, during, after, torn, lost, keptAside,
-                mostTemporaries);
+    std::printf(
+        "%d kills around a save made %.1f ms after start: %d before it, %d during it (its temporary "
+        "file left), %d after it; %d torn, %d lost, %d kept aside; at most %zu temporary files at once\n",
+        before + during + after, saveAt * 1000, before, during, after, torn, lost, keptAside,
+        mostTemporaries);
     if (lost + torn + keptAside > 0) return Fail("the save file did not survive a kill");
     // Each start removes what an interrupted save left, so they never pile up.
     if (mostTemporaries > 1) return Fail("temporary files of interrupted saves piled up");
     if (run.Complete() != 0 || !Leftovers(work, ".tmp-").empty() || ReadBytes(save) != expected)
         return Fail("a clean run after the kills did not leave just the save file");
-    if (during == 0 || before == 0 || after == 0) return Fail("the kills did not land on every side of the save");
+    if (during == 0 || before == 0 || after == 0)
+        return Fail("the kills did not land on every side of the save");
     fs::remove_all(work);
     return 0;
 }

@@ -15,9 +15,9 @@ inline void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-4f, const char
     Vec3 gap = glm::abs(actual - expected);
     // Written as "not within" so that a NaN on any axis fails too.
     if (!(gap.x <= eps && gap.y <= eps && gap.z <= eps))
-        ADD_FAILURE_AT(file, line)
-            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << eps << " of ("
-            << expected.x << ", " << expected.y << ", " << expected.z << ")";
+        ADD_FAILURE_AT(file, line) << "(" << actual.x << ", " << actual.y << ", " << actual.z
+                                   << ") is not within " << eps << " of (" << expected.x << ", " << expected.y
+                                   << ", " << expected.z << ")";
 }
 
 }  // namespace kiln

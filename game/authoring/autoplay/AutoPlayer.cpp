@@ -219,7 +219,8 @@ void AutoPlayer::PlanPaint(const LevelSight& sight, MachineColor& gate) {
     const kiln::Vec3 player = sight.Player()->GetTransform().Position();
     const float side = gate.SideOf(player) >= 0 ? 1.0f : -1.0f;
     const kiln::Vec3 forward = t.Forward();
-    const kiln::Vec2 ahead = glm::normalize(kiln::Vec2(forward.x, forward.z) + kiln::Vec2(1e-6f, 0)) * GateApproach;
+    const kiln::Vec2 ahead =
+        glm::normalize(kiln::Vec2(forward.x, forward.z) + kiln::Vec2(1e-6f, 0)) * GateApproach;
     const kiln::Vec2 middle(t.Position().x, t.Position().z);
     const kiln::Vec2 half{0.5f, 0.5f};
     const kiln::Vec2 start = middle + ahead * side, end = middle - ahead * side;
@@ -280,7 +281,8 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     for (MachineInventory* source : sight.Sources()) {
         const int ready = Useful(source->Items(), demands, nullptr);
         Brick* future = sight.FutureBrick(*source);
-        const bool later = (future && Useful({future}, demands, nullptr) > 0) || chain.WillMake(*source, demands);
+        const bool later =
+            (future && Useful({future}, demands, nullptr) > 0) || chain.WillMake(*source, demands);
         if (ready == 0 && !later) continue;
         const WalkGrid::Area area = sight.PickUpArea(*source);
         const float score = area.DistanceTo(at) + (ready > 0 ? 0.0f : 8.0f);
@@ -300,7 +302,9 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     // so wait where the level started rather than in a queue's way.
     waitAway = false;
     for (Customer* customer : level->Owner().GetComponentsInChildren<Customer>())
-        if (customer->IsActiveAndEnabled() && Distance(at, kiln::Vec2(customer->GetTransform().Position().x, customer->GetTransform().Position().z)) < QueueReach)
+        if (customer->IsActiveAndEnabled() &&
+            Distance(at, kiln::Vec2(customer->GetTransform().Position().x,
+                                    customer->GetTransform().Position().z)) < QueueReach)
             waitAway = true;
     targetArea = {home - kiln::Vec2(HomeMargin), home + kiln::Vec2(HomeMargin)};
 }
@@ -310,7 +314,8 @@ bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
     std::optional<std::vector<kiln::Vec2>> found =
         sight.BuildGrid(CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
     // Boxed in by a queue of customers (standing between them and their desk): walk through.
-    if (!found) found = sight.BuildGrid(CellSize, Clearance, throughGates, false).FindPath(sight.PlayerAt(), area);
+    if (!found)
+        found = sight.BuildGrid(CellSize, Clearance, throughGates, false).FindPath(sight.PlayerAt(), area);
     if (!found) return false;
     path = std::move(*found);
     corner = 0;
@@ -360,9 +365,7 @@ void AutoPlayer::Play(const LevelSight& sight) {
     if (task == Task::None || (task == Task::Wait && now >= nextPlan)) Plan(sight);
 
     switch (task) {
-        case Task::None:
-            Steer(kiln::Vec2(0));
-            return;
+        case Task::None: Steer(kiln::Vec2(0)); return;
         case Task::Wait:
             if (!waitAway || Walk(sight) != Walked::Walking) Steer(kiln::Vec2(0));
             return;
@@ -373,8 +376,9 @@ void AutoPlayer::Play(const LevelSight& sight) {
                 task = Task::None;
                 return;
             }
-            const bool machine = std::any_of(demands.begin(), demands.end(),
-                                             [&](const Demand& d) { return d.receiver == receiver && d.machine; });
+            const bool machine = std::any_of(demands.begin(), demands.end(), [&](const Demand& d) {
+                return d.receiver == receiver && d.machine;
+            });
             if (machine && !GivesWantedFirst(sight.Carried()->Items(), demands, receiver)) {
                 task = Task::None;  // walk off before it is handed a useless brick
                 return;

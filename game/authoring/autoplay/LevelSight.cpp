@@ -89,7 +89,8 @@ WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float marg
     return {middle - half, middle + half};
 }
 
-WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates, bool aroundCustomers) const {
+WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates,
+                               bool aroundCustomers) const {
     std::vector<kiln::Collider*> solids;
     std::optional<kiln::Bounds> ground;
     for (kiln::Collider* c : level.GetComponentsInChildren<kiln::Collider>()) {
@@ -124,6 +125,7 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
             }
     if (!throughGates)
         for (MachineColor* gate : gates)
-            if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner())) grid.Block(*volume, radius + clearance);
+            if (std::optional<kiln::Bounds> volume = TriggerBounds(gate->Owner()))
+                grid.Block(*volume, radius + clearance);
     return grid;
 }

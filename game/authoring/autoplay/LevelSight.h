@@ -46,7 +46,8 @@ public:
     /// Colour gates are in the way too (walking through one repaints what the player
     /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
     /// they move and give way, so a walker boxed in by a queue may walk through them.
-    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false, bool aroundCustomers = true) const;
+    WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false,
+                       bool aroundCustomers = true) const;
 
     /// The level's colour gates, in level order.
     const std::vector<MachineColor*>& Gates() const { return gates; }

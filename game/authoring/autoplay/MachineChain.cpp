@@ -56,8 +56,7 @@ std::optional<BrickKind> MachineChain::Step::Product(const BrickKind& in, const 
         return BrickKind{size, in.color, fab->IsSpecial()};
     };
     switch (kind) {
-        case Kind::Chop:
-            return resized({in.size.x, in.size.y, in.size.z * ChopDepthFactor});
+        case Kind::Chop: return resized({in.size.x, in.size.y, in.size.z * ChopDepthFactor});
         case Kind::Flat:
             return resized({in.size.x, in.size.y * MachineConverterFlat::HeightFactor, in.size.z});
         case Kind::Special: {
@@ -66,8 +65,7 @@ std::optional<BrickKind> MachineChain::Step::Product(const BrickKind& in, const 
             if (!fab || in.special) return std::nullopt;
             return BrickKind{fab->BrickSize(), special->OutputColor(), fab->IsSpecial()};
         }
-        case Kind::Paint:
-            return BrickKind{in.size, gate->color->color, in.special};
+        case Kind::Paint: return BrickKind{in.size, gate->color->color, in.special};
     }
     return std::nullopt;
 }
@@ -124,7 +122,8 @@ void MachineChain::AddDemands(const std::vector<Brick*>& carried, std::vector<De
                 int held = 0;
                 if (step.kind == Step::Kind::Special) {
                     // Any brick counts towards the batch, whatever it is.
-                    held = intake->Count() + static_cast<const MachineConverterSpecial*>(step.machine)->BrickCount();
+                    held = intake->Count() +
+                           static_cast<const MachineConverterSpecial*>(step.machine)->BrickCount();
                 } else {
                     for (Brick* b : intake->Items())
                         if (wantsInput(BrickKind::Of(*b))) ++held;

@@ -39,15 +39,16 @@ struct Demand {
 /// One demand per order line of a stack that counts `lines` down (customers' counters,
 /// constructs), each wanting bricks of its line; the bricks already flying to the stack are
 /// taken off the lines in order.
-inline void AddLineDemands(const std::vector<OrderPtr>& lines, Inventory<Brick>& stack, std::vector<Demand>& out) {
+inline void AddLineDemands(const std::vector<OrderPtr>& lines, Inventory<Brick>& stack,
+                           std::vector<Demand>& out) {
     int flying = stack.Count() - stack.StackCount();
     for (const OrderPtr& line : lines) {
         if (!line || line->amount <= 0) continue;
         const int taken = std::min(flying, line->amount);
         flying -= taken;
         if (line->amount - taken <= 0) continue;
-        out.push_back({&stack, line->amount - taken, [line](const BrickKind& k) { return k.Matches(*line); }, nullptr,
-                       nullptr});
+        out.push_back({&stack, line->amount - taken, [line](const BrickKind& k) { return k.Matches(*line); },
+                       nullptr, nullptr});
     }
 }
 

@@ -82,8 +82,8 @@ private:
     int resolution;
 };
 
-inline AnimationCurveExtensions::PointSlopes AnimationCurveExtensions::GetPointSlopes(const kiln::AnimationCurve& curve,
-                                                                                      int resolution) {
+inline AnimationCurveExtensions::PointSlopes AnimationCurveExtensions::GetPointSlopes(
+    const kiln::AnimationCurve& curve, int resolution) {
     return {curve, resolution};
 }
 

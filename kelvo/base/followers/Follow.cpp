@@ -8,7 +8,8 @@ namespace Kelvo::Base {
 
 void Follow::SetCapacity(int value) {
     if (value < 1 || value > RingSize) {
-        kiln::Log::Error("Follow on '{}': Capacity {} is outside 1..{}; it stays {}", Name(), value, RingSize, capacity);
+        kiln::Log::Error("Follow on '{}': Capacity {} is outside 1..{}; it stays {}", Name(), value, RingSize,
+                         capacity);
         return;
     }
     capacity = value;

@@ -2,8 +2,8 @@
 
 #include "kiln/core/SceneObject.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 
 namespace kiln::detail {
@@ -58,28 +58,18 @@ std::string ExpectedText(const FieldType& t) {
                 names += (i == 0 ? "" : i + 1 == t.enumCount ? " or " : ", ") + Quoted(t.enumNames[i]);
             return fmt::format("{} ({})", t.typeName, names);
         }
-        case FieldKind::Vec2:
-            return "vector2 [x, y]";
-        case FieldKind::Vec3:
-            return "vector3 [x, y, z]";
-        case FieldKind::Vec4:
-            return "vector4 [x, y, z, w]";
-        case FieldKind::Quat:
-            return "rotation (Euler degrees [x, y, z] or {\"x\", \"y\", \"z\", \"w\"})";
-        case FieldKind::Color:
-            return "colour ([r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\")";
+        case FieldKind::Vec2: return "vector2 [x, y]";
+        case FieldKind::Vec3: return "vector3 [x, y, z]";
+        case FieldKind::Vec4: return "vector4 [x, y, z, w]";
+        case FieldKind::Quat: return "rotation (Euler degrees [x, y, z] or {\"x\", \"y\", \"z\", \"w\"})";
+        case FieldKind::Color: return "colour ([r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\")";
         case FieldKind::Ref:
             return fmt::format("{} (\"#id\", \"file.json#id\", \"file.json\" or null)", t.typeName);
-        case FieldKind::List:
-            return fmt::format("{} (an array)", t.typeName);
-        case FieldKind::Array:
-            return fmt::format("{} (an array)", t.typeName);
-        case FieldKind::Record:
-            return "record (an object)";
-        case FieldKind::Event:
-            return "event responses (an array of {\"target\", \"method\"})";
-        default:
-            return t.typeName;
+        case FieldKind::List: return fmt::format("{} (an array)", t.typeName);
+        case FieldKind::Array: return fmt::format("{} (an array)", t.typeName);
+        case FieldKind::Record: return "record (an object)";
+        case FieldKind::Event: return "event responses (an array of {\"target\", \"method\"})";
+        default: return t.typeName;
     }
 }
 
@@ -203,12 +193,9 @@ bool FieldReader::ReadValue(const Json& j, void* p, const FieldType& t, const st
                 }
             return Expected(t, j, path);
         }
-        case FieldKind::Vec2:
-            return ReadNumbers(j, &static_cast<Vec2*>(p)->x, 2, t, path);
-        case FieldKind::Vec3:
-            return ReadNumbers(j, &static_cast<Vec3*>(p)->x, 3, t, path);
-        case FieldKind::Vec4:
-            return ReadNumbers(j, &static_cast<Vec4*>(p)->x, 4, t, path);
+        case FieldKind::Vec2: return ReadNumbers(j, &static_cast<Vec2*>(p)->x, 2, t, path);
+        case FieldKind::Vec3: return ReadNumbers(j, &static_cast<Vec3*>(p)->x, 3, t, path);
+        case FieldKind::Vec4: return ReadNumbers(j, &static_cast<Vec4*>(p)->x, 4, t, path);
         case FieldKind::Quat: {
             Quat& q = *static_cast<Quat*>(p);
             if (j.is_array()) {
@@ -273,8 +260,7 @@ bool FieldReader::ReadValue(const Json& j, void* p, const FieldType& t, const st
             t.reflect(p, recorder);
             return ReadMembers(j, fields, "this record", path, {});
         }
-        case FieldKind::Event:
-            return ReadEvent(j, p, t, path);
+        case FieldKind::Event: return ReadEvent(j, p, t, path);
     }
     return Expected(t, j, path);
 }

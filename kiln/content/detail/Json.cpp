@@ -33,16 +33,15 @@ JsonParse ParseJson(const std::string& text) {
     JsonParse result;
     if (auto deep = FindNestingBeyond(text, maxContentNesting)) {
         TextPosition at = PositionOf(text, *deep);
-        result.message = fmt::format("nested deeper than {} levels of arrays and objects at line {}, column {}",
-                                     maxContentNesting, at.line, at.column);
+        result.message =
+            fmt::format("nested deeper than {} levels of arrays and objects at line {}, column {}",
+                        maxContentNesting, at.line, at.column);
         return result;
     }
     std::vector<Level> levels;
     auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start:
-                levels.emplace_back();
-                break;
+            case Json::parse_event_t::object_start: levels.emplace_back(); break;
             case Json::parse_event_t::array_start:
                 levels.emplace_back();
                 levels.back().array = true;
@@ -61,9 +60,7 @@ JsonParse ParseJson(const std::string& text) {
                 levels.pop_back();
                 NextElement(levels);
                 break;
-            case Json::parse_event_t::value:
-                NextElement(levels);
-                break;
+            case Json::parse_event_t::value: NextElement(levels); break;
         }
         return true;
     };
@@ -75,7 +72,8 @@ JsonParse ParseJson(const std::string& text) {
         std::string what = e.what();
         std::string detail = what;
         if (auto found = what.find("parse error"); found != std::string::npos)
-            if (auto colon = what.find(": ", found); colon != std::string::npos) detail = what.substr(colon + 2);
+            if (auto colon = what.find(": ", found); colon != std::string::npos)
+                detail = what.substr(colon + 2);
         result.path.clear();
         result.message = fmt::format("malformed JSON at line {}, column {}: {}", at.line, at.column, detail);
         return result;
@@ -94,24 +92,18 @@ JsonParse ParseJson(const std::string& text) {
 
 std::string Describe(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return v.get<bool>() ? "true" : "false";
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             const std::string& s = v.get_ref<const std::string&>();
             return "string " + Quoted(s.size() > 40 ? s.substr(0, 37) + "..." : s);
         }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "number " + v.dump();
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::array:
-            return fmt::format("an array of {}", v.size());
-        default:
-            return "an unreadable value";
+        case Json::value_t::number_float: return "number " + v.dump();
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return fmt::format("an array of {}", v.size());
+        default: return "an unreadable value";
     }
 }
 

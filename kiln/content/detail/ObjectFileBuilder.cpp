@@ -6,8 +6,8 @@
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 
 namespace kiln::detail {
 namespace {
@@ -326,8 +326,7 @@ void ObjectFileBuilder::ReadTransform(const Json& t, SceneObject& object, const 
             float uniform = 1;
             if (it.value().is_number()) {
                 if (reader.ReadFloat(it.value(), uniform, at)) tr.SetLocalScale(Vec3(uniform));
-            }
-            else if (reader.ReadValue(it.value(), &s, FieldTypeOf<Vec3>::Get(), at))
+            } else if (reader.ReadValue(it.value(), &s, FieldTypeOf<Vec3>::Get(), at))
                 tr.SetLocalScale(s);
         } else {
             errors.Add(

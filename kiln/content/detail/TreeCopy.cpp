@@ -20,13 +20,10 @@ bool HoldsRefs(const FieldType& t) {
     switch (t.kind) {
         case FieldKind::Ref:
         case FieldKind::Event:
-        case FieldKind::Record:
-            return true;
+        case FieldKind::Record: return true;
         case FieldKind::List:
-        case FieldKind::Array:
-            return HoldsRefs(*t.element);
-        default:
-            return false;
+        case FieldKind::Array: return HoldsRefs(*t.element);
+        default: return false;
     }
 }
 
@@ -269,8 +266,7 @@ void TreeCopy::RemapInPlace(void* value, const FieldType& t, std::size_t depth) 
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

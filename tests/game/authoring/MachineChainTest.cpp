@@ -47,7 +47,8 @@ protected:
     }
 
     /// The demand of `intake` that wants bricks like `brick`, if any.
-    static const Demand* Wanting(const std::vector<Demand>& demands, const MachineInventory* intake, const Brick& brick) {
+    static const Demand* Wanting(const std::vector<Demand>& demands, const MachineInventory* intake,
+                                 const Brick& brick) {
         auto d = std::find_if(demands.begin(), demands.end(), [&](const Demand& x) {
             return x.receiver == intake && x.Wants(BrickKind::Of(brick));
         });

@@ -172,7 +172,8 @@ TEST_F(LevelOneOverlays, TheJoystickAppearsWhereTheFingerTouchesDownAndGoesWhenI
     // A press that starts on a button (the sound switch, top right) is not a joystick.
     const kiln::Screen& screen = world->Service<kiln::Screen>();
     const float px = ui->Canvas()->ScaleFactor();
-    const Vec2 onButton{static_cast<float>(screen.Width()) - 150 * px, static_cast<float>(screen.Height()) - 75 * px};
+    const Vec2 onButton{static_cast<float>(screen.Width()) - 150 * px,
+                        static_cast<float>(screen.Height()) - 75 * px};
     in.TouchDown(4, onButton);
     Frames(1);
     EXPECT_FALSE(drawn(rim));

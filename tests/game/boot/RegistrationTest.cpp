@@ -14,12 +14,14 @@ namespace {
 
 bool Lists(std::string_view name) {
     auto defined = game::DefinedClasses();
-    return std::any_of(defined.begin(), defined.end(), [&](const game::DefinedClass& c) { return c.name == name; });
+    return std::any_of(defined.begin(), defined.end(),
+                       [&](const game::DefinedClass& c) { return c.name == name; });
 }
 
 TEST(Registration, EveryClassTheCodeDefinesIsRegistered) {
     // The list read from the sources holds classes of every layer, and nothing from comments.
-    for (const char* name : {"Transform", "Animator", "RagdollController", "ActivateOnKeypress", "Producer", "Main"})
+    for (const char* name :
+         {"Transform", "Animator", "RagdollController", "ActivateOnKeypress", "Producer", "Main"})
         EXPECT_TRUE(Lists(name)) << name;
     EXPECT_FALSE(Lists("Class"));
     EXPECT_EQ(std::count_if(game::DefinedClasses().begin(), game::DefinedClasses().end(),

@@ -9,9 +9,9 @@
 #include "game/player/Player.h"
 #include "kelvo/base/camera/CameraSystem.h"
 #include "kiln/content/Instantiate.h"
-#include "kiln/window/WindowLoop.h"
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/ImageFile.h"
+#include "kiln/window/WindowLoop.h"
 
 namespace looktest {
 
@@ -32,7 +32,8 @@ protected:
         if (HasFatalFailure()) return;
         auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
         ASSERT_NE(cameras, nullptr);
-        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i) Frames(1);
+        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i)
+            Frames(1);
         ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
         ASSERT_FALSE(Blending());
     }

@@ -13,8 +13,8 @@
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/World.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <tuple>

@@ -155,7 +155,8 @@ TEST_F(HandOver, ABrickSevenUnitsAwayFliesHalfASecondAndLandsOnItsPose) {
     Frames(15);  // a quarter second: half-way, half-turned, half-grown
     EXPECT_NEAR(carried[0]->GetTransform().Position().x, 3.5f, 1e-3f);
     EXPECT_NEAR(carried[0]->GetTransform().LocalScale().x, 0.75f, 1e-3f);
-    EXPECT_NEAR(kiln::AngleBetween(carried[0]->GetTransform().Rotation(), kiln::Euler(0, 20, 0)), 0.0f, 0.05f);
+    EXPECT_NEAR(kiln::AngleBetween(carried[0]->GetTransform().Rotation(), kiln::Euler(0, 20, 0)), 0.0f,
+                0.05f);
     double landed = -1;
     for (int i = 0; i < 60 && landed < 0; ++i) {
         Frames(1);
@@ -216,6 +217,8 @@ TEST_P(HandOverCut, NothingMovesTheBrickAfterwardsAndGivingGoesOn) {
         EXPECT_EQ(in.StackCount(), 0);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Ways, HandOverCut, ::testing::Values(Cut::ArrivalCancelled, Cut::BrickDestroyed, Cut::ReceiverDestroyed));
+INSTANTIATE_TEST_SUITE_P(Ways, HandOverCut,
+                         ::testing::Values(Cut::ArrivalCancelled, Cut::BrickDestroyed,
+                                           Cut::ReceiverDestroyed));
 
 }  // namespace

@@ -19,8 +19,8 @@ using kiln::Vec3;
 /// One report of a finger to the handler and what the joystick asset should hear from it.
 struct Report {
     enum Kind { Down, Update, Up } kind;
-    Vec2 dragPixels;                ///< current − touch-down position, pixels
-    std::optional<Vec3> expected;   ///< the value written, none when nothing is written
+    Vec2 dragPixels;  ///< current − touch-down position, pixels
+    std::optional<Vec3> expected;  ///< the value written, none when nothing is written
 };
 struct Case {
     const char* name;
@@ -35,8 +35,8 @@ protected:
         handler->deadzone = 20;
         handler->max = 100;
         handler->input = kiln::Ref<Kelvo::Base::Vector3Value>(asset.get());
-        asset->AddListener(Kelvo::Base::Vector3Value::Callback::Lambda(static_cast<const void*>(this), 1,
-                                                                        [this](Vec3 v) { heard.push_back(v); }));
+        asset->AddListener(Kelvo::Base::Vector3Value::Callback::Lambda(
+            static_cast<const void*>(this), 1, [this](Vec3 v) { heard.push_back(v); }));
     }
     kiln::World world;
     std::shared_ptr<Kelvo::Base::Vector3Value> asset = std::make_shared<Kelvo::Base::Vector3Value>();

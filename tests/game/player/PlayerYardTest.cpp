@@ -27,7 +27,8 @@ protected:
         LevelGenerator& generator = Generator();
         int index = -1;
         for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "Player Yard") index = static_cast<int>(i);
+            if (generator.levels[i] && generator.levels[i]->Name() == "Player Yard")
+                index = static_cast<int>(i);
         ASSERT_GE(index, 0) << "the level list holds the player yard";
         End(false);
         WriteSavedLevel(index + 1);
@@ -117,7 +118,8 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
         std::vector<Brick*> before = inventory->Items();
         std::vector<Brick*> settledBefore = input->Items();
         Frames(1);
-        if (player->CurrentMoveState() == Player::MoveState::Idle && idleSince < 0) idleSince = player->MoveStateChangedTime();
+        if (player->CurrentMoveState() == Player::MoveState::Idle && idleSince < 0)
+            idleSince = player->MoveStateChangedTime();
         if (sensor->Enabled()) {
             EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
             EXPECT_GE(Now(), idleSince + Player::SensorDelay - 1e-9);
@@ -126,13 +128,15 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
         ASSERT_LE(before.size() - after.size(), 1u) << "at most one brick leaves per frame";
         if (after.size() < before.size()) {
             Brick* gone = before.back();
-            EXPECT_EQ(std::find(after.begin(), after.end(), gone), after.end()) << "the top brick leaves first";
+            EXPECT_EQ(std::find(after.begin(), after.end(), gone), after.end())
+                << "the top brick leaves first";
             EXPECT_TRUE(gone->GetTransform().IsChildOf(input->GetTransform()));
             leaves.push_back({Now(), world->GetClock().FrameCount(), gone, gone->GetTransform().Position(),
                               input->GetWantedPosition(*gone).position});
         }
         for (Brick* b : input->Items())
-            if (std::find(settledBefore.begin(), settledBefore.end(), b) == settledBefore.end()) landed.emplace_back(b, Now());
+            if (std::find(settledBefore.begin(), settledBefore.end(), b) == settledBefore.end())
+                landed.emplace_back(b, Now());
     }
     ASSERT_EQ(static_cast<int>(leaves.size()), carried);
     ASSERT_EQ(static_cast<int>(landed.size()), carried);
@@ -156,13 +160,16 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
         const double flight = glm::distance(l.from, l.to) / 14.0;
         EXPECT_GE(it->second - l.time, flight - 1e-6);
         EXPECT_LT(it->second - l.time, flight + Step + 1e-6);
-        EXPECT_LT(glm::distance(l.brick->GetTransform().Position(), input->GetWantedPosition(*l.brick).position), 1e-4f);
+        EXPECT_LT(
+            glm::distance(l.brick->GetTransform().Position(), input->GetWantedPosition(*l.brick).position),
+            1e-4f);
         EXPECT_NEAR(l.brick->GetTransform().LossyScale().x, 1.0f, 1e-5f);
     }
 
     // Walking over the drop-off touches its bricks but takes none: it is an input stack.
     const Vec3 beyond = dropOff + Vec3(-3, 0, 0);
-    WalkToward(beyond, [&] { return glm::length(Vec3(beyond.x - PlayerAt().x, 0, beyond.z - PlayerAt().z)) < 0.3f; });
+    WalkToward(beyond,
+               [&] { return glm::length(Vec3(beyond.x - PlayerAt().x, 0, beyond.z - PlayerAt().z)) < 0.3f; });
     EXPECT_EQ(inventory->StackCount(), 0);
     EXPECT_EQ(input->StackCount(), carried);
 }
@@ -174,7 +181,9 @@ TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
     Frames(300);
     ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 2; }));
     const Vec3 dropOff = input->GetTransform().Position();
-    ASSERT_TRUE(WalkToward(dropOff, [&] { return glm::length(Vec3(dropOff.x - PlayerAt().x, 0, dropOff.z - PlayerAt().z)) < 1.6f; }));
+    ASSERT_TRUE(WalkToward(dropOff, [&] {
+        return glm::length(Vec3(dropOff.x - PlayerAt().x, 0, dropOff.z - PlayerAt().z)) < 1.6f;
+    }));
     for (int i = 0; i < 600 && inventory->StackCount() > 0; ++i) Frames(1);
     Frames(60);
     ASSERT_GE(input->StackCount(), 2);
@@ -186,7 +195,7 @@ TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
     for (Brick* b : input->Items()) {
         const std::uint64_t id = b->InstanceId();
         EXPECT_EQ(trace.StoryOf(id), (std::vector<std::string>{"brick_made", "landed", "picked_up", "landed",
-                                                                "handed_over", "landed"}))
+                                                               "handed_over", "landed"}))
             << "brick " << id;
         std::vector<nlohmann::ordered_json> lines;
         for (const auto& e : trace.events)

@@ -30,8 +30,7 @@ protected:
     /// The stack `holds` puts on `o`, if any.
     static Inventory<Brick>* Put(kiln::SceneObject& o, Holds holds) {
         switch (holds) {
-            case Holds::Nothing:
-                return nullptr;
+            case Holds::Nothing: return nullptr;
             case Holds::Input:
             case Holds::Output: {
                 auto& m = o.AddComponent<MachineInventory>();
@@ -39,10 +38,8 @@ protected:
                                                : MachineInventory::InventoryType::Output;
                 return &m;
             }
-            case Holds::Counter:
-                return &o.AddComponent<CustomerInventory>();
-            case Holds::Construct:
-                return &o.AddComponent<ConstructInventory>();
+            case Holds::Counter: return &o.AddComponent<CustomerInventory>();
+            case Holds::Construct: return &o.AddComponent<ConstructInventory>();
             case Holds::DisabledConstruct: {
                 auto& c = o.AddComponent<ConstructInventory>();
                 c.SetEnabled(false);

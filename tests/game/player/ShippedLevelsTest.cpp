@@ -20,7 +20,9 @@ namespace {
 
 using kiln::Vec3;
 
-Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 class ShippedLevels : public spinetest::GameRun {
 protected:
@@ -108,7 +110,8 @@ TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
                 Frames(10);
                 WalkTo(away, 0.3f, 90);
                 int taken = 0;
-                for (Brick* b : inventory->Items()) taken += std::find(full.begin(), full.end(), b) != full.end();
+                for (Brick* b : inventory->Items())
+                    taken += std::find(full.begin(), full.end(), b) != full.end();
                 EXPECT_GT(taken, 0) << "walking into a full stack takes bricks";
                 auto madeSince = [&] {
                     for (Brick* b : out->Items())
@@ -146,8 +149,10 @@ TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackTo
             for (int f = 0; f < 360; ++f) {
                 Frames(1);
                 const Vec3 at = PlayerAt();
-                ASSERT_LE(std::abs(at.x - bounds.center.x), bounds.extents.x) << "direction " << i << " frame " << f;
-                ASSERT_LE(std::abs(at.z - bounds.center.z), bounds.extents.z) << "direction " << i << " frame " << f;
+                ASSERT_LE(std::abs(at.x - bounds.center.x), bounds.extents.x)
+                    << "direction " << i << " frame " << f;
+                ASSERT_LE(std::abs(at.z - bounds.center.z), bounds.extents.z)
+                    << "direction " << i << " frame " << f;
                 ASSERT_GT(at.y, bounds.center.y - bounds.extents.y) << "direction " << i << " frame " << f;
             }
             joystick->SetValue(Vec3(0));
@@ -159,7 +164,8 @@ TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackTo
         const Vec3 outside = bounds.center + Vec3(bounds.extents.x + 6, 0, 0);
         player->Character()->Warp(Vec3(outside.x, start.y, outside.z));
         const int warnings = log.Count(kiln::LogLevel::Warning, "back to the start point");
-        EXPECT_TRUE(RunUntil([&] { return log.Count(kiln::LogLevel::Warning, "back to the start point") > warnings; }, 300));
+        EXPECT_TRUE(RunUntil(
+            [&] { return log.Count(kiln::LogLevel::Warning, "back to the start point") > warnings; }, 300));
         // (It woke on the ground; it stands a skin width above it.)
         EXPECT_LT(glm::length(Flat(PlayerAt() - start)), 1e-3f);
         EXPECT_NEAR(PlayerAt().y, start.y, 0.05f);

@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/boot/Boot.h"
 #include "game/events/OrderChanged.h"
 #include "game/events/SpecialOrderChanged.h"
 #include "game/spine/GameState.h"
 #include "game/spine/LevelGenerator.h"
-#include "game/boot/Boot.h"
 #include "game/spine/SaveData100.h"
 #include "game/spine/Variables.h"
 #include "kiln/content/ClassRegistry.h"
@@ -52,8 +52,10 @@ TEST(VariablesTest, TheCatalogueFieldTakesABrickCatalogueOnly) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/Catalogue.json") << R"({ "asset": "BrickDB", "fields": {} })";
     std::ofstream(dir / "data/Other.json") << R"({ "asset": "TestVariables", "fields": {} })";
-    std::ofstream(dir / "data/Good.json") << R"({ "asset": "Variables", "fields": { "brickDB": "data/Catalogue.json" } })";
-    std::ofstream(dir / "data/Wrong.json") << R"({ "asset": "Variables", "fields": { "brickDB": "data/Other.json" } })";
+    std::ofstream(dir / "data/Good.json")
+        << R"({ "asset": "Variables", "fields": { "brickDB": "data/Catalogue.json" } })";
+    std::ofstream(dir / "data/Wrong.json")
+        << R"({ "asset": "Variables", "fields": { "brickDB": "data/Other.json" } })";
     kiln::LogCapture log;
     kiln::World world(1);
     kiln::ClassRegistry registry;
@@ -63,7 +65,8 @@ TEST(VariablesTest, TheCatalogueFieldTakesABrickCatalogueOnly) {
         std::vector<kiln::ContentError> errors = store.ValidateAll();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].file, "data/Wrong.json");
-        EXPECT_NE(errors[0].Text().find("brickDB: expected reference to BrickDB"), std::string::npos) << errors[0].Text();
+        EXPECT_NE(errors[0].Text().find("brickDB: expected reference to BrickDB"), std::string::npos)
+            << errors[0].Text();
         Variables* good = store.Asset<Variables>("data/Good.json");
         ASSERT_NE(good, nullptr);
         EXPECT_EQ(good->brickDB.Get(), store.Asset<BrickDB>("data/Catalogue.json"));

@@ -29,7 +29,8 @@ TEST_F(FollowTest, AnswersPointsBackAlongTheTrail) {
     const struct {
         float distance;
         Vec3 expected;
-    } cases[] = {{0, {1, 2, 0}}, {-3, {1, 2, 0}}, {1, {1, 1, 0}}, {2.5f, {0.5f, 0, 0}}, {3, {0, 0, 0}}, {10, {0, 0, 0}}};
+    } cases[] = {{0, {1, 2, 0}},       {-3, {1, 2, 0}}, {1, {1, 1, 0}},
+                 {2.5f, {0.5f, 0, 0}}, {3, {0, 0, 0}},  {10, {0, 0, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         ExpectNear(follow.GetPositionFromEnd(c.distance), c.expected, 1e-5f);
@@ -88,7 +89,8 @@ protected:
         return u;
     }
     kiln::World world;
-    std::shared_ptr<Kelvo::Base::PositionAndRotationValue> pose = std::make_shared<Kelvo::Base::PositionAndRotationValue>();
+    std::shared_ptr<Kelvo::Base::PositionAndRotationValue> pose =
+        std::make_shared<Kelvo::Base::PositionAndRotationValue>();
 };
 
 TEST_F(UpdaterTest, TheEventKindMovesOnEverySetAlsoWhenDisabled) {
@@ -121,7 +123,8 @@ TEST_F(UpdaterTest, TheLateFrameKindAppliesEveryFrameAndThePhysicsKindEveryStep)
 }
 
 TEST_F(UpdaterTest, ThePlayerFollowerTakesThePositionOnlyNeverTheRotation) {
-    auto& u = Updater<PlayerPositionUpdater>(Kelvo::Base::PositionAndRotationUpdaterBase::UpdateType::EventUpdate);
+    auto& u =
+        Updater<PlayerPositionUpdater>(Kelvo::Base::PositionAndRotationUpdaterBase::UpdateType::EventUpdate);
     pose->SetValue(PositionAndRotation({1, 2, 3}, kiln::Euler(0, 90, 0)));
     EXPECT_EQ(u.GetTransform().Position(), Vec3(1, 2, 3));
     EXPECT_EQ(u.GetTransform().Rotation(), kiln::QuatIdentity);

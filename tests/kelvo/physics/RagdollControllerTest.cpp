@@ -24,7 +24,8 @@ protected:
 TEST_F(Ragdoll, PartsAreTheCollidersWhoseObjectHasABody) {
     SceneObject& root = Character();
     auto& ragdoll = root.AddComponent<RagdollController>();
-    EXPECT_EQ(root.GetComponents<Animator>().size(), 1u) << "adding the controller adds the animator it needs";
+    EXPECT_EQ(root.GetComponents<Animator>().size(), 1u)
+        << "adding the controller adds the animator it needs";
     ASSERT_EQ(ragdoll.Parts().size(), 3u);
     EXPECT_EQ(ragdoll.Parts()[1].body.Get(), root.FindChild("Limb1")->GetComponent<RigidBody>());
     EXPECT_EQ(ragdoll.Parts()[1].collider.Get(), root.FindChild("Limb1")->GetComponent<Collider>());

@@ -2,8 +2,8 @@
 
 #include "kelvo/base/trajectory/BallisticTrajectory.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 

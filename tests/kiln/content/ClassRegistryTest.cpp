@@ -30,8 +30,8 @@ TEST(ClassRegistry, MakesRegisteredClassesByName) {
     EXPECT_EQ(r.Create("Nope"), nullptr);
     EXPECT_EQ(r.BaseOf("Press"), "Machine");
     EXPECT_EQ(r.BaseOf("Machine"), "Component");
-    EXPECT_EQ(r.ClassNames(),
-              (std::vector<std::string>{"Brick", "Cart", "Catalogue", "Hooked", "Press", "Probe", "Wagon", "Wheel"}));
+    EXPECT_EQ(r.ClassNames(), (std::vector<std::string>{"Brick", "Cart", "Catalogue", "Hooked", "Press",
+                                                        "Probe", "Wagon", "Wheel"}));
 }
 
 TEST(ClassRegistry, ASecondClassUnderATakenNameIsRefused) {

@@ -9,10 +9,10 @@
 #include "kiln/core/World.h"
 #include "tests/support/ExpectNear.h"
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 

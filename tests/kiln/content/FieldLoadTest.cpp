@@ -9,7 +9,9 @@
 namespace contenttest {
 namespace {
 
-bool SameRotation(Quat a, Quat b) { return contenttest::SameRotation(a, b, 1e-5f); }
+bool SameRotation(Quat a, Quat b) {
+    return contenttest::SameRotation(a, b, 1e-5f);
+}
 
 class FieldLoad : public ContentTest {};
 

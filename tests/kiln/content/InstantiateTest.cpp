@@ -10,7 +10,9 @@
 namespace contenttest {
 namespace {
 
-bool SameRotation(Quat a, Quat b) { return contenttest::SameRotation(a, b, 1e-4f); }
+bool SameRotation(Quat a, Quat b) {
+    return contenttest::SameRotation(a, b, 1e-4f);
+}
 
 class Copy : public ContentTest {
 protected:

@@ -43,8 +43,10 @@ TEST_F(Required, AFileGetsWhatItDoesNotListAndKeepsWhatItListsAnywhere) {
     SceneObject* source = Open(scratch).Template("templates/carts.json");
     ASSERT_NE(source, nullptr);
     EXPECT_FALSE(store->HasErrors());
-    EXPECT_EQ(ClassesOf(*source->FindChild("Bare")), (std::vector<std::string>{"Transform", "Cart", "Wheel"}));
-    EXPECT_EQ(ClassesOf(*source->FindChild("After")), (std::vector<std::string>{"Transform", "Cart", "Wheel"}));
+    EXPECT_EQ(ClassesOf(*source->FindChild("Bare")),
+              (std::vector<std::string>{"Transform", "Cart", "Wheel"}));
+    EXPECT_EQ(ClassesOf(*source->FindChild("After")),
+              (std::vector<std::string>{"Transform", "Cart", "Wheel"}));
     EXPECT_EQ(source->FindChild("After")->GetComponent<Wheel>()->spokes, 5);
 
     // A copy has the same components, no more, and each cart wakes beside its wheel.

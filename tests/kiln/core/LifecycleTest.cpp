@@ -43,7 +43,8 @@ TEST_F(Lifecycle, HooksSeeTheWholeSubtreeActiveAlready) {
     p.actions["Awake"] = [&] { found.push_back(p.Owner().GetComponentsInChildren<Recorder>().size()); };
     p.actions["OnEnable"] = [&] { found.push_back(c.Owner().ActiveInHierarchy() ? 1 : 0); };
     p.Owner().SetActive(true);
-    EXPECT_EQ(found, (std::vector<std::size_t>{2, 1})) << "the parent and its active child, not the inactive grandchild";
+    EXPECT_EQ(found, (std::vector<std::size_t>{2, 1}))
+        << "the parent and its active child, not the inactive grandchild";
     EXPECT_EQ(Taken(), (Lines{"P:Awake", "P:OnEnable", "C:Awake", "C:OnEnable"}));
 
     // A child switched off by its parent's hook, before its own hooks ran, gets none.
@@ -65,7 +66,8 @@ TEST_F(Lifecycle, AHookRecordingHearsOfEachAwakeAndStartJustBeforeItRuns) {
     Recorder& p = Make("P");
     MakeChild(p, "C");
     Make("Off", false);  // asleep: nothing runs, nothing is heard
-    EXPECT_EQ(Taken(), (Lines{"heard P:Awake", "P:Awake", "P:OnEnable", "heard C:Awake", "C:Awake", "C:OnEnable"}));
+    EXPECT_EQ(Taken(),
+              (Lines{"heard P:Awake", "P:Awake", "P:OnEnable", "heard C:Awake", "C:Awake", "C:OnEnable"}));
     EXPECT_EQ(Only(Frame(), "Start"), (Lines{"heard Before:Start", "Before:Start", "heard P:Start", "P:Start",
                                              "heard C:Start", "C:Start"}));
     world.Service<HookRecording>().running = nullptr;

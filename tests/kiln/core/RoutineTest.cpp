@@ -26,15 +26,9 @@ Routine WaitOnce(Lines* log, World* world, std::string tag, WaitSpec wait, Recor
     (void)token;
     log->push_back(tag + ":begin");
     switch (wait.kind) {
-        case WaitKind::NextFrame:
-            co_await NextFrame();
-            break;
-        case WaitKind::Seconds:
-            co_await WaitSeconds(wait.seconds);
-            break;
-        case WaitKind::PhysicsStep:
-            co_await WaitPhysicsStep();
-            break;
+        case WaitKind::NextFrame: co_await NextFrame(); break;
+        case WaitKind::Seconds: co_await WaitSeconds(wait.seconds); break;
+        case WaitKind::PhysicsStep: co_await WaitPhysicsStep(); break;
         case WaitKind::Condition: {
             auto due = [world, f = wait.untilFrame] { return world->GetClock().FrameCount() >= f; };
             co_await WaitUntil(due);
@@ -58,14 +52,10 @@ enum class Phase { Inline, Physics, Routines, None };
 
 const char* PhaseName(Phase p) {
     switch (p) {
-        case Phase::Inline:
-            return "inline";
-        case Phase::Physics:
-            return "physics";
-        case Phase::Routines:
-            return "routines";
-        case Phase::None:
-            return "none";
+        case Phase::Inline: return "inline";
+        case Phase::Physics: return "physics";
+        case Phase::Routines: return "routines";
+        case Phase::None: return "none";
     }
     return "?";
 }
@@ -251,30 +241,14 @@ TEST_P(RoutineStop, NothingAfterTheWaitRunsAndTheFrameIsFreed) {
     a.actions["LateUpdate"] = [&] {
         a.actions.erase("LateUpdate");
         switch (c.stop) {
-            case StopKind::StopRoutine:
-                a.StopRoutine(handle);
-                break;
-            case StopKind::ComponentStopAll:
-                a.StopAllRoutines();
-                break;
-            case StopKind::ObjectStopAll:
-                a.Owner().StopAllRoutines();
-                break;
-            case StopKind::DeactivateObject:
-                a.Owner().SetActive(false);
-                break;
-            case StopKind::DeactivateParent:
-                parent.Owner().SetActive(false);
-                break;
-            case StopKind::DestroyComponent:
-                world.Destroy(a);
-                break;
-            case StopKind::DestroyObject:
-                world.Destroy(a.Owner());
-                break;
-            case StopKind::DestroyParent:
-                world.Destroy(parent.Owner());
-                break;
+            case StopKind::StopRoutine: a.StopRoutine(handle); break;
+            case StopKind::ComponentStopAll: a.StopAllRoutines(); break;
+            case StopKind::ObjectStopAll: a.Owner().StopAllRoutines(); break;
+            case StopKind::DeactivateObject: a.Owner().SetActive(false); break;
+            case StopKind::DeactivateParent: parent.Owner().SetActive(false); break;
+            case StopKind::DestroyComponent: world.Destroy(a); break;
+            case StopKind::DestroyObject: world.Destroy(a.Owner()); break;
+            case StopKind::DestroyParent: world.Destroy(parent.Owner()); break;
         }
     };
     RunFrames(1);
@@ -366,17 +340,10 @@ TEST_P(AwaitedRoutine, WaiterResumesOnlyWhenTheAwaitedRoutineEnds) {
     RoutineHandle waiter = a->Run(AwaitsHandle(&log, awaited));
     RunFrames(2);
     switch (GetParam()) {
-        case AwaitedEnd::Ends:
-            break;
-        case AwaitedEnd::Stopped:
-            z->StopRoutine(awaited);
-            break;
-        case AwaitedEnd::ComponentDestroyed:
-            world.Destroy(*z);
-            break;
-        case AwaitedEnd::ObjectDeactivated:
-            z->Owner().SetActive(false);
-            break;
+        case AwaitedEnd::Ends: break;
+        case AwaitedEnd::Stopped: z->StopRoutine(awaited); break;
+        case AwaitedEnd::ComponentDestroyed: world.Destroy(*z); break;
+        case AwaitedEnd::ObjectDeactivated: z->Owner().SetActive(false); break;
     }
     RunFrames(60);
     EXPECT_FALSE(awaited.IsRunning());

@@ -21,14 +21,18 @@ protected:
         events = &world.CreateObject("Touch").AddComponent<FingerEvents>();
         auto record = [this](const char* what) {
             return [this, what](Finger& f) {
-                log.push_back(std::string(what) + " " + std::to_string(f.index) + " (" + std::to_string(int(f.screenPosition.x)) +
-                              "," + std::to_string(int(f.screenPosition.y)) + ")");
+                log.push_back(std::string(what) + " " + std::to_string(f.index) + " (" +
+                              std::to_string(int(f.screenPosition.x)) + "," +
+                              std::to_string(int(f.screenPosition.y)) + ")");
                 last = f;
             };
         };
-        events->onFingerDown.AddListener(Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 1, record("Down")));
-        events->onFingerUpdate.AddListener(Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 2, record("Update")));
-        events->onFingerUp.AddListener(Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 3, record("Up")));
+        events->onFingerDown.AddListener(
+            Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 1, record("Down")));
+        events->onFingerUpdate.AddListener(
+            Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 2, record("Update")));
+        events->onFingerUp.AddListener(
+            Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 3, record("Up")));
     }
     std::vector<std::string> Frame() {
         log.clear();
@@ -111,7 +115,8 @@ TEST_F(InputTest, TouchesAreFingersInTheOrderTheyWentDown) {
 
 TEST_F(InputTest, ReportsReachOnlyActiveWantingComponentsAndCodeListeners) {
     int code = 0;
-    input.onFingerDown.AddListener(Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 9, [&](Finger&) { ++code; }));
+    input.onFingerDown.AddListener(
+        Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 9, [&](Finger&) { ++code; }));
     events->SetEnabled(false);
     input.TouchDown(1, {5, 5});
     EXPECT_EQ(Frame(), Lines{});

@@ -99,7 +99,8 @@ TEST_F(BatchingTest, DrawCallsCountedThroughTheRenderStep) {
     NullRenderBackend backend;
     RenderSystem& render = world.Service<RenderSystem>();
     render.SetBackend(&backend);
-    for (int i = 0; i < 1000; ++i) Mesh(MeshKind::Brick, {1, 0.4f, 1}, {float(i % 40), 0, float(i / 40)}, red);
+    for (int i = 0; i < 1000; ++i)
+        Mesh(MeshKind::Brick, {1, 0.4f, 1}, {float(i % 40), 0, float(i / 40)}, red);
     Mesh(MeshKind::Ground, {50, 1, 50}, {0, -0.5f, 0}, red);
     Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, 3}, glass);
     auto sprite = std::make_shared<Sprite>();

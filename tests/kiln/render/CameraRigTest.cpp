@@ -10,9 +10,9 @@
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/CameraRig.h"
 #include "kiln/render/ImpulseListener.h"
-#include "tests/support/ExpectNear.h"
 #include "kiln/render/ImpulseSource.h"
 #include "kiln/render/VirtualCamera.h"
+#include "tests/support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 

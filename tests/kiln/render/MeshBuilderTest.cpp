@@ -20,9 +20,14 @@ Bounds BoundsOf(const MeshData& m) {
 }
 
 TEST(MeshBuilder, EveryMeshIsWoundForCullingWithUnitNormals) {
-    const MeshKey keys[] = {{MeshKind::Box, {}},     {MeshKind::Ground, {}},         {MeshKind::Plane, {}},
-                            {MeshKind::Cylinder, {}}, {MeshKind::Sphere, {}},        {MeshKind::Capsule, {0.8f, 2, 0.8f}},
-                            {MeshKind::Brick, {1, 0.4f, 1}}, {MeshKind::Brick, {1.5f, 1.2f, 0.5f}}};
+    const MeshKey keys[] = {{MeshKind::Box, {}},
+                            {MeshKind::Ground, {}},
+                            {MeshKind::Plane, {}},
+                            {MeshKind::Cylinder, {}},
+                            {MeshKind::Sphere, {}},
+                            {MeshKind::Capsule, {0.8f, 2, 0.8f}},
+                            {MeshKind::Brick, {1, 0.4f, 1}},
+                            {MeshKind::Brick, {1.5f, 1.2f, 0.5f}}};
     for (const MeshKey& key : keys) {
         SCOPED_TRACE(static_cast<int>(key.kind));
         MeshData m = BuildMesh(key);
@@ -32,7 +37,8 @@ TEST(MeshBuilder, EveryMeshIsWoundForCullingWithUnitNormals) {
         for (Vec3 n : m.normals) EXPECT_NEAR(glm::length(n), 1, 1e-4f);
         int wrong = 0;
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-            Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+            Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                 c = m.positions[m.indices[i + 2]];
             Vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             // Seen from outside, counter-clockwise on the screen: the cross product points in.
             wrong += glm::dot(glm::cross(b - a, c - a), n) >= 0;
@@ -58,7 +64,11 @@ TEST(MeshBuilder, BrickStudsFollowTheBoxSize) {
         Vec3 size;
         int studsX, studsZ;
     };
-    const Case cases[] = {{{1, 0.4f, 1}, 2, 2}, {{0.5f, 0.4f, 1}, 1, 2}, {{2, 0.4f, 0.5f}, 4, 1}, {{0.2f, 0.4f, 0.2f}, 1, 1}, {{1.4f, 0.2f, 1.6f}, 3, 3}};
+    const Case cases[] = {{{1, 0.4f, 1}, 2, 2},
+                          {{0.5f, 0.4f, 1}, 1, 2},
+                          {{2, 0.4f, 0.5f}, 4, 1},
+                          {{0.2f, 0.4f, 0.2f}, 1, 1},
+                          {{1.4f, 0.2f, 1.6f}, 3, 3}};
     for (const Case& c : cases) {
         auto [nx, nz] = BrickStuds(c.size);
         EXPECT_EQ(nx, c.studsX);

@@ -180,9 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"TopLevelArray", R"([{"SaveData100": {"level": 5}}])"},
                       DamagedFile{"TopLevelNumber", "5"}, DamagedFile{"TopLevelNull", "null"},
                       DamagedFile{"NumberBeyondDouble", R"({"SaveData100": {"level": -1e400}})"},
-                      DamagedFile{"FourHundredDigits", R"({"SaveData100": {"level": )" + std::string(400, '9') + "}}"},
-                      DamagedFile{"NestedBeyondTheLimit", R"({"SaveData100": )" + std::string(64, '[') +
-                                                              std::string(64, ']') + "}"},
+                      DamagedFile{"FourHundredDigits",
+                                  R"({"SaveData100": {"level": )" + std::string(400, '9') + "}}"},
+                      DamagedFile{"NestedBeyondTheLimit",
+                                  R"({"SaveData100": )" + std::string(64, '[') + std::string(64, ']') + "}"},
                       DamagedFile{"NestedAHundredThousandDeep", std::string(100000, '[')}),
     [](const ::testing::TestParamInfo<DamagedFile>& testCase) { return std::string(testCase.param.what); });
 
@@ -201,13 +202,16 @@ TEST_F(SaveFileTest, DamageWarningSaysWhatWasWrong) {
 
     WriteBytes(file, "{\"a\":\n  " + std::string(SaveFile::maxNesting, '[') + "]]}");
     SaveFile::Open(file);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "nests deeper than 64 levels of arrays and objects (at line 2, column 66)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "nests deeper than 64 levels of arrays and objects (at line 2, column 66)"),
+              1);
 }
 
 TEST_F(SaveFileTest, NestingUpToTheLimitIsKept) {
     // The top object is level 1; brackets inside strings (with escaped quotes and backslashes)
     // don't count.
-    std::string deepest = std::string(SaveFile::maxNesting - 1, '[') + std::string(SaveFile::maxNesting - 1, ']');
+    std::string deepest =
+        std::string(SaveFile::maxNesting - 1, '[') + std::string(SaveFile::maxNesting - 1, ']');
     WriteBytes(file, R"({"deep": )" + deepest + R"(, "text": "\"[[[[{{{{\\", "more": "[[\\"})");
     SaveFile save = SaveFile::Open(file);
     EXPECT_TRUE(save.Has("deep"));

@@ -127,7 +127,8 @@ TEST_P(SequenceKill, StopsTouchingItsTargetAndEndsTheWait) {
     Frames(60);
     EXPECT_FALSE(s.IsComplete());
 }
-INSTANTIATE_TEST_SUITE_P(Ways, SequenceKill, ::testing::Values(KillBy::Kill, KillBy::DestroyTarget, KillBy::DeactivateHost));
+INSTANTIATE_TEST_SUITE_P(Ways, SequenceKill,
+                         ::testing::Values(KillBy::Kill, KillBy::DestroyTarget, KillBy::DeactivateHost));
 
 TEST_F(SequenceTest, PlayOnAnInactiveHostIsRefused) {
     runner->Owner().SetActive(false);

@@ -24,7 +24,8 @@ protected:
         canvas = &world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         button = &MakeImage("Button").Owner().AddComponent<Button>();
-        button->onClick.AddListener(Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { ++clicks; }));
+        button->onClick.AddListener(
+            Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { ++clicks; }));
     }
     Image& MakeImage(std::string name) {
         SceneObject& o = world.CreateObject(std::move(name));
@@ -88,7 +89,8 @@ TEST_F(ButtonTest, LaterSiblingOnTopTakesThePress) {
 TEST_F(ButtonTest, TouchTapsClickAndFingersOnTheUiCanBeSkipped) {
     FingerEvents& joystick = world.CreateObject("Joystick").AddComponent<FingerEvents>();
     int reports = 0;
-    auto count = Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 2, [&](Finger&) { ++reports; });
+    auto count =
+        Delegate<void(Finger&)>::Lambda(static_cast<const void*>(this), 2, [&](Finger&) { ++reports; });
     joystick.onFingerDown.AddListener(count);
     Input& input = world.Service<Input>();
     input.TouchDown(7, {230, 460});

@@ -26,7 +26,8 @@ protected:
         canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
     }
-    RectLayout& Element(SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 position) {
+    RectLayout& Element(SceneObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
+                        Vec2 position) {
         SceneObject& o = world.CreateObject("Element");
         o.GetTransform().SetParent(&parent.GetTransform(), false);
         RectLayout& l = o.AddComponent<RectLayout>();

@@ -82,7 +82,8 @@ protected:
         std::filesystem::create_directories(folder / "templates");
         std::filesystem::create_directories(folder / "data");
         std::ofstream(folder / "templates/panel.json") << PanelTemplate;
-        std::ofstream(folder / "data/red.json") << R"({ "asset": "Material", "fields": { "color": "#ff0000ff" } })";
+        std::ofstream(folder / "data/red.json")
+            << R"({ "asset": "Material", "fields": { "color": "#ff0000ff" } })";
         store = std::make_unique<ContentStore>(world, registry, folder);
     }
     ~UiContentTest() override {
@@ -132,7 +133,8 @@ TEST_F(UiContentTest, AuthoredFieldsAndWiringWork) {
     // A tap on "play" clicks it, and its wired response clicks "next".
     int nextClicks = 0;
     Button* next = panel.FindChild("next")->GetComponent<Button>();
-    next->onClick.AddListener(Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [&] { ++nextClicks; }));
+    next->onClick.AddListener(
+        Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [&] { ++nextClicks; }));
     Input& input = world.Service<Input>();
     input.SetMousePosition({270, 480});
     input.SetMouseButton(0, true);

@@ -13,15 +13,17 @@ struct FillCase {
     FillOrigin origin;
     bool clockwise;
     float amount;
-    float wantShare;   ///< of the rectangle's area
+    float wantShare;  ///< of the rectangle's area
     Vec2 insidePoint;  ///< a point that must be covered
-    Vec2 outsidePoint; ///< and one that must not
+    Vec2 outsidePoint;  ///< and one that must not
 };
 
 bool Covers(const std::vector<UiPoint>& t, Vec2 p) {
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         Vec2 a = t[i].position, b = t[i + 1].position, c = t[i + 2].position;
-        auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        auto side = [](Vec2 u, Vec2 v, Vec2 w) {
+            return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+        };
         float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
         const bool neg = d1 < 0 || d2 < 0 || d3 < 0;
         const bool pos = d1 > 0 || d2 > 0 || d3 > 0;

@@ -10,13 +10,13 @@
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
-#include "kiln/window/WindowLoop.h"
 #include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"
 #include "kiln/render/Light.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/RenderSystem.h"
+#include "kiln/window/WindowLoop.h"
 #include "tests/support/MeshBuilders.h"
 
 namespace kiln {

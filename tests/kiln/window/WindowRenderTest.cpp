@@ -5,7 +5,6 @@
 #include "kiln/core/Transform.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"
 #include "kiln/render/Light.h"
@@ -17,18 +16,19 @@
 #include "kiln/ui/Image.h"
 #include "kiln/ui/RectLayout.h"
 #include "kiln/ui/Text.h"
+#include "kiln/window/WindowLoop.h"
 #include "tests/support/MeshBuilders.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kiln {
@@ -110,7 +110,8 @@ protected:
             PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             PushKeyDown(SDL_SCANCODE_W);
             focusGiver = std::thread([this] {
-                for (int i = 0; i < 500 && !paused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                for (int i = 0; i < 500 && !paused; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
             });
@@ -122,7 +123,9 @@ protected:
     }
 };
 
-int Channel(const ImagePixels& img, int x, int y, int c) { return img.At(x, y)[c]; }
+int Channel(const ImagePixels& img, int x, int y, int c) {
+    return img.At(x, y)[c];
+}
 
 class WindowRenderTest : public ::testing::Test {
 protected:
@@ -131,8 +134,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // Tests run in parallel under ctest: each writes its own file.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        shot = std::filesystem::path(::testing::TempDir()) /
-               ("kiln-window-render-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + ".png");
+        shot =
+            std::filesystem::path(::testing::TempDir()) /
+            ("kiln-window-render-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + ".png");
         std::filesystem::remove(shot);
 
         red->color = {1, 0, 0, 1};
@@ -156,7 +160,9 @@ protected:
         SceneObject& canvasObject = world.CreateObject("Canvas");
         canvasObject.AddComponent<Canvas>();
         Transform& canvas = canvasObject.GetTransform();
-        title = &Ui(canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {800, 240}, {0, -200}).Owner().AddComponent<Text>();
+        title = &Ui(canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {800, 240}, {0, -200})
+                     .Owner()
+                     .AddComponent<Text>();
         title->text = "KILN";
         title->fontSize = 160;
         Image& bar = Ui(canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 0}).Owner().AddComponent<Image>();
@@ -166,17 +172,23 @@ protected:
         RectLayout& buttonRect = Ui(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 120}, {340, 240});
         buttonRect.Owner().AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
         Button& button = buttonRect.Owner().AddComponent<Button>();
-        button.onClick.AddListener(Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { ++clicks; }));
+        button.onClick.AddListener(
+            Delegate<void()>::Lambda(static_cast<const void*>(this), 1, [this] { ++clicks; }));
         // A picture from the content folder: 4 × 4 pixels, red on the left, blue on the right;
         // the sprite takes the right half, centred 100 × 280 pixels from the bottom-left.
         contentFolder = shot.parent_path() / (shot.stem().string() + "-content");
         ImagePixels picture{4, 4, {}};
-        for (int i = 0; i < 16; ++i) picture.rgba.insert(picture.rgba.end(), {std::uint8_t(i % 4 < 2 ? 255 : 0), 0, std::uint8_t(i % 4 < 2 ? 0 : 255), 255});
+        for (int i = 0; i < 16; ++i)
+            picture.rgba.insert(picture.rgba.end(), {std::uint8_t(i % 4 < 2 ? 255 : 0), 0,
+                                                     std::uint8_t(i % 4 < 2 ? 0 : 255), 255});
         std::string error;
         EXPECT_TRUE(WritePng(contentFolder / "ui/halves.png", picture, error)) << error;
         icon->image = "ui/halves.png";
         icon->rect = {2, 0, 2, 4};
-        Ui(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {-340, -400}).Owner().AddComponent<Image>().sprite = icon;
+        Ui(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {-340, -400})
+            .Owner()
+            .AddComponent<Image>()
+            .sprite = icon;
 
         // The button's centre, 440 × 600 from the bottom-left, is 440 × 360 in window points.
         clicker = &world.CreateObject("Clicker").AddComponent<WindowEvents>();
@@ -242,8 +254,8 @@ TEST_F(WindowRenderTest, SceneAndUiLandWhereTheirMathSays) {
         lightSquare &= std::abs(Channel(img, 270, 480, c) - ground[c]) <= 3;
         darkSquare &= std::abs(Channel(img, 270, 480, c) - int(ground[c] * 0.93f + 0.5f)) <= 3;
     }
-    EXPECT_TRUE(lightSquare || darkSquare) << "centre " << Channel(img, 270, 480, 0) << "," << Channel(img, 270, 480, 1) << ","
-                                           << Channel(img, 270, 480, 2);
+    EXPECT_TRUE(lightSquare || darkSquare) << "centre " << Channel(img, 270, 480, 0) << ","
+                                           << Channel(img, 270, 480, 1) << "," << Channel(img, 270, 480, 2);
 
     // The red brick's top, where the camera projects it: right of the centre, since it is at +x.
     Vec3 top = camera->WorldToScreenPoint(brickPosition + Vec3(0, 0.2f, 0));
@@ -256,7 +268,9 @@ TEST_F(WindowRenderTest, SceneAndUiLandWhereTheirMathSays) {
     // The title: white type inside its rectangle (400 × 120 pixels centred 100 below the top),
     // none in the sky just above it.
     int inside = 0, above = 0;
-    auto white = [&](int x, int y) { return Channel(img, x, y, 0) > 200 && Channel(img, x, y, 1) > 200 && Channel(img, x, y, 2) > 200; };
+    auto white = [&](int x, int y) {
+        return Channel(img, x, y, 0) > 200 && Channel(img, x, y, 1) > 200 && Channel(img, x, y, 2) > 200;
+    };
     for (int y = 800; y < 920; ++y)
         for (int x = 70; x < 470; ++x) inside += white(x, y);
     for (int y = 925; y < 960; ++y)
@@ -309,8 +323,8 @@ TEST_F(WindowRenderTest, LosingFocusStopsFramesAndInputUntilItComesBack) {
 
     // The frame that hears of the focus loss ends; then no frame runs until focus is back. D,
     // held when focus went, is let go; W, pressed after, never counts.
-    EXPECT_EQ(probe.notes, (std::vector<std::string>{"update 1", "update 2", "update 3", "update 4 D", "pause",
-                                                     "update 5", "resume", "update 6", "update 7"}));
+    EXPECT_EQ(probe.notes, (std::vector<std::string>{"update 1", "update 2", "update 3", "update 4 D",
+                                                     "pause", "update 5", "resume", "update 6", "update 7"}));
     // Real-time steps: the second without frames is in none of them (a step that held it
     // would be cut to a third of a second).
     for (float step : probe.steps) EXPECT_LT(step, 0.3f);

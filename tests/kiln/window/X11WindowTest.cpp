@@ -5,19 +5,19 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/platform/Screen.h"
-#include "kiln/window/WindowLoop.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/ImageFile.h"
+#include "kiln/window/WindowLoop.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -68,7 +68,8 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        shot = std::filesystem::path(::testing::TempDir()) / ("kiln-x11-" + std::to_string(::getpid()) + ".png");
+        shot =
+            std::filesystem::path(::testing::TempDir()) / ("kiln-x11-" + std::to_string(::getpid()) + ".png");
     }
     void TearDown() override {
         if (server > 0) {

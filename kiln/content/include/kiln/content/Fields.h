@@ -148,10 +148,10 @@ struct IsEvent<Event<A...>> : std::true_type {};
 }  // namespace detail
 
 // The plain kinds are described once, in Fields.cpp, rather than in every unit that reflects.
-#define KILN_PLAIN_FIELD(Type)             \
-    template <>                            \
-    struct FieldTypeOf<Type> {             \
-        static const FieldType& Get();     \
+#define KILN_PLAIN_FIELD(Type)         \
+    template <>                        \
+    struct FieldTypeOf<Type> {         \
+        static const FieldType& Get(); \
     };
 KILN_PLAIN_FIELD(bool)
 KILN_PLAIN_FIELD(std::int32_t)

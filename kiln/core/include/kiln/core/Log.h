@@ -26,9 +26,15 @@ struct LogLine {
 namespace Log {
 
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 /// Formats and writes one line; the formatting itself lives in Log.cpp, once for every caller.
 void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);

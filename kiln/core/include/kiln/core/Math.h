@@ -35,7 +35,9 @@ Quat AngleAxis(float degrees, Vec3 axis);
 
 /// Rotation from Euler angles in degrees: about z first, then x, then y.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 
 /// Euler angles in degrees (each in [0, 360)) that give `q` back through `Euler`.
 Vec3 EulerAngles(Quat q);
@@ -59,7 +61,11 @@ Quat FromToRotation(Vec3 from, Vec3 to);
 /// The rotation matrix of `q` combined with translation and scale (scale applied first).
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 
-inline float Radians(float degrees) { return glm::radians(degrees); }
-inline float Degrees(float radians) { return glm::degrees(radians); }
+inline float Radians(float degrees) {
+    return glm::radians(degrees);
+}
+inline float Degrees(float radians) {
+    return glm::degrees(radians);
+}
 
 }  // namespace kiln

@@ -61,19 +61,23 @@ private:
 
 /// Declares an abstract class's content name and its base: `KILN_ABSTRACT(Machine, Component)`.
 /// `Super` names the base so `Reflect` overrides can call `Super::Reflect(v)`.
-#define KILN_ABSTRACT(Class, Base)                                            \
-public:                                                                       \
-    using Super = Base;                                                       \
-    static constexpr std::string_view StaticClassName = #Class;               \
-    std::string_view ClassName() const override { return StaticClassName; }   \
-                                                                              \
+#define KILN_ABSTRACT(Class, Base)                              \
+public:                                                         \
+    using Super = Base;                                         \
+    static constexpr std::string_view StaticClassName = #Class; \
+    std::string_view ClassName() const override {               \
+        return StaticClassName;                                 \
+    }                                                           \
+                                                                \
 private:
 
 /// The same for a concrete class, which content files and template copies can make:
 /// `KILN_OBJECT(Producer, Machine)`.
-#define KILN_OBJECT(Class, Base)                                                                    \
-    KILN_ABSTRACT(Class, Base)                                                                      \
-public:                                                                                             \
-    std::shared_ptr<::kiln::Object> NewOfSameClass() const override { return std::make_shared<Class>(); } \
-                                                                                                    \
+#define KILN_OBJECT(Class, Base)                                      \
+    KILN_ABSTRACT(Class, Base)                                        \
+public:                                                               \
+    std::shared_ptr<::kiln::Object> NewOfSameClass() const override { \
+        return std::make_shared<Class>();                             \
+    }                                                                 \
+                                                                      \
 private:

@@ -81,7 +81,9 @@ public:
     /// True until the routine has ended or been stopped.
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
-    bool operator==(const RoutineHandle& o) const { return !state.owner_before(o.state) && !o.state.owner_before(state); }
+    bool operator==(const RoutineHandle& o) const {
+        return !state.owner_before(o.state) && !o.state.owner_before(state);
+    }
 
     // Awaiting a handle waits until that routine ends.
     bool await_ready() const { return !IsRunning(); }
@@ -141,8 +143,8 @@ struct RoutineState {
     Routine::Handle coroutine;
     Component* owner = nullptr;
     World* world = nullptr;
-    std::size_t ownerIndex = 0;     ///< position in the owner's list of routines
-    std::uint64_t waitSerial = 0;   ///< grows at every wait; queue entries of older waits are stale
+    std::size_t ownerIndex = 0;  ///< position in the owner's list of routines
+    std::uint64_t waitSerial = 0;  ///< grows at every wait; queue entries of older waits are stale
     bool executing = false;
     bool stopRequested = false;
     bool done = false;

@@ -185,11 +185,11 @@ void RequireComponents(SceneObject& object) {
 /// `KILN_REQUIRES(Animator)`. Adding the component adds those first when the object lacks them
 /// (with what its base class requires), whether it is added in code, by content or by a copy.
 /// Requirements must not form a cycle.
-#define KILN_REQUIRES(...)                                                         \
-protected:                                                                         \
-    void AddRequiredComponents(::kiln::SceneObject& object) const override {       \
-        Super::AddRequiredComponents(object);                                      \
-        ::kiln::RequireComponents<__VA_ARGS__>(object);                            \
-    }                                                                              \
-                                                                                   \
+#define KILN_REQUIRES(...)                                                   \
+protected:                                                                   \
+    void AddRequiredComponents(::kiln::SceneObject& object) const override { \
+        Super::AddRequiredComponents(object);                                \
+        ::kiln::RequireComponents<__VA_ARGS__>(object);                      \
+    }                                                                        \
+                                                                             \
 private:

@@ -154,7 +154,8 @@ public:
             if (c.IsActiveAndEnabled()) found.emplace_back(c.allSlot, &t);
         });
         // One class's members are listed in creation order already; several are interleaved.
-        if (classes > 1) std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        if (classes > 1)
+            std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
         std::vector<T*> out;
         out.reserve(found.size());
         for (auto& f : found) out.push_back(f.second);
@@ -232,8 +233,8 @@ private:
     // Bookkeeping called by objects and components as their state changes.
     void Register(Component& c);
     void WakeAndEnable(Component& c);  ///< the object became active in the hierarchy
-    void Disable(Component& c);        ///< the object became inactive, or the component disabled
-    void Enable(Component& c);         ///< the component enabled on an active object
+    void Disable(Component& c);  ///< the object became inactive, or the component disabled
+    void Enable(Component& c);  ///< the component enabled on an active object
     void Unlist(Component& c);
     /// Out of `all` and the class index (the component is going).
     void Unregister(Component& c);

@@ -17,15 +17,15 @@ struct Finger {
     static constexpr int MouseIndex = -1;
 
     int index = 0;
-    std::int64_t touchId = -1;       ///< the device's id of the touch; -1 for the mouse
-    Vec2 screenPosition{0, 0};       ///< where it is now
-    Vec2 lastScreenPosition{0, 0};   ///< where it was in the previous frame
+    std::int64_t touchId = -1;  ///< the device's id of the touch; -1 for the mouse
+    Vec2 screenPosition{0, 0};  ///< where it is now
+    Vec2 lastScreenPosition{0, 0};  ///< where it was in the previous frame
     Vec2 startScreenPosition{0, 0};  ///< where it touched down
-    float scalingFactor = 1;         ///< units per pixel at the time of the report
-    float age = 0;                   ///< seconds of real time since it went down
-    bool down = false;               ///< it went down this frame
-    bool up = false;                 ///< it lifted this frame (its last report)
-    bool startedOverGui = false;     ///< it went down on a UI graphic that catches pointers
+    float scalingFactor = 1;  ///< units per pixel at the time of the report
+    float age = 0;  ///< seconds of real time since it went down
+    bool down = false;  ///< it went down this frame
+    bool up = false;  ///< it lifted this frame (its last report)
+    bool startedOverGui = false;  ///< it went down on a UI graphic that catches pointers
 
     bool IsMouse() const { return index == MouseIndex; }
     /// (now − touch-down) in pixels, and the same in scaled units.

@@ -92,8 +92,8 @@ private:
     struct Touch {
         std::int64_t id;
         Vec2 position;
-        bool held;        ///< false once lifted; kept until a finger has reported it
-        bool reported;    ///< a finger has been made for it
+        bool held;  ///< false once lifted; kept until a finger has reported it
+        bool reported;  ///< a finger has been made for it
     };
     enum class Report { Down, Update, Up };
     void Deliver(Finger& f, Report what, const std::vector<class FingerEvents*>& components);
@@ -113,8 +113,8 @@ private:
     Vec2 mousePosition{0, 0};
     Vec2 lastPointerPosition{0, 0};
     bool pointerSeen = false;
-    unsigned mouseHeld = 0;           ///< bit per button
-    unsigned mousePressedSince = 0;   ///< went down since the last input step
+    unsigned mouseHeld = 0;  ///< bit per button
+    unsigned mousePressedSince = 0;  ///< went down since the last input step
     std::vector<Touch> touches;
     std::vector<Finger> fingers;
 };

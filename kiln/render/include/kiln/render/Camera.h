@@ -30,9 +30,9 @@ struct Ray {
 class Camera : public Component {
     KILN_OBJECT(Camera, Component)
 public:
-    float fieldOfView = 60;      ///< vertical angle of view, degrees (perspective)
+    float fieldOfView = 60;  ///< vertical angle of view, degrees (perspective)
     float nearClipPlane = 0.3f;  ///< world units in front of the camera
-    float farClipPlane = 1000;   ///< world units in front of the camera
+    float farClipPlane = 1000;  ///< world units in front of the camera
     bool orthographic = false;
     float orthographicSize = 5;  ///< half the view's height in world units (orthographic)
     CameraClear clearFlags = CameraClear::Color;
@@ -40,10 +40,10 @@ public:
     /// With a colour clear: the top of the picture, fading down to `backgroundColor` at the
     /// bottom (a sky gradient). Alpha 0: a plain background.
     Color skyColor{0, 0, 0, 0};
-    float depth = 0;                  ///< draw order among cameras, lowest first
-    Rect viewport{0, 0, 1, 1};        ///< part of the screen drawn into, 0..1 of its size
-    std::int32_t cullingMask = -1;    ///< bit n set: objects on layer n are drawn
-    bool main = false;                ///< this is the scene's main camera (`Camera::Main`)
+    float depth = 0;  ///< draw order among cameras, lowest first
+    Rect viewport{0, 0, 1, 1};  ///< part of the screen drawn into, 0..1 of its size
+    std::int32_t cullingMask = -1;  ///< bit n set: objects on layer n are drawn
+    bool main = false;  ///< this is the scene's main camera (`Camera::Main`)
 
     void Reflect(FieldVisitor& v) override;
 

@@ -15,7 +15,7 @@ struct DebugLine {
     Vec3 from{0, 0, 0};
     Vec3 to{0, 0, 0};
     Color color{1, 1, 1, 1};
-    double expires = 0;     ///< game time after which it goes, at the end of a frame
+    double expires = 0;  ///< game time after which it goes, at the end of a frame
     bool depthTest = true;  ///< hidden behind nearer geometry
 };
 

@@ -4,8 +4,8 @@
 /// `RenderBackend`. It holds raw pointers into the scene (sprites) valid for the render step only.
 ///
 /// Per camera, in drawing order: opaque mesh batches, transparent mesh batches (farthest
-/// first), particle batches, world sprites and texts (by sorting layer, order, then farthest first), debug lines,
-/// outlines. Then the UI over all cameras, in canvas order.
+/// first), particle batches, world sprites and texts (by sorting layer, order, then farthest first), debug
+/// lines, outlines. Then the UI over all cameras, in canvas order.
 
 #include "kiln/render/CameraPass.h"
 #include "kiln/render/Lighting.h"

@@ -15,7 +15,7 @@ namespace kiln {
 
 struct GlBackendOptions {
     std::filesystem::path contentFolder = "content";  ///< where sprite image paths start
-    std::filesystem::path fontFile;                   ///< empty: `FontAtlas::FindDefaultFont()`
+    std::filesystem::path fontFile;  ///< empty: `FontAtlas::FindDefaultFont()`
 };
 
 class GlBackend : public RenderBackend {

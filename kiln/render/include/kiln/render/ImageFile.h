@@ -15,7 +15,9 @@ struct ImagePixels {
     std::vector<std::uint8_t> rgba;  ///< width × height × 4, bottom row first
 
     /// The pixel at (x, y) from the bottom-left corner; x and y must be inside.
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 };
 
 /// Reads an image file; on failure returns nothing and says why in `error`.

@@ -14,7 +14,7 @@ class MeshRenderer : public Renderer {
     KILN_OBJECT(MeshRenderer, Renderer)
 public:
     MeshKind mesh = MeshKind::Box;
-    Vec3 size{1, 1, 1};    ///< local units: the box the mesh fills
+    Vec3 size{1, 1, 1};  ///< local units: the box the mesh fills
     Vec3 center{0, 0, 0};  ///< local units: the middle of that box
 
     void Reflect(FieldVisitor& v) override;

@@ -17,7 +17,7 @@ class Renderer : public Component {
     KILN_ABSTRACT(Renderer, Component)
 public:
     std::string sortingLayerName = "Default";  ///< one of `RenderSystem::sortingLayers`
-    std::int32_t sortingOrder = 0;             ///< order within the sorting layer
+    std::int32_t sortingOrder = 0;  ///< order within the sorting layer
 
     void Reflect(FieldVisitor& v) override;
 
@@ -39,7 +39,10 @@ protected:
     /// Copies draw with the same shared material; a private copy is not carried over (the new
     /// renderer makes its own when asked).
     Renderer(const Renderer& o)
-        : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), sharedMaterial(o.sharedMaterial) {}
+        : Component(o),
+          sortingLayerName(o.sortingLayerName),
+          sortingOrder(o.sortingOrder),
+          sharedMaterial(o.sharedMaterial) {}
 
 private:
     Ref<Material> sharedMaterial;

@@ -15,8 +15,8 @@ class Sprite : public Asset {
     KILN_OBJECT(Sprite, Asset)
 public:
     std::string image;  ///< PNG file, relative to the content folder ("ui/hand.png"); empty: white
-    Rect rect;          ///< the part used, pixels from the image's bottom-left; 0 × 0: all of it
-    Vec2 pivot{0.5f, 0.5f};     ///< the point placed at a sprite renderer's origin, 0..1 of the rect
+    Rect rect;  ///< the part used, pixels from the image's bottom-left; 0 × 0: all of it
+    Vec2 pivot{0.5f, 0.5f};  ///< the point placed at a sprite renderer's origin, 0..1 of the rect
     float pixelsPerUnit = 100;  ///< image pixels per world unit, for sprite renderers
 
     void Reflect(FieldVisitor& v) override;

@@ -13,7 +13,7 @@ namespace kiln {
 class SpriteRenderer : public Renderer {
     KILN_OBJECT(SpriteRenderer, Renderer)
 public:
-    Ref<Sprite> sprite;       ///< none draws nothing
+    Ref<Sprite> sprite;  ///< none draws nothing
     Color color{1, 1, 1, 1};  ///< multiplies the sprite's pixels (a tint)
     bool flipX = false;
     bool flipY = false;

@@ -21,5 +21,5 @@ inline Vec2 AnchorFraction(TextAnchor a) {
 
 }  // namespace kiln
 
-KILN_ENUM(kiln::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-          "LowerLeft", "LowerCenter", "LowerRight")
+KILN_ENUM(kiln::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")

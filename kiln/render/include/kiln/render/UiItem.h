@@ -29,9 +29,9 @@ struct UiItem {
     // Text: a local rectangle and how local units map to the screen.
     std::string text;
     Vec2 origin{0, 0};  ///< screen point of the local origin
-    Vec2 xAxis{1, 0};   ///< screen pixels per local unit along x
-    Vec2 yAxis{0, 1};   ///< screen pixels per local unit along y
-    Rect rect;          ///< local units
+    Vec2 xAxis{1, 0};  ///< screen pixels per local unit along x
+    Vec2 yAxis{0, 1};  ///< screen pixels per local unit along y
+    Rect rect;  ///< local units
     float fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
 };

@@ -41,8 +41,8 @@ public:
 private:
     Kind kind;
     Ref<Transform> target;
-    Vec3 end;            ///< position, Euler degrees or uniform scale (all three alike)
-    Quat endRotation;    ///< the Euler end as a rotation
+    Vec3 end;  ///< position, Euler degrees or uniform scale (all three alike)
+    Quat endRotation;  ///< the Euler end as a rotation
     float duration;
     Ease ease = Ease::OutQuad;
     Vec3 start{0, 0, 0};

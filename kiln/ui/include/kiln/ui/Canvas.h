@@ -21,9 +21,9 @@ class Canvas : public Component {
     KILN_OBJECT(Canvas, Component)
 public:
     Vec2 referenceResolution{1080, 1920};  ///< canvas units the layout is authored for
-    float matchWidthOrHeight = 0.5f;       ///< 0: the width decides the scale, 1: the height
-    float planeDistance = 100;             ///< world units in front of `worldCamera`
-    Ref<Camera> worldCamera;               ///< the camera that shows the canvas; none: screen space
+    float matchWidthOrHeight = 0.5f;  ///< 0: the width decides the scale, 1: the height
+    float planeDistance = 100;  ///< world units in front of `worldCamera`
+    Ref<Camera> worldCamera;  ///< the camera that shows the canvas; none: screen space
     std::int32_t sortingOrder = 0;
 
     void Reflect(FieldVisitor& v) override;

@@ -10,7 +10,7 @@ namespace kiln {
 class Disc : public Graphic {
     KILN_OBJECT(Disc, Graphic)
 public:
-    float radius = 50;    ///< local units (canvas units under a canvas)
+    float radius = 50;  ///< local units (canvas units under a canvas)
     float thickness = 0;  ///< ring width in the same units; 0: filled
 
     void Reflect(FieldVisitor& v) override;

@@ -27,8 +27,8 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};      ///< canvas units added to the anchor box's size
-    Vec2 anchoredPosition{0, 0};   ///< canvas units from the anchor box's pivot point
+    Vec2 sizeDelta{100, 100};  ///< canvas units added to the anchor box's size
+    Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchor box's pivot point
 
     void Reflect(FieldVisitor& v) override;
 

@@ -19,9 +19,9 @@ namespace kiln {
 class World;
 
 struct WindowOptions {
-    int width = 540;   ///< window size in screen points
+    int width = 540;  ///< window size in screen points
     int height = 960;
-    int frames = 0;    ///< frames to run; 0: until closed or quit
+    int frames = 0;  ///< frames to run; 0: until closed or quit
     std::filesystem::path screenshot;  ///< PNG of the last frame (when `frames` ends the run)
     bool fullscreen = false;
     bool fixedStep = false;
