@@ -182,7 +182,7 @@ std::vector<Demand> AutoPlayer::Demands(const LevelSight& sight) const {
     Level* current = level.Get();
     if (!current) return out;
     for (const auto& rule : rules) rule->AddDemands(current->Owner(), out);
-    MachineChain(current->Owner()).AddDemands(sight.Carried()->Items(), out);
+    sight.Chain().AddDemands(sight.Carried()->Items(), out);
     return out;
 }
 
@@ -277,7 +277,7 @@ void AutoPlayer::Plan(const LevelSight& sight) {
 
     // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
     // a stack with bricks now is worth a longer walk than one still being filled.
-    const MachineChain chain(level->Owner());
+    const MachineChain& chain = sight.Chain();
     for (MachineInventory* source : sight.Sources()) {
         const int ready = Useful(source->Items(), demands, nullptr);
         Brick* future = sight.FutureBrick(*source);
@@ -403,7 +403,7 @@ void AutoPlayer::Play(const LevelSight& sight) {
             const std::vector<Demand> all = Demands(sight);
             // Only the demands this stack's bricks (now or to come) serve: once the carried
             // bricks cover them, go and give; when there are none, there is nothing to wait for.
-            const MachineChain chain(level->Owner());
+            const MachineChain& chain = sight.Chain();
             Brick* future = sight.FutureBrick(*source);
             std::vector<Demand> demands;
             for (const Demand& d : all) {

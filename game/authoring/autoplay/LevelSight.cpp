@@ -38,7 +38,7 @@ bool OnOutputStack(const kiln::SceneObject& object) {
 
 }  // namespace
 
-LevelSight::LevelSight(kiln::SceneObject& root) : level(root) {
+LevelSight::LevelSight(kiln::SceneObject& root) : level(root), chain(root) {
     for (::Player* p : level.GetComponentsInChildren<::Player>())
         if (p->IsActiveAndEnabled()) {
             player = p;

@@ -2,10 +2,12 @@
 /// `LevelSight`: what the auto-player sees of a level on one frame, the way a player reads the
 /// screen: where the character stands and what it carries, the output stacks bricks can be
 /// taken from (with the producer that fills each), where to stand to give to a stack, and the
-/// ground with what stands in the way. It only reads; it changes nothing in the level.
+/// ground with what stands in the way, and what its machines and gates can make (`Chain()`).
+/// It only reads; it changes nothing in the level.
 
 #include <vector>
 
+#include "game/authoring/autoplay/MachineChain.h"
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/machines/MachineColor.h"
 #include "game/machines/MachineInventory.h"
@@ -49,8 +51,8 @@ public:
     WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false,
                        bool aroundCustomers = true) const;
 
-    /// The level's colour gates, in level order.
-    const std::vector<MachineColor*>& Gates() const { return gates; }
+    /// The level's machines and colour gates, and what they make of which bricks.
+    const MachineChain& Chain() const { return chain; }
 
 private:
     kiln::SceneObject& level;
@@ -60,4 +62,5 @@ private:
     std::vector<MachineInventory*> sources;
     std::vector<Producer*> producers;
     std::vector<MachineColor*> gates;
+    MachineChain chain;
 };
