@@ -6,6 +6,14 @@
 // - Proxies are never "active" for Bullet (DISABLE_SIMULATION), so its per-pass AABB update
 //   skips them; the physics world moves them and their AABBs itself. A pass over 5,000 resting
 //   bricks then costs nothing per brick.
+// - Resting boxes leave Bullet: a static box that pairs with nothing of its own kind (a brick
+//   on a stack pairs only with triggers of bodies and with simulated bodies) and has not
+//   changed for a few steps is kept as a small record in `RestingBoxes`, without its object,
+//   shape and broadphase proxy. It comes back as a Bullet object ("wakes") before anything
+//   that can pair with it comes near: a moved trigger before the trigger pass, an awake body
+//   before the bodies' pass (by as far as the body can go in the step), and it does not rest
+//   while such a thing is near. Queries look at the records through a stand-in object, so
+//   they wake nothing. Bullet's answers are those it would give with every box inside.
 // - Two detection passes share one pair cache: the bodies' pass (inside the simulation step)
 //   works only pairs with a simulated body, the trigger pass only collider pairs. The dispatcher
 //   decides that in `needsCollision`; pairs it skips keep their contacts for the other pass.
@@ -18,6 +26,7 @@
 #include <utility>
 
 #include "kiln/physics/PhysicsBackend.h"
+#include "kiln/physics/RestingBoxes.h"
 
 namespace kiln::detail {
 namespace {
@@ -108,9 +117,26 @@ public:
     }
 };
 
+/// How near (in units, beyond the boxes Bullet keeps) something that can pair with a resting
+/// box wakes it; more than the broadphase's own slack, so no pair Bullet would have made or
+/// kept waits for a wake.
+constexpr float WakeMargin = 0.25f;
+/// Steps a box stays unchanged in Bullet before it may rest: by then Bullet too holds it in
+/// its tree of still boxes at its exact bounds, which `WorldBounds` reproduces.
+constexpr std::uint32_t QuietSteps = 4;
+
 struct Proxy {
     std::unique_ptr<btConvexShape> shape;
-    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionObject> object;  ///< nullptr while resting (or a free slot)
+    PhysicsEntry* entry = nullptr;
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    btVector3 boxSize{0, 0, 0};  ///< a resting box's half extents, as its shape had them
+    int group = 0, mask = 0;  ///< a resting box's broadphase group and mask
+    std::uint32_t changed = 0;  ///< the step of its last move, reshape or re-add
+    bool mayRest = false;  ///< static, solid, a box, never pairing with its own group
+    bool settling = false;  ///< on the list of boxes that may rest
+    bool seerQueued = false;  ///< on the list of moved things that can pair with resting boxes
 };
 
 struct Body {
@@ -134,6 +160,8 @@ struct PhysicsBackend::Impl {
         // with hundreds of bricks in flight that is a third less work per step.
         broadphase.m_deferedcollide = true;
         world.getSolverInfo().m_numIterations = 10;
+        standInShape.setMargin(0);
+        standIn.setCollisionShape(&standInShape);
     }
     ~Impl() {
         for (auto& p : proxies)
@@ -142,16 +170,45 @@ struct PhysicsBackend::Impl {
             if (b.body) world.removeRigidBody(b.body.get());
     }
 
-    btCollisionObject& Object(Id id) { return *proxies[static_cast<std::size_t>(id)].object; }
+    btCollisionObject& Object(Id id) {
+        Wake(id);
+        return *proxies[static_cast<std::size_t>(id)].object;
+    }
+    Proxy& Get(Id id) { return proxies[static_cast<std::size_t>(id)]; }
     Body& GetBody(Id id) { return bodies[static_cast<std::size_t>(id)]; }
 
     void Insert(btCollisionObject& o) {
         // The filter callback answers every pair, the entry's group and mask first.
         PhysicsEntry& e = *EntryOf(&o);
-        world.addCollisionObject(&o, e.pairGroup, e.pairMask);
+        InsertAs(o, e.pairGroup, e.pairMask);
+    }
+    void InsertAs(btCollisionObject& o, int group, int mask) {
+        world.addCollisionObject(&o, group, mask);
         o.setActivationState(DISABLE_SIMULATION);
         world.updateSingleAabb(&o);
     }
+
+    // ---- resting boxes ----
+
+    /// Whether something of `group` and `mask` can pair with a box that rested.
+    bool SeesResting(int group, int mask) const { return (group & restMasks) && (mask & restGroups); }
+    void Changed(Id id);
+    /// Brings a resting box back into Bullet, as it was.
+    void Wake(Id id);
+    void Rest(Id id);
+    /// Whether anything in Bullet that can pair with `group`/`mask` reaches into the box.
+    bool AnythingNear(const btVector3& lo, const btVector3& hi, int group, int mask);
+    /// Wakes the resting boxes in the box that can pair with `group`/`mask`.
+    void WakeAround(btVector3 lo, btVector3 hi, int group, int mask);
+    /// Before the trigger pass: what moved and can pair with resting boxes sees them.
+    void WakeForTriggers();
+    /// Before the bodies' pass: each awake body sees the resting boxes it may reach.
+    void WakeForBodies(float step);
+    /// After the trigger pass: boxes unchanged for a while with nothing near leave Bullet.
+    void Settle();
+    /// Poses the stand-in object as resting box `id`, for a query.
+    btCollisionObject& StandIn(Id id);
+    void RestingBounds(Id id, btVector3& lo, btVector3& hi);
 
     FilterCallback filterCallback;
     btDefaultCollisionConfiguration configuration;
@@ -164,8 +221,172 @@ struct PhysicsBackend::Impl {
     std::vector<Body> bodies;
     std::vector<Id> freeBodies;
     btVector3 gravity{0, -9.81f, 0};
-    std::vector<const btCollisionObject*> sweptObjects;
+    /// The object each sweep hit was found on, and the resting box it stands for (or None).
+    std::vector<std::pair<const btCollisionObject*, Id>> sweptObjects;
+
+    RestingBoxes resting;
+    int restGroups = 0, restMasks = 0;  ///< every group and mask a box rested with
+    std::uint32_t steps = 0;  ///< trigger passes so far
+    std::vector<Id> settling;  ///< awake boxes that may rest
+    std::vector<Id> movedSeers;  ///< moved since the last trigger pass, can pair with resting boxes
+    std::vector<Id> found;  ///< scratch: resting boxes found
+    btBoxShape standInShape{btVector3(1, 1, 1)};
+    btCollisionObject standIn;
 };
+
+void PhysicsBackend::Impl::Changed(Id id) {
+    Proxy& p = Get(id);
+    p.changed = steps;
+    const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
+    if (p.mayRest && !p.settling) {
+        p.settling = true;
+        settling.push_back(id);
+    }
+    if (!p.seerQueued && SeesResting(h->m_collisionFilterGroup, h->m_collisionFilterMask)) {
+        p.seerQueued = true;
+        movedSeers.push_back(id);
+    }
+}
+
+void PhysicsBackend::Impl::Wake(Id id) {
+    Proxy& p = Get(id);
+    if (p.object || !resting.Contains(id)) return;
+    resting.Remove(id);
+    auto box = std::make_unique<btBoxShape>(p.boxSize);
+    box->setMargin(0);
+    box->setImplicitShapeDimensions(p.boxSize);  // exactly the size it rested with
+    p.shape = std::move(box);
+    p.object = std::make_unique<btCollisionObject>();
+    p.object->setCollisionShape(p.shape.get());
+    p.object->setUserPointer(p.entry);
+    p.object->setWorldTransform(Pose(p.position, p.rotation));
+    p.object->setCollisionFlags(FlagsFor(ProxyMotion::Static, false));
+    InsertAs(*p.object, p.group, p.mask);
+    // Back among the boxes that may rest once nothing is near.
+    p.changed = steps;
+    if (!p.settling) {
+        p.settling = true;
+        settling.push_back(id);
+    }
+}
+
+void PhysicsBackend::Impl::Rest(Id id) {
+    Proxy& p = Get(id);
+    const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
+    p.group = h->m_collisionFilterGroup;
+    p.mask = h->m_collisionFilterMask;
+    p.boxSize = static_cast<btBoxShape&>(*p.shape).getImplicitShapeDimensions();
+    // Bullet's own box for it (with the contact threshold), as its tree of still boxes holds it.
+    resting.Add(id, FromBt(h->m_aabbMin), FromBt(h->m_aabbMax));
+    restGroups |= p.group;
+    restMasks |= p.mask;
+    world.removeCollisionObject(p.object.get());
+    p.object.reset();
+    p.shape.reset();
+}
+
+namespace {
+
+struct NearTest : btBroadphaseAabbCallback {
+    NearTest(int g, int m) : group(g), mask(m) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if ((proxy->m_collisionFilterGroup & mask) && (group & proxy->m_collisionFilterMask)) found = true;
+        return !found;
+    }
+    int group, mask;
+    bool found = false;
+};
+
+}  // namespace
+
+bool PhysicsBackend::Impl::AnythingNear(const btVector3& lo, const btVector3& hi, int group, int mask) {
+    btVector3 margin(WakeMargin, WakeMargin, WakeMargin);
+    NearTest test(group, mask);
+    broadphase.aabbTest(lo - margin, hi + margin, test);
+    return test.found;
+}
+
+void PhysicsBackend::Impl::WakeAround(btVector3 lo, btVector3 hi, int group, int mask) {
+    if (resting.Size() == 0) return;
+    btVector3 margin(WakeMargin, WakeMargin, WakeMargin);
+    found.clear();
+    resting.Find(FromBt(lo - margin), FromBt(hi + margin), found);
+    for (Id id : found) {
+        const Proxy& p = Get(id);
+        if ((p.group & mask) && (group & p.mask)) Wake(id);
+    }
+}
+
+void PhysicsBackend::Impl::WakeForTriggers() {
+    for (Id id : movedSeers) {
+        Proxy& p = Get(id);
+        p.seerQueued = false;
+        if (!p.object) continue;  // removed since
+        const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
+        WakeAround(h->m_aabbMin, h->m_aabbMax, h->m_collisionFilterGroup, h->m_collisionFilterMask);
+    }
+    movedSeers.clear();
+}
+
+void PhysicsBackend::Impl::WakeForBodies(float step) {
+    if (resting.Size() == 0) return;
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (Body& b : bodies) {
+        if (!b.body || !b.body->isActive()) continue;
+        btRigidBody& body = *b.body;
+        const btBroadphaseProxy* h = body.getBroadphaseHandle();
+        if (!h || !SeesResting(h->m_collisionFilterGroup, h->m_collisionFilterMask)) continue;
+        // Where it is and where the step can take it: the speed it will have after gravity and
+        // the pushes of this step, for the whole step.
+        btVector3 velocity =
+            body.getLinearVelocity() + (body.getGravity() + body.getTotalForce() * body.getInvMass()) * step;
+        btTransform predicted;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), velocity, body.getAngularVelocity(),
+                                            step, predicted);
+        btVector3 lo, hi, lo2, hi2;
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+        body.getCollisionShape()->getAabb(predicted, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        WakeAround(lo - threshold, hi + threshold, h->m_collisionFilterGroup, h->m_collisionFilterMask);
+    }
+}
+
+void PhysicsBackend::Impl::Settle() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < settling.size(); ++i) {
+        Id id = settling[i];
+        Proxy& p = Get(id);
+        if (!p.object || !p.mayRest) {  // resting, gone, or changed into what may not rest
+            p.settling = false;
+            continue;
+        }
+        if (steps - p.changed >= QuietSteps) {
+            const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
+            if (!AnythingNear(h->m_aabbMin, h->m_aabbMax, h->m_collisionFilterGroup,
+                              h->m_collisionFilterMask)) {
+                Rest(id);
+                p.settling = false;
+                continue;
+            }
+        }
+        settling[kept++] = id;
+    }
+    settling.resize(kept);
+}
+
+btCollisionObject& PhysicsBackend::Impl::StandIn(Id id) {
+    const Proxy& p = Get(id);
+    standInShape.setImplicitShapeDimensions(p.boxSize);
+    standIn.setWorldTransform(Pose(p.position, p.rotation));
+    standIn.setUserPointer(p.entry);
+    return standIn;
+}
+
+void PhysicsBackend::Impl::RestingBounds(Id id, btVector3& lo, btVector3& hi) {
+    btCollisionObject& o = StandIn(id);
+    standInShape.getAabb(o.getWorldTransform(), lo, hi);
+}
 
 PhysicsBackend::PhysicsBackend(const PairFilter& filter) : impl(std::make_unique<Impl>(filter)) {}
 PhysicsBackend::~PhysicsBackend() = default;
@@ -182,33 +403,67 @@ PhysicsBackend::Id PhysicsBackend::AddProxy(PhysicsEntry& entry, const Collision
         id = static_cast<Id>(impl->proxies.size());
         impl->proxies.emplace_back();
     }
-    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
+    Proxy& p = impl->Get(id);
     p.shape = MakeShape(shape);
     p.object = std::make_unique<btCollisionObject>();
     p.object->setCollisionShape(p.shape.get());
     p.object->setUserPointer(&entry);
     p.object->setWorldTransform(Pose(position, rotation));
     p.object->setCollisionFlags(FlagsFor(motion, trigger));
+    p.entry = &entry;
+    p.position = position;
+    p.rotation = rotation;
+    p.mayRest = motion == ProxyMotion::Static && !trigger && shape.kind == ShapeKind::Box &&
+                !(entry.pairGroup & entry.pairMask);
     impl->Insert(*p.object);
+    impl->Changed(id);
     return id;
 }
 
 void PhysicsBackend::RemoveProxy(Id id) {
-    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
-    impl->world.removeCollisionObject(p.object.get());
-    p.object.reset();
-    p.shape.reset();
+    Proxy& p = impl->Get(id);
+    if (p.object) {
+        impl->world.removeCollisionObject(p.object.get());
+        p.object.reset();
+        p.shape.reset();
+    } else {
+        impl->resting.Remove(id);
+    }
+    // The lists it may be on drop it when they next look (their flags stay with the slot).
+    p.mayRest = false;
     impl->freeProxies.push_back(id);
 }
 
 void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
-    btCollisionObject& o = impl->Object(id);
-    o.setWorldTransform(Pose(position, rotation));
-    impl->world.updateSingleAabb(&o);
+    Proxy& p = impl->Get(id);
+    p.position = position;
+    p.rotation = rotation;
+    if (!p.object) {
+        impl->Wake(id);  // at its new pose, as Bullet would take a still box that moves
+    } else {
+        p.object->setWorldTransform(Pose(position, rotation));
+        impl->world.updateSingleAabb(p.object.get());
+    }
+    impl->Changed(id);
 }
 
 void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 position, Quat rotation) {
-    Proxy& p = impl->proxies[static_cast<std::size_t>(id)];
+    Proxy& p = impl->Get(id);
+    p.position = position;
+    p.rotation = rotation;
+    if (!p.object) {
+        // It comes back with the new shape and pose; a new proxy has no pairs to clean.
+        if (shape.kind == ShapeKind::Box) p.boxSize = ToBt(shape.halfExtents);
+        impl->Wake(id);
+        if (shape.kind != ShapeKind::Box) {
+            p.shape = MakeShape(shape);
+            p.object->setCollisionShape(p.shape.get());
+            impl->world.updateSingleAabb(p.object.get());
+        }
+        p.mayRest = p.mayRest && shape.kind == ShapeKind::Box;
+        impl->Changed(id);
+        return;
+    }
     btCollisionObject& o = *p.object;
     // A box keeps its shape and only takes the new size: a scale animation then resizes it
     // every frame without making a shape or leaving the broadphase. Any other shape is made
@@ -227,19 +482,46 @@ void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 posit
     pairs.cleanProxyFromPairs(o.getBroadphaseHandle(), &impl->dispatcher);
     o.setWorldTransform(Pose(position, rotation));
     impl->world.updateSingleAabb(&o);
+    const btBroadphaseProxy* h = o.getBroadphaseHandle();
+    p.mayRest = (o.getCollisionFlags() == FlagsFor(ProxyMotion::Static, false)) &&
+                shape.kind == ShapeKind::Box && !(h->m_collisionFilterGroup & h->m_collisionFilterMask);
+    impl->Changed(id);
 }
 
 void PhysicsBackend::ReaddProxy(Id id, ProxyMotion motion, bool trigger) {
+    Proxy& p = impl->Get(id);
+    const PhysicsEntry& e = *p.entry;
+    bool mayRest = motion == ProxyMotion::Static && !trigger && !(e.pairGroup & e.pairMask);
+    if (!p.object && mayRest) {
+        // Still a resting box: it takes its new group and mask and stays out, unless something
+        // that pairs with them is near (a new rule of pairs changes no box's neighbours).
+        btVector3 lo, hi;
+        impl->RestingBounds(id, lo, hi);
+        btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        if (!impl->AnythingNear(lo - threshold, hi + threshold, e.pairGroup, e.pairMask)) {
+            p.group = e.pairGroup;
+            p.mask = e.pairMask;
+            impl->restGroups |= p.group;
+            impl->restMasks |= p.mask;
+            return;
+        }
+    }
     btCollisionObject& o = impl->Object(id);
     impl->world.removeCollisionObject(&o);
     o.setCollisionFlags(FlagsFor(motion, trigger));
     impl->Insert(o);
+    p.mayRest = mayRest && p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    impl->Changed(id);
 }
 
 Bounds PhysicsBackend::ProxyBounds(Id id) const {
-    const btCollisionObject& o = *impl->proxies[static_cast<std::size_t>(id)].object;
     btVector3 lo, hi;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const Proxy& p = impl->Get(id);
+    if (!p.object) {
+        impl->RestingBounds(id, lo, hi);
+    } else {
+        p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
+    }
     return Bounds::FromMinMax(FromBt(lo), FromBt(hi));
 }
 
@@ -352,6 +634,7 @@ void PhysicsBackend::SetGravity(Vec3 g) {
 }
 
 void PhysicsBackend::StepBodies(float step) {
+    impl->WakeForBodies(step);
     impl->dispatcher.pass = Dispatcher::Pass::Bodies;
     impl->world.stepSimulation(step, 0, step);
     impl->dispatcher.pass = Dispatcher::Pass::Triggers;
@@ -361,6 +644,8 @@ void PhysicsBackend::StepBodies(float step) {
 
 void PhysicsBackend::FindTouchingPairs(std::vector<std::pair<PhysicsEntry*, PhysicsEntry*>>& out) {
     impl->dispatcher.pass = Dispatcher::Pass::Triggers;
+    ++impl->steps;
+    impl->WakeForTriggers();
     impl->world.performDiscreteCollisionDetection();
     int n = impl->dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -378,6 +663,7 @@ void PhysicsBackend::FindTouchingPairs(std::vector<std::pair<PhysicsEntry*, Phys
             }
         }
     }
+    impl->Settle();
 }
 
 // ---------------------------------------------------------------- queries
@@ -386,7 +672,7 @@ namespace {
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     SweepCollector(const EntryFilter& f, std::vector<SweepHit>& o,
-                   std::vector<const btCollisionObject*>& hitObjects)
+                   std::vector<std::pair<const btCollisionObject*, PhysicsBackend::Id>>& hitObjects)
         : filter(f), out(o), objects(hitObjects) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         PhysicsEntry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -403,12 +689,13 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         hit.point = FromBt(r.m_hitPointLocal);
         hit.normal = FromBt(n);
         out.push_back(hit);
-        objects.push_back(r.m_hitCollisionObject);
+        objects.emplace_back(r.m_hitCollisionObject, restingId);
         return m_closestHitFraction;  // stays 1: every collider along the sweep is reported
     }
     const EntryFilter& filter;
     std::vector<SweepHit>& out;
-    std::vector<const btCollisionObject*>& objects;
+    std::vector<std::pair<const btCollisionObject*, PhysicsBackend::Id>>& objects;
+    PhysicsBackend::Id restingId = PhysicsBackend::None;  ///< the resting box the stand-in is
 };
 
 /// The deepest contact normal between a query shape and one object, facing the query.
@@ -499,6 +786,23 @@ void PhysicsBackend::Sweep(const CollisionShape& shape, Vec3 position, Quat rota
     impl->sweptObjects.clear();
     SweepCollector collector(filter, out, impl->sweptObjects);
     impl->world.convexSweepTest(cast.get(), from, to, collector, 0);
+    if (impl->resting.Size() > 0) {
+        // The resting boxes along the sweep, each tested as Bullet tests the objects it holds.
+        btVector3 lo, hi, lo2, hi2;
+        cast->getAabb(from, lo, hi);
+        cast->getAabb(to, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        impl->found.clear();
+        impl->resting.Find(FromBt(lo), FromBt(hi), impl->found);
+        for (Id id : impl->found) {
+            if (!filter.Accept(*impl->Get(id).entry)) continue;
+            btCollisionObject& standIn = impl->StandIn(id);
+            collector.restingId = id;
+            btCollisionWorld::objectQuerySingle(cast.get(), from, to, &standIn, standIn.getCollisionShape(),
+                                                standIn.getWorldTransform(), collector, 0);
+        }
+    }
     // With zero margins the cast's own normal is unreliable where an edge or a corner meets a
     // face, and it is a little off for capsules: take the normal between the closest points
     // with the shape backed off the hit, a few millimetres out, where those points are sharp.
@@ -506,15 +810,16 @@ void PhysicsBackend::Sweep(const CollisionShape& shape, Vec3 position, Quat rota
     query.setCollisionShape(cast.get());
     for (std::size_t i = first; i < out.size(); ++i) {
         SweepHit& hit = out[i];
+        auto [object, restingId] = impl->sweptObjects[i - first];
+        btCollisionObject& other =
+            restingId != None ? impl->StandIn(restingId) : const_cast<btCollisionObject&>(*object);
         Vec3 at = position + unitDirection * (hit.fraction * length - 1e-3f) + hit.normal * 5e-3f;
         query.setWorldTransform(Pose(at, rotation));
         NormalProbe probe(query);
         probe.m_closestDistanceThreshold = 2e-2f;
-        impl->world.contactPairTest(&query, const_cast<btCollisionObject*>(impl->sweptObjects[i - first]),
-                                    probe);
+        impl->world.contactPairTest(&query, &other, probe);
         if (probe.found && probe.normal.length2() > 0)
-            hit.normal = FromBt(
-                FaceNormal(*impl->sweptObjects[i - first], probe.pointOnOther, probe.normal.normalized()));
+            hit.normal = FromBt(FaceNormal(other, probe.pointOnOther, probe.normal.normalized()));
     }
 }
 
@@ -526,14 +831,31 @@ void PhysicsBackend::Overlap(const CollisionShape& shape, Vec3 position, Quat ro
     query.setWorldTransform(Pose(position, rotation));
     ContactCollector collector(query, filter, out, out.size());
     impl->world.contactTest(&query, collector);
+    if (impl->resting.Size() > 0) {
+        btVector3 lo, hi;
+        cast->getAabb(query.getWorldTransform(), lo, hi);
+        impl->found.clear();
+        impl->resting.Find(FromBt(lo), FromBt(hi), impl->found);
+        for (Id id : impl->found)
+            if (filter.Accept(*impl->Get(id).entry))
+                impl->world.contactPairTest(&query, &impl->StandIn(id), collector);
+    }
 }
 
 bool PhysicsBackend::WorldBounds(Bounds& out) const {
-    if (impl->world.getNumCollisionObjects() == 0) return false;
-    btVector3 lo, hi;
-    impl->broadphase.getBroadphaseAabb(lo, hi);
-    if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return false;
-    out = Bounds::FromMinMax(FromBt(lo), FromBt(hi));
+    Vec3 lo, hi;
+    bool any = impl->resting.Bounds(lo, hi);
+    if (impl->world.getNumCollisionObjects() > 0) {
+        btVector3 blo, bhi;
+        impl->broadphase.getBroadphaseAabb(blo, bhi);
+        if (blo.x() <= bhi.x() && blo.y() <= bhi.y() && blo.z() <= bhi.z()) {
+            lo = any ? glm::min(lo, FromBt(blo)) : FromBt(blo);
+            hi = any ? glm::max(hi, FromBt(bhi)) : FromBt(bhi);
+            any = true;
+        }
+    }
+    if (!any) return false;
+    out = Bounds::FromMinMax(lo, hi);
     return true;
 }
 

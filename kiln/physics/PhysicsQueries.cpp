@@ -63,6 +63,10 @@ bool ByDistance(const CastHit& a, const CastHit& b) {
     return a.distance < b.distance;
 }
 
+bool ByOrder(const PhysicsEntry* a, const PhysicsEntry* b) {
+    return static_cast<const ColliderRecord*>(a)->order < static_cast<const ColliderRecord*>(b)->order;
+}
+
 }  // namespace
 
 QueryOptions PhysicsWorld::BoxOptions(std::int32_t layerMask, QueryTriggerInteraction triggers) const {
@@ -91,6 +95,8 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
     if (options.initialOverlapsHit) {
         impl->overlapHits.clear();
         impl->backend.Overlap(s, position, rotation, filter, impl->overlapHits);
+        std::sort(impl->overlapHits.begin(), impl->overlapHits.end(),
+                  [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
         for (const detail::OverlapHit& o : impl->overlapHits) {
             auto& r = *static_cast<ColliderRecord*>(o.entry);
             hits.push_back({Ref<Collider>(r.collider), position, -unit, 0.0f});
@@ -104,6 +110,9 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
         float sweep = std::min(maxDistance, reach);
         impl->sweepHits.clear();
         impl->backend.Sweep(s, position, rotation, unit, sweep, filter, impl->sweepHits);
+        // Hits at the same distance come in the order their colliders entered physics.
+        std::sort(impl->sweepHits.begin(), impl->sweepHits.end(),
+                  [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
         for (const detail::SweepHit& h : impl->sweepHits) {
             Collider* c = static_cast<ColliderRecord*>(h.entry)->collider;
             bool already = false;
@@ -127,9 +136,8 @@ bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat
     QueryFilter filter = MakeFilter(*impl, *this, options);
     impl->overlapHits.clear();
     impl->backend.Overlap(Usable(shape), position, glm::normalize(rotation), filter, impl->overlapHits);
-    std::sort(impl->overlapHits.begin(), impl->overlapHits.end(), [](const auto& a, const auto& b) {
-        return static_cast<ColliderRecord*>(a.entry)->order < static_cast<ColliderRecord*>(b.entry)->order;
-    });
+    std::sort(impl->overlapHits.begin(), impl->overlapHits.end(),
+              [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
     for (const detail::OverlapHit& o : impl->overlapHits)
         contacts.push_back(
             {Ref<Collider>(static_cast<ColliderRecord*>(o.entry)->collider), o.normal, o.depth});

@@ -103,9 +103,9 @@ public:
     //   centre and its normal against the direction (zero for a zero direction). A
     //   `maxDistance` of 0 or less sweeps nowhere: only those start hits come back. Each
     //   collider is hit at most once.
-    // - Cast hits come nearest first; hits at the same distance keep the order Bullet found
-    //   them in (those at the start first). Overlaps come in the order the colliders entered
-    //   physics.
+    // - Cast hits come nearest first; hits at the same distance come in the order the
+    //   colliders entered physics (those at the start first). Overlaps come in the order the
+    //   colliders entered physics.
     // - Hits and overlaps hold the colliders weakly (`Ref`), so kept results read as none
     //   once a collider is gone.
 
