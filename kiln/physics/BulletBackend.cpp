@@ -125,13 +125,14 @@ constexpr float WakeMargin = 0.25f;
 /// its tree of still boxes at its exact bounds, which `WorldBounds` reproduces.
 constexpr std::uint32_t QuietSteps = 4;
 
+/// One collider's proxy: its Bullet object, or while it rests what it takes to make it again.
 struct Proxy {
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< nullptr while resting (or a free slot)
     PhysicsEntry* entry = nullptr;
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
-    btVector3 boxSize{0, 0, 0};  ///< a resting box's half extents, as its shape had them
+    Vec3 boxSize{0, 0, 0};  ///< a resting box's half extents, as its shape had them
     int group = 0, mask = 0;  ///< a resting box's broadphase group and mask
     std::uint32_t changed = 0;  ///< the step of its last move, reshape or re-add
     bool mayRest = false;  ///< static, solid, a box, never pairing with its own group
@@ -252,9 +253,9 @@ void PhysicsBackend::Impl::Wake(Id id) {
     Proxy& p = Get(id);
     if (p.object || !resting.Contains(id)) return;
     resting.Remove(id);
-    auto box = std::make_unique<btBoxShape>(p.boxSize);
+    auto box = std::make_unique<btBoxShape>(ToBt(p.boxSize));
     box->setMargin(0);
-    box->setImplicitShapeDimensions(p.boxSize);  // exactly the size it rested with
+    box->setImplicitShapeDimensions(ToBt(p.boxSize));  // exactly the size it rested with
     p.shape = std::move(box);
     p.object = std::make_unique<btCollisionObject>();
     p.object->setCollisionShape(p.shape.get());
@@ -275,7 +276,7 @@ void PhysicsBackend::Impl::Rest(Id id) {
     const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
     p.group = h->m_collisionFilterGroup;
     p.mask = h->m_collisionFilterMask;
-    p.boxSize = static_cast<btBoxShape&>(*p.shape).getImplicitShapeDimensions();
+    p.boxSize = FromBt(static_cast<btBoxShape&>(*p.shape).getImplicitShapeDimensions());
     // Bullet's own box for it (with the contact threshold), as its tree of still boxes holds it.
     resting.Add(id, FromBt(h->m_aabbMin), FromBt(h->m_aabbMax));
     restGroups |= p.group;
@@ -377,7 +378,7 @@ void PhysicsBackend::Impl::Settle() {
 
 btCollisionObject& PhysicsBackend::Impl::StandIn(Id id) {
     const Proxy& p = Get(id);
-    standInShape.setImplicitShapeDimensions(p.boxSize);
+    standInShape.setImplicitShapeDimensions(ToBt(p.boxSize));
     standIn.setWorldTransform(Pose(p.position, p.rotation));
     standIn.setUserPointer(p.entry);
     return standIn;
@@ -453,7 +454,7 @@ void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 posit
     p.rotation = rotation;
     if (!p.object) {
         // It comes back with the new shape and pose; a new proxy has no pairs to clean.
-        if (shape.kind == ShapeKind::Box) p.boxSize = ToBt(shape.halfExtents);
+        if (shape.kind == ShapeKind::Box) p.boxSize = shape.halfExtents;
         impl->Wake(id);
         if (shape.kind != ShapeKind::Box) {
             p.shape = MakeShape(shape);
