@@ -197,6 +197,14 @@ struct PhysicsBackend::Impl {
     /// Brings a resting box back into Bullet, as it was.
     void Wake(Id id);
     void Rest(Id id);
+    /// Makes the Bullet object of a box kept out (neither in Bullet nor in the store).
+    void MakeObject(Id id);
+    /// Whether a box out of Bullet may move or be made without coming back: nothing it can
+    /// pair with would ever look for it in the store.
+    bool StaysOut(const Proxy& p) const { return !SeesResting(p.group, p.mask); }
+    /// Puts a box out of Bullet at its record's pose and size in the store, or, when something
+    /// that can pair with it is near, into Bullet.
+    void Place(Id id);
     /// Whether anything in Bullet that can pair with `group`/`mask` reaches into the box.
     bool AnythingNear(const btVector3& lo, const btVector3& hi, int group, int mask);
     /// Wakes the resting boxes in the box that can pair with `group`/`mask`.
@@ -253,6 +261,11 @@ void PhysicsBackend::Impl::Wake(Id id) {
     Proxy& p = Get(id);
     if (p.object || !resting.Contains(id)) return;
     resting.Remove(id);
+    MakeObject(id);
+}
+
+void PhysicsBackend::Impl::MakeObject(Id id) {
+    Proxy& p = Get(id);
     auto box = std::make_unique<btBoxShape>(ToBt(p.boxSize));
     box->setMargin(0);
     box->setImplicitShapeDimensions(ToBt(p.boxSize));  // exactly the size it rested with
@@ -269,6 +282,23 @@ void PhysicsBackend::Impl::Wake(Id id) {
         p.settling = true;
         settling.push_back(id);
     }
+}
+
+void PhysicsBackend::Impl::Place(Id id) {
+    Proxy& p = Get(id);
+    btVector3 lo, hi;
+    RestingBounds(id, lo, hi);
+    // The box Bullet would keep for it, with its contact threshold.
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (AnythingNear(lo, hi, p.group, p.mask)) {
+        MakeObject(id);
+        return;
+    }
+    resting.Add(id, FromBt(lo), FromBt(hi));
+    restGroups |= p.group;
+    restMasks |= p.mask;
 }
 
 void PhysicsBackend::Impl::Rest(Id id) {
@@ -405,17 +435,30 @@ PhysicsBackend::Id PhysicsBackend::AddProxy(PhysicsEntry& entry, const Collision
         impl->proxies.emplace_back();
     }
     Proxy& p = impl->Get(id);
+    p.entry = &entry;
+    p.position = position;
+    p.rotation = rotation;
+    p.mayRest = motion == ProxyMotion::Static && !trigger && shape.kind == ShapeKind::Box &&
+                !(entry.pairGroup & entry.pairMask);
+    p.group = entry.pairGroup;
+    p.mask = entry.pairMask;
+    p.changed = impl->steps;
+    if (p.mayRest && impl->StaysOut(p)) {
+        // A box that can pair only with what is not near it starts out of Bullet, with the
+        // size Bullet's box shape would take.
+        btBoxShape box(ToBt(shape.halfExtents));
+        box.setMargin(0);
+        p.boxSize = FromBt(box.getImplicitShapeDimensions());
+        impl->Place(id);
+        if (p.object) impl->Changed(id);
+        return id;
+    }
     p.shape = MakeShape(shape);
     p.object = std::make_unique<btCollisionObject>();
     p.object->setCollisionShape(p.shape.get());
     p.object->setUserPointer(&entry);
     p.object->setWorldTransform(Pose(position, rotation));
     p.object->setCollisionFlags(FlagsFor(motion, trigger));
-    p.entry = &entry;
-    p.position = position;
-    p.rotation = rotation;
-    p.mayRest = motion == ProxyMotion::Static && !trigger && shape.kind == ShapeKind::Box &&
-                !(entry.pairGroup & entry.pairMask);
     impl->Insert(*p.object);
     impl->Changed(id);
     return id;
@@ -439,7 +482,11 @@ void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
     Proxy& p = impl->Get(id);
     p.position = position;
     p.rotation = rotation;
-    if (!p.object) {
+    if (!p.object && impl->StaysOut(p)) {
+        impl->resting.Remove(id);
+        impl->Place(id);
+        if (!p.object) return;
+    } else if (!p.object) {
         impl->Wake(id);  // at its new pose, as Bullet would take a still box that moves
     } else {
         p.object->setWorldTransform(Pose(position, rotation));

@@ -135,27 +135,37 @@ TEST_F(RestingBoxes, ABodyFallingOnRestedBricksLandsOnThem) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 3.5f, 0.02f);
 }
 
-// Overlaps and casts on rested bricks give what they gave when the bricks were just made:
-// the same colliders, in the same order, at the same distances with the same normals.
-TEST_F(RestingBoxes, QueriesFindRestedBricksAsTheyFoundNewOnes) {
+// Overlaps and casts on rested bricks give what Bullet gave while a scanner (a trigger of a
+// body) over the row kept them in it: the same colliders, in the same order, at the same
+// distances with the same normals.
+TEST_F(RestingBoxes, QueriesFindRestedBricksAsBulletFoundThem) {
     bricks[2]->GetTransform().SetRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)));
+    SceneObject& scanner = Object("Scanner", {4.1f, 0, 0});
+    Box(scanner, {12, 2, 2}, true);
+    Kinematic(scanner);
     struct Answers {
         std::vector<Collider*> overlapped;
         std::vector<CastHit> hits;
         std::optional<CastHit> down;
         bool checked = false;
     };
+    // Triggers left out and the casts' lengths set, so the scanner's place changes nothing.
+    const auto noTriggers = QueryTriggerInteraction::Ignore;
     auto ask = [&] {
         Answers a;
-        for (const Ref<Collider>& c : physics.OverlapBox({4.1f, 0, 0}, {3.1f, 0.2f, 0.2f}, QuatIdentity))
+        for (const Ref<Collider>& c :
+             physics.OverlapBox({4.1f, 0, 0}, {3.1f, 0.2f, 0.2f}, QuatIdentity, AllLayers, noTriggers))
             a.overlapped.push_back(c.Get());
-        a.hits = physics.BoxCastAll({-5, 0.2f, 0}, Vec3(0.3f), QuatIdentity, {1, 0, 0});
-        a.down = physics.BoxCast({6.1f, 10, 0.2f}, Vec3(0.2f), QuatIdentity, {0, -1, 0});
-        a.checked = physics.CheckBox({8.5f, 0, 0}, Vec3(0.1f), QuatIdentity);
+        a.hits =
+            physics.BoxCastAll({-5, 0.2f, 0}, Vec3(0.3f), QuatIdentity, {1, 0, 0}, 15, AllLayers, noTriggers);
+        a.down = physics.BoxCast({6.1f, 10, 0.2f}, Vec3(0.2f), QuatIdentity, {0, -1, 0}, 12, AllLayers,
+                                 noTriggers);
+        a.checked = physics.CheckBox({8.5f, 0, 0}, Vec3(0.1f), QuatIdentity, AllLayers, noTriggers);
         return a;
     };
-    StepPhysics();
+    LetThemRest();
     Answers fresh = ask();
+    scanner.GetTransform().SetPosition({100, 0, 0});
     LetThemRest();
     Answers rested = ask();
 
