@@ -499,6 +499,13 @@ void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 posit
     Proxy& p = impl->Get(id);
     p.position = position;
     p.rotation = rotation;
+    if (!p.object && shape.kind == ShapeKind::Box && impl->StaysOut(p)) {
+        p.boxSize = shape.halfExtents;  // as a box resized in place takes it
+        impl->resting.Remove(id);
+        impl->Place(id);
+        if (p.object) impl->Changed(id);
+        return;
+    }
     if (!p.object) {
         // It comes back with the new shape and pose; a new proxy has no pairs to clean.
         if (shape.kind == ShapeKind::Box) p.boxSize = shape.halfExtents;

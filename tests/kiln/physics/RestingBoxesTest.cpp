@@ -78,7 +78,8 @@ TEST_F(RestingBoxes, ABrickPutDownInAStillTriggerStaysTouchedUntilItLeaves) {
     EXPECT_EQ(Take(), (Notices{"Hand exit New"}));
 }
 
-// Moved, disabled and re-enabled, or destroyed: a brick that rested is where its object says.
+// Moved, scaled, disabled and re-enabled, or destroyed: a brick that rested is where and as
+// large as its object says.
 TEST_F(RestingBoxes, ARestedBrickThatIsMovedRemovedOrReaddedIsFoundWhereItIs) {
     LetThemRest();
     auto found = [&](Vec3 at) {
@@ -92,6 +93,10 @@ TEST_F(RestingBoxes, ARestedBrickThatIsMovedRemovedOrReaddedIsFoundWhereItIs) {
     EXPECT_TRUE(found({2.1f, 0, 0}).empty());
     EXPECT_EQ(found({2.1f, 0, 5}), (Notices{"Brick1"}));
     ExpectNear(BrickCollider(1)->GetBounds().center, {2.1f, 0, 5});
+    bricks[4]->GetTransform().SetLocalScale(Vec3(2));
+    StepPhysics();
+    EXPECT_EQ(found({BrickX(4) + 0.9f, 0, 0}), (Notices{"Brick4"}));
+    ExpectNear(BrickCollider(4)->GetBounds().extents, Vec3(1));
 
     BrickCollider(2)->SetEnabled(false);
     world.Destroy(*bricks[3]);
