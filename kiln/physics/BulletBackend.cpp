@@ -6,14 +6,16 @@
 // - Proxies are never "active" for Bullet (DISABLE_SIMULATION), so its per-pass AABB update
 //   skips them; the physics world moves them and their AABBs itself. A pass over 5,000 resting
 //   bricks then costs nothing per brick.
-// - Resting boxes leave Bullet: a static box that pairs with nothing of its own kind (a brick
-//   on a stack pairs only with triggers of bodies and with simulated bodies) and has not
-//   changed for a few steps is kept as a small record in `RestingBoxes`, without its object,
-//   shape and broadphase proxy. It comes back as a Bullet object ("wakes") before anything
-//   that can pair with it comes near: a moved trigger before the trigger pass, an awake body
-//   before the bodies' pass (by as far as the body can go in the step), and it does not rest
-//   while such a thing is near. Queries look at the records through a stand-in object, so
-//   they wake nothing. Bullet's answers are those it would give with every box inside.
+// - Boxes that nothing near can pair with stay out of Bullet: a static solid box (a brick)
+//   pairs only with triggers of bodies and with simulated bodies, never with its own kind, so
+//   while none of those is near it is a small record in `RestingBoxes`, without an object,
+//   shape or broadphase proxy; it is made, moved and resized there. It comes into Bullet
+//   ("wakes") before anything that can pair with it comes near: a moved trigger before the
+//   trigger pass, an awake body before the bodies' pass (by as far as the body can go in the
+//   step), and a box made or moved next to one at once. Once unchanged for a few steps with
+//   nothing near, it leaves again. Queries look at the records through a stand-in object,
+//   so they wake nothing. Trigger pairs, contacts and query answers are Bullet's own; only
+//   the world's bounds lack the slack Bullet's tree adds around moving boxes.
 // - Two detection passes share one pair cache: the bodies' pass (inside the simulation step)
 //   works only pairs with a simulated body, the trigger pass only collider pairs. The dispatcher
 //   decides that in `needsCollision`; pairs it skips keep their contacts for the other pass.
@@ -121,8 +123,8 @@ public:
 /// box wakes it; more than the broadphase's own slack, so no pair Bullet would have made or
 /// kept waits for a wake.
 constexpr float WakeMargin = 0.25f;
-/// Steps a box stays unchanged in Bullet before it may rest: by then Bullet too holds it in
-/// its tree of still boxes at its exact bounds, which `WorldBounds` reproduces.
+/// Steps a box in Bullet stays unchanged before it may leave: one moving by a trigger does not
+/// go out and in on every step.
 constexpr std::uint32_t QuietSteps = 4;
 
 /// One collider's proxy: its Bullet object, or while it rests what it takes to make it again.
