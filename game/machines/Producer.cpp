@@ -69,9 +69,11 @@ kiln::Routine Producer::MoveToOutput(kiln::Ref<Brick> brick, kiln::Ref<MachineIn
     for (;;) {
         kiln::Transform& t = moving->GetTransform();
         const float step = moving->GetWorld().GetClock().DeltaTime();
-        if (glm::distance(t.Position(), wanted.position) <= MoveSpeed * step) co_return;
-        t.SetPosition(kiln::MoveTowards(t.Position(), wanted.position, MoveSpeed * step));
-        t.SetRotation(kiln::RotateTowards(t.Rotation(), wanted.rotation, TurnSpeed * step));
+        const kiln::Vec3 position = t.Position();
+        if (glm::distance(position, wanted.position) <= MoveSpeed * step) co_return;
+        // One change of the pose, not two: the physics world hears of it once.
+        t.SetPositionAndRotation(kiln::MoveTowards(position, wanted.position, MoveSpeed * step),
+                                 kiln::RotateTowards(t.Rotation(), wanted.rotation, TurnSpeed * step));
         co_await kiln::NextFrame();
         moving = brick.Get();
         if (!moving) co_return;
