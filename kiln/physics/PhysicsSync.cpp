@@ -17,6 +17,9 @@ namespace kiln {
 
 namespace {
 
+/// How many queued colliders ahead the sync asks for memory.
+constexpr std::size_t Lookahead = 4;
+
 bool Near(Vec3 a, Vec3 b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f)));
 }
@@ -256,8 +259,21 @@ void PhysicsWorld::Impl::SyncAll() {
     } else {
         // Only the colliders told of a change; resting ones cost nothing.
         syncing.swap(queue);
-        for (std::uint32_t slot : syncing) {
-            ColliderRecord& r = colliders[slot];
+        for (std::size_t i = 0; i < syncing.size(); ++i) {
+            // The records and transforms of moved colliders lie all over memory, and each is
+            // first read here: ask for those a few entries on while this one is worked on.
+            if (i + 2 * Lookahead < syncing.size())
+                __builtin_prefetch(&colliders[syncing[i + 2 * Lookahead]]);
+            if (i + Lookahead < syncing.size()) {
+                const ColliderRecord& ahead = colliders[syncing[i + Lookahead]];
+                if (ahead.transform) {
+                    __builtin_prefetch(ahead.transform);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
+                    __builtin_prefetch(ahead.object);
+                }
+            }
+            ColliderRecord& r = colliders[syncing[i]];
             r.queued = false;
             if (r.collider) SyncCollider(r, false);
         }
