@@ -64,16 +64,19 @@ kiln::Routine Producer::MoveToOutput(kiln::Ref<Brick> brick, kiln::Ref<MachineIn
     Brick* moving = brick.Get();
     MachineInventory* stack = output.Get();
     if (!moving || !stack) co_return;
-    moving->GetTransform().SetParent(&stack->GetTransform(), true);
+    // This runs on the brick, so it ends when the brick goes: its transform and the clock hold
+    // from one frame to the next without asking the brick again.
+    kiln::Transform& t = moving->GetTransform();
+    const kiln::Clock& clock = moving->GetWorld().GetClock();
+    t.SetParent(&stack->GetTransform(), true);
     const MachineInventory::PositionAndRotation wanted = stack->GetWantedPosition(*moving);
     for (;;) {
-        kiln::Transform& t = moving->GetTransform();
-        const float step = moving->GetWorld().GetClock().DeltaTime();
-        if (glm::distance(t.Position(), wanted.position) <= MoveSpeed * step) co_return;
-        t.SetPosition(kiln::MoveTowards(t.Position(), wanted.position, MoveSpeed * step));
-        t.SetRotation(kiln::RotateTowards(t.Rotation(), wanted.rotation, TurnSpeed * step));
+        const float step = clock.DeltaTime();
+        const kiln::Vec3 position = t.Position();
+        if (glm::distance(position, wanted.position) <= MoveSpeed * step) co_return;
+        // One change of the pose, not two: the physics world hears of it once.
+        t.SetPositionAndRotation(kiln::MoveTowards(position, wanted.position, MoveSpeed * step),
+                                 kiln::RotateTowards(t.Rotation(), wanted.rotation, TurnSpeed * step));
         co_await kiln::NextFrame();
-        moving = brick.Get();
-        if (!moving) co_return;
     }
 }

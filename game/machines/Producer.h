@@ -42,8 +42,8 @@ protected:
     void Update() override;
 
 private:
-    /// Runs on the brick: flies it straight to its wanted pose in `output` (asked once, while
-    /// it counts as arriving), turning it on the way.
+    /// Runs on the brick (and so ends with it): flies it straight to its wanted pose in
+    /// `output` (asked once, while it counts as arriving), turning it on the way.
     static kiln::Routine MoveToOutput(kiln::Ref<Brick> brick, kiln::Ref<MachineInventory> output);
 
     kiln::Ref<kiln::Transform> levelTransform;

@@ -5,6 +5,8 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 
+#include <utility>
+
 namespace kiln {
 
 // Timed waits are due when the clock reaches them; the tolerance absorbs the rounding of
@@ -24,11 +26,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     owner.routines.push_back(s);
     ++running;
     RoutineHandle handle(s);
-    Resume(EntryFor(*s));
+    Resume(Entry{s, s->waitSerial});
     return handle;
 }
 
+// A routine begins its waits while it runs, so its reference is the one being resumed (its
+// count sits beside the state); the owner's list, far off in memory, is the fallback.
 RoutineScheduler::Entry RoutineScheduler::EntryFor(RoutineState& s) {
+    if (resuming && resuming->get() == &s) return Entry{*resuming, s.waitSerial};
     Component& owner = *s.owner;
     return Entry{owner.routines[s.ownerIndex], s.waitSerial};
 }
@@ -40,7 +45,9 @@ void RoutineScheduler::Resume(const Entry& e) {
     World::HookScope hook(*s.world);
     ++s.waitSerial;
     s.executing = true;
+    const std::shared_ptr<RoutineState>* outer = std::exchange(resuming, &keep);
     s.coroutine.resume();
+    resuming = outer;
     s.executing = false;
     if (s.coroutine.done())
         Finish(keep, !s.stopRequested);
@@ -105,16 +112,19 @@ void RoutineScheduler::RunRoutinePhase() {
     inRoutinePhase = true;
     std::int64_t frame = clock.FrameCount();
 
-    // Next-frame waits that began in an earlier frame.
+    // Next-frame waits that began in an earlier frame. The two lists trade places and keep
+    // their room, so a steady number of waits allocates nothing.
     if (!nextFrame.empty()) {
-        auto batch = std::move(nextFrame);
-        nextFrame.clear();
+        decltype(nextFrame) nested;  // a frame run from inside a routine takes its own list
+        auto& batch = nextFrameBatch.empty() ? nextFrameBatch : nested;
+        batch.swap(nextFrame);
         for (auto& [entry, since] : batch) {
             if (since < frame)
                 Resume(entry);
             else
                 nextFrame.emplace_back(std::move(entry), since);
         }
+        batch.clear();
     }
 
     // Timed waits that are due, earliest first.
@@ -128,8 +138,9 @@ void RoutineScheduler::RunRoutinePhase() {
 
     // Conditions: each waiting one is asked once.
     if (!conditions.empty()) {
-        auto batch = std::move(conditions);
-        conditions.clear();
+        decltype(conditions) nested;
+        auto& batch = conditionsBatch.empty() ? conditionsBatch : nested;
+        batch.swap(conditions);
         for (auto& c : batch) {
             if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) continue;
             if (c.since < frame && c.condition())
@@ -137,6 +148,7 @@ void RoutineScheduler::RunRoutinePhase() {
             else
                 conditions.push_back(std::move(c));
         }
+        batch.clear();
     }
 
     inRoutinePhase = false;
@@ -146,9 +158,11 @@ void RoutineScheduler::RunRoutinePhase() {
 
 void RoutineScheduler::RunPhysicsStepPhase() {
     if (physicsWaits.empty()) return;
-    auto batch = std::move(physicsWaits);
-    physicsWaits.clear();
+    decltype(physicsWaits) nested;
+    auto& batch = physicsWaitsBatch.empty() ? physicsWaitsBatch : nested;
+    batch.swap(physicsWaits);
     for (auto& e : batch) Resume(e);
+    batch.clear();
 }
 
 }  // namespace kiln

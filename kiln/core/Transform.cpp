@@ -9,9 +9,11 @@
 
 namespace kiln {
 
-// Each change takes a fresh stamp from the World; a transform's version is the newest stamp
-// on its way to the root. So a change above shows below even while the cached poses there
-// are still dirty from an earlier change (when the invalidation stops early).
+// Each change takes a fresh stamp from the World, newer than every stamp before it; a
+// transform's version is the newest stamp on its way to the root. It is kept with the cached
+// pose and brought up to date with it (the newer of its own and its parent's), so reading it
+// costs no walk to the root: a change above leaves everything below it stale, and a stale pose
+// is worked out again, from the parent's, before its version is read.
 void Transform::MarkDirty() {
     poseVersion = ++Owner().GetWorld().poseClock;
     Invalidate();
@@ -26,9 +28,8 @@ void Transform::Invalidate() {
 }
 
 std::uint64_t Transform::PoseVersion() const {
-    std::uint64_t v = poseVersion;
-    for (const Transform* t = Parent(); t; t = t->Parent()) v = std::max(v, t->poseVersion);
-    return v;
+    Recompute();
+    return poseVersion;
 }
 
 // The world position, rotation and scale are what most readers want; the matrix is built only
@@ -39,6 +40,7 @@ void Transform::Recompute() const {
         worldPosition = Vec3(p->LocalToWorld() * Vec4(localPosition, 1.0f));
         worldRotation = glm::normalize(p->Rotation() * localRotation);
         worldScale = p->LossyScale() * localScale;
+        poseVersion = std::max(poseVersion, p->poseVersion);  // the parent's is fresh now
     } else {
         worldPosition = localPosition;
         worldRotation = localRotation;

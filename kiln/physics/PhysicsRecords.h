@@ -46,6 +46,10 @@ struct ColliderRecord : PhysicsEntry {
     Collider* collider = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
+    // Beside `transform`: a moved transform's notice reads these three alone, for each of the
+    // many colliders that move in a frame.
+    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
+    bool queued = false;  ///< on the list of colliders the next sync looks at
     BodyRecord* body = nullptr;
     std::uint64_t order = 0;  ///< when it entered physics, for stable query results
 
@@ -67,8 +71,6 @@ struct ColliderRecord : PhysicsEntry {
     Quat partRotation = QuatIdentity;
 
     PhysicsBackend::Id proxy = PhysicsBackend::None;
-    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
-    bool queued = false;  ///< on the list of colliders the next sync looks at
 };
 
 /// The physics world's mirror of one rigid body.

@@ -17,6 +17,17 @@ namespace kiln {
 
 namespace {
 
+/// How many queued colliders ahead the sync asks for memory.
+constexpr std::size_t Lookahead = 4;
+
+/// Asks for every cache line of `*p`, which need not start on one.
+template <class T>
+void PrefetchWhole(const T* p) {
+    const char* first = reinterpret_cast<const char*>(p);
+    for (const char* at = first; at < first + sizeof(T); at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(first + sizeof(T) - 1);
+}
+
 bool Near(Vec3 a, Vec3 b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f)));
 }
@@ -256,8 +267,19 @@ void PhysicsWorld::Impl::SyncAll() {
     } else {
         // Only the colliders told of a change; resting ones cost nothing.
         syncing.swap(queue);
-        for (std::uint32_t slot : syncing) {
-            ColliderRecord& r = colliders[slot];
+        for (std::size_t i = 0; i < syncing.size(); ++i) {
+            // The records and transforms of moved colliders lie all over memory, and each is
+            // first read here: ask for those a few entries on while this one is worked on.
+            if (i + 2 * Lookahead < syncing.size()) PrefetchWhole(&colliders[syncing[i + 2 * Lookahead]]);
+            if (i + Lookahead < syncing.size()) {
+                const ColliderRecord& ahead = colliders[syncing[i + Lookahead]];
+                if (ahead.transform) {
+                    PrefetchWhole(ahead.transform);
+                    PrefetchWhole(ahead.object);
+                    PrefetchWhole(ahead.collider);
+                }
+            }
+            ColliderRecord& r = colliders[syncing[i]];
             r.queued = false;
             if (r.collider) SyncCollider(r, false);
         }

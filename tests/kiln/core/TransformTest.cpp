@@ -195,6 +195,18 @@ TEST_F(Transforms, PoseVersionGrowsForEveryChangeAboveEvenUnread) {
     seen = child.PoseVersion();
     parent.SetLocalPosition({3, 0, 0});  // no longer above the child
     EXPECT_EQ(child.PoseVersion(), seen);
+
+    // Two levels down, with the level between read (so fresh) while the one below stays stale.
+    Transform& grandchild = Object("grandchild", &child);
+    seen = grandchild.PoseVersion();
+    other.SetLocalPosition({0, 1, 0});
+    (void)child.Position();
+    EXPECT_GT(grandchild.PoseVersion(), seen);
+    seen = grandchild.PoseVersion();
+    (void)child.Position();
+    other.SetLocalPosition({0, 2, 0});
+    EXPECT_GT(grandchild.PoseVersion(), seen);
+    ExpectNear(grandchild.Position(), {0, 2, 0});
 }
 
 TEST_F(Transforms, ConventionsSeenThroughATransform) {

@@ -78,7 +78,8 @@ public:
 
     /// Grows whenever the world pose may have changed (own change, re-parenting, or a change
     /// of anything above); systems that mirror poses (physics) compare it with the value they
-    /// saw last. Costs a walk up to the root.
+    /// saw last. Works out a stale pose first (it counts as a read of the pose), so it costs no
+    /// more than reading the pose.
     std::uint64_t PoseVersion() const;
 
     static constexpr std::uint32_t NoWatchTag = ~0u;
@@ -118,7 +119,9 @@ private:
     mutable Vec3 worldScale{1, 1, 1};
     mutable bool dirty = true;
     std::uint32_t watchTag = NoWatchTag;
-    std::uint64_t poseVersion = 0;  ///< the World's pose stamp of the last own change
+    /// The World's pose stamp of the last own change, or of the newest change above as of the
+    /// last time the pose was worked out, whichever is newer.
+    mutable std::uint64_t poseVersion = 0;
     mutable std::unique_ptr<Matrices> matrices;  ///< made on first use by a transform with children
 };
 
