@@ -43,6 +43,9 @@ struct BodyRecord;
 struct ColliderRecord : PhysicsEntry {
     ColliderRecord() : PhysicsEntry(Kind::Collider) {}
 
+    // Every live brick has one of these: the four-byte fields fill the gaps the larger ones
+    // leave and the one-byte ones sit together at the end (208 bytes, not 224).
+    PhysicsBackend::Id proxy = PhysicsBackend::None;
     Collider* collider = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
@@ -51,12 +54,6 @@ struct ColliderRecord : PhysicsEntry {
 
     std::uint64_t poseVersion = Never;
     std::uint64_t attachEpoch = Never;
-    bool fieldsChanged = true;
-    int layer = -1;
-    bool trigger = false;
-    bool fieldsOk = false;
-    bool poseOk = true;
-    ProxyMotion motion = ProxyMotion::Static;
 
     Vec3 position{0, 0, 0};
     Quat rotation = QuatIdentity;
@@ -66,8 +63,13 @@ struct ColliderRecord : PhysicsEntry {
     Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
     Quat partRotation = QuatIdentity;
 
-    PhysicsBackend::Id proxy = PhysicsBackend::None;
     std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
+    ProxyMotion motion = ProxyMotion::Static;
+    std::int8_t layer = -1;  ///< 0..31 once synced
+    bool fieldsChanged = true;
+    bool trigger = false;
+    bool fieldsOk = false;
+    bool poseOk = true;
     bool queued = false;  ///< on the list of colliders the next sync looks at
 };
 
