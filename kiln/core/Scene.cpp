@@ -8,7 +8,7 @@ namespace kiln {
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string n) {
-    auto object = MakeObject<SceneObject>(world, std::move(n));
+    auto object = std::make_shared<SceneObject>(world, std::move(n));
     object->scene = this;
     roots.push_back(object);
     object->RefreshActive();

@@ -7,7 +7,7 @@
 namespace kiln {
 
 SceneObject::SceneObject(World& w, std::string n) : world(w), name(std::move(n)) {
-    auto t = MakeObject<Transform>();
+    auto t = std::make_shared<Transform>();
     // A plain Transform has no per-frame hooks: spare the frame from finding that out.
     t->noUpdate = t->noLateUpdate = t->noFixedUpdate = true;
     transform = t.get();

@@ -50,7 +50,7 @@ public:
                       "a content class declares KILN_OBJECT(Class, Base)");
         Add(T::StaticClassName, std::type_index(typeid(T)),
             std::is_base_of_v<Component, T> ? ClassKind::Component : ClassKind::Asset,
-            []() -> std::shared_ptr<Object> { return MakeObject<T>(); });
+            []() -> std::shared_ptr<Object> { return std::make_shared<T>(); });
         RegisterBases<T>();
     }
 

@@ -4,8 +4,6 @@
 /// Objects are always owned through std::shared_ptr (scenes own their objects, objects own
 /// their components, the asset store owns assets), so a `Ref` can tell when one is gone.
 
-#include "kiln/core/ObjectPool.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,7 +77,7 @@ private:
     KILN_ABSTRACT(Class, Base)                                        \
 public:                                                               \
     std::shared_ptr<::kiln::Object> NewOfSameClass() const override { \
-        return ::kiln::MakeObject<Class>();                           \
+        return std::make_shared<Class>();                             \
     }                                                                 \
                                                                       \
 private:

@@ -58,7 +58,7 @@ public:
     /// active object their Awake and OnEnable run before this returns.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = MakeObject<T>(std::forward<Args>(args)...);
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;

@@ -24,7 +24,6 @@
 
 #include "kiln/core/ClassIndex.h"
 #include "kiln/core/Clock.h"
-#include "kiln/core/ObjectPool.h"
 #include "kiln/core/Random.h"
 #include "kiln/core/RoutineScheduler.h"
 #include "kiln/core/Scene.h"
@@ -87,8 +86,6 @@ public:
     const Clock& GetClock() const { return clock; }
     RoutineScheduler& Routines() { return routines; }
     Random& SharedRandom() { return random; }
-    /// Where the objects and components made while this World is current live (ObjectPool.h).
-    ObjectPool& Pool() { return pool; }
 
     /// The World's one T, made on first use as `T(World&)`; T derives from WorldService. It
     /// lives as long as the World.
@@ -258,8 +255,6 @@ private:
     static void ListAdd(std::vector<Component*>& list, std::int32_t& slot, Component& c);
     static void ListRemove(std::vector<Component*>& list, std::int32_t& slot);
 
-    // First, so it goes last: every object the World's members hold is freed into it.
-    ObjectPool pool;
     Clock clock;
     RoutineScheduler routines;
     Random random;
