@@ -44,7 +44,8 @@ struct ColliderRecord : PhysicsEntry {
     ColliderRecord() : PhysicsEntry(Kind::Collider) {}
 
     // Every live brick has one of these: the four-byte fields fill the gaps the larger ones
-    // leave and the one-byte ones sit together at the end (208 bytes, not 224).
+    // leave and the one-byte ones sit together (208 bytes, not 224). What the sync reads of
+    // every queued collider comes first, in its first 88 bytes.
     PhysicsBackend::Id proxy = PhysicsBackend::None;
     Collider* collider = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
@@ -54,15 +55,6 @@ struct ColliderRecord : PhysicsEntry {
 
     std::uint64_t poseVersion = Never;
     std::uint64_t attachEpoch = Never;
-
-    Vec3 position{0, 0, 0};
-    Quat rotation = QuatIdentity;
-    Vec3 scale{0, 0, 0};
-    CollisionShape shape;
-    Bounds bounds;
-    Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
-    Quat partRotation = QuatIdentity;
-
     std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
     ProxyMotion motion = ProxyMotion::Static;
     std::int8_t layer = -1;  ///< 0..31 once synced
@@ -71,6 +63,14 @@ struct ColliderRecord : PhysicsEntry {
     bool fieldsOk = false;
     bool poseOk = true;
     bool queued = false;  ///< on the list of colliders the next sync looks at
+
+    Vec3 position{0, 0, 0};
+    Quat rotation = QuatIdentity;
+    Vec3 scale{0, 0, 0};
+    CollisionShape shape;
+    Bounds bounds;
+    Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
+    Quat partRotation = QuatIdentity;
 };
 
 /// The physics world's mirror of one rigid body.
