@@ -23,10 +23,12 @@
 class Brick : public InventoryItem {
     KILN_OBJECT(Brick, InventoryItem)
 public:
-    bool special = false;  ///< the template is a special brick
     kiln::Ref<kiln::BoxCollider> collider;  ///< its centre and size are the brick's bounds
     kiln::Ref<kiln::MeshRenderer> meshRenderer;  ///< its material carries the brick's colour
     kiln::Ref<kiln::Sprite> icon;  ///< shown on request boards and signs
+    // Every live brick pays for each byte here: the two flags sit together before the
+    // four-byte fields, so neither is padded out to eight bytes.
+    bool special = false;  ///< the template is a special brick
 
     void Reflect(kiln::FieldVisitor& v) override;
 
@@ -61,13 +63,13 @@ protected:
     void Awake() override;
 
 private:
+    /// `material` is the one the brick was made with, not one `SetColor(material)` gave: a
+    /// tint makes the private copy the brick's material.
+    bool madeMaterial = false;
     kiln::Bounds localBounds;
     mutable kiln::Vec3 size{0, 0, 0};
     kiln::Color color{1, 1, 1, 1};
     kiln::Ref<kiln::Material> material;
     /// Keeps the private copy alive after the renderer was given another material.
     std::shared_ptr<kiln::Material> ownMaterial;
-    /// `material` is the one the brick was made with, not one `SetColor(material)` gave: a
-    /// tint makes the private copy the brick's material.
-    bool madeMaterial = false;
 };

@@ -63,8 +63,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (routines.empty()) return;
-    auto copy = routines;  // stopping edits the list
+    if (!routines || routines->empty()) return;
+    auto copy = *routines;  // stopping edits the list
     for (auto& s : copy) GetWorld().Routines().Stop(s);
 }
 

@@ -22,8 +22,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->coroutine.promise().state = s.get();
     s->owner = &owner;
     s->world = &owner.GetWorld();
-    s->ownerIndex = owner.routines.size();
-    owner.routines.push_back(s);
+    if (!owner.routines) owner.routines = std::make_unique<std::vector<std::shared_ptr<RoutineState>>>();
+    s->ownerIndex = owner.routines->size();
+    owner.routines->push_back(s);
     ++running;
     RoutineHandle handle(s);
     Resume(Entry{s, s->waitSerial});
@@ -35,7 +36,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 RoutineScheduler::Entry RoutineScheduler::EntryFor(RoutineState& s) {
     if (resuming && resuming->get() == &s) return Entry{*resuming, s.waitSerial};
     Component& owner = *s.owner;
-    return Entry{owner.routines[s.ownerIndex], s.waitSerial};
+    return Entry{(*owner.routines)[s.ownerIndex], s.waitSerial};
 }
 
 void RoutineScheduler::Resume(const Entry& e) {
@@ -69,7 +70,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s, bool ended
     s->done = true;
     --running;
     // Leave the owner's list (swap with the last one).
-    auto& list = s->owner->routines;
+    auto& list = *s->owner->routines;
     std::size_t i = s->ownerIndex;
     if (i < list.size() && list[i] == s) {
         list[i] = list.back();

@@ -19,7 +19,7 @@ SceneObject::~SceneObject() {
     // to it during its removal, or an object freed without ever being removed, are taken out
     // of the World's lists here so nothing points at freed memory.
     for (auto& c : components) {
-        if (!c->routines.empty()) c->StopAllRoutines();
+        c->StopAllRoutines();
         bool listed = c->allSlot >= 0 || c->startSlot >= 0 || c->updateSlot >= 0 || c->lateSlot >= 0 ||
                       c->fixedSlot >= 0;
         if (!listed) continue;  // the usual case (and the only one once the World is gone)

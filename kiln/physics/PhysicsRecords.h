@@ -43,24 +43,28 @@ struct BodyRecord;
 struct ColliderRecord : PhysicsEntry {
     ColliderRecord() : PhysicsEntry(Kind::Collider) {}
 
+    // Every live brick has one of these: the four-byte fields fill the gaps the larger ones
+    // leave and the one-byte ones sit together (208 bytes, not 224). What the sync reads of
+    // every queued collider comes first, in its first 88 bytes.
+    PhysicsBackend::Id proxy = PhysicsBackend::None;
     Collider* collider = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    // Beside `transform`: a moved transform's notice reads these three alone, for each of the
+    // Beside `transform`: a moved transform's notice reads these alone, for each of the
     // many colliders that move in a frame.
     std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
     bool queued = false;  ///< on the list of colliders the next sync looks at
+    std::int8_t layer = -1;  ///< 0..31 once synced
+    bool fieldsChanged = true;
+    bool trigger = false;
     BodyRecord* body = nullptr;
     std::uint64_t order = 0;  ///< when it entered physics, for stable query results
 
     std::uint64_t poseVersion = Never;
     std::uint64_t attachEpoch = Never;
-    bool fieldsChanged = true;
-    int layer = -1;
-    bool trigger = false;
+    ProxyMotion motion = ProxyMotion::Static;
     bool fieldsOk = false;
     bool poseOk = true;
-    ProxyMotion motion = ProxyMotion::Static;
 
     Vec3 position{0, 0, 0};
     Quat rotation = QuatIdentity;
@@ -69,8 +73,6 @@ struct ColliderRecord : PhysicsEntry {
     Bounds bounds;
     Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
     Quat partRotation = QuatIdentity;
-
-    PhysicsBackend::Id proxy = PhysicsBackend::None;
 };
 
 /// The physics world's mirror of one rigid body.

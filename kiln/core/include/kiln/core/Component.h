@@ -69,7 +69,7 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     /// Stops every routine running on this component, mid-wait.
     void StopAllRoutines();
-    std::size_t RoutineCount() const { return routines.size(); }
+    std::size_t RoutineCount() const { return routines ? routines->size() : 0; }
 
     // Trigger notices (physics), public so the physics module can deliver them.
     virtual void OnTriggerEnter(Collider&) {}
@@ -115,7 +115,9 @@ private:
     bool noUpdate : 1 = false;
     bool noLateUpdate : 1 = false;
     bool noFixedUpdate : 1 = false;
-    std::vector<std::shared_ptr<RoutineState>> routines;
+    /// The routines running on it, made when it starts its first: most components (a brick's
+    /// among them) never run one, and an empty list would cost each of them 24 bytes.
+    std::unique_ptr<std::vector<std::shared_ptr<RoutineState>>> routines;
 };
 
 }  // namespace kiln

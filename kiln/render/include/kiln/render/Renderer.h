@@ -15,6 +15,11 @@ namespace kiln {
 
 class Renderer : public Component {
     KILN_ABSTRACT(Renderer, Component)
+    // The material fields come first and the four-byte order last, so a derived renderer's
+    // first small field fills the space after it (every brick has a mesh renderer).
+    Ref<Material> sharedMaterial;
+    std::shared_ptr<Material> ownMaterial;
+
 public:
     std::string sortingLayerName = "Default";  ///< one of `RenderSystem::sortingLayers`
     std::int32_t sortingOrder = 0;  ///< order within the sorting layer
@@ -40,13 +45,9 @@ protected:
     /// renderer makes its own when asked).
     Renderer(const Renderer& o)
         : Component(o),
+          sharedMaterial(o.sharedMaterial),
           sortingLayerName(o.sortingLayerName),
-          sortingOrder(o.sortingOrder),
-          sharedMaterial(o.sharedMaterial) {}
-
-private:
-    Ref<Material> sharedMaterial;
-    std::shared_ptr<Material> ownMaterial;
+          sortingOrder(o.sortingOrder) {}
 };
 
 }  // namespace kiln
