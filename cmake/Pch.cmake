@@ -1,19 +1,11 @@
 # A precompiled header for our libraries and programs: the standard, glm and fmt headers that
 # most of their units parse, compiled once by the brickworks_pch object library and reused by
 # every target that calls brickworks_pch(). Headers of our own never go in, so a unit still has
-# to include what it uses; a build with -DBRICKWORKS_PCH=OFF (the web build's default) shows
-# one that doesn't. Reuse needs the compile flags of the object library: gcc builds with
+# to include what it uses; a build with -DBRICKWORKS_PCH=OFF shows one that doesn't. Reuse needs the compile flags of the object library: gcc builds with
 # -Winvalid-pch, so a target whose flags drift warns instead of quietly parsing the headers
-# again. Under ccache it needs "sloppiness = pch_defines,time_macros" (docs/BUILD.md).
-#
-# emscripten 3.1.6 is left out: its libc++ takes <bit>, <ranges> and <coroutine> from the
-# stand-ins in cmake/web/, and emcc's handling of CMake's header-precompiling step is untried.
-if(EMSCRIPTEN)
-  set(brickworks_pch_default OFF)
-else()
-  set(brickworks_pch_default ON)
-endif()
-option(BRICKWORKS_PCH "Precompile the library headers most of our units include" ${brickworks_pch_default})
+# again. Under ccache it needs "sloppiness = pch_defines,time_macros" (docs/BUILD.md). The web
+# build uses it too: emcc precompiles with its own clang, the stand-ins of cmake/web/ included.
+option(BRICKWORKS_PCH "Precompile the library headers most of our units include" ON)
 
 # Reached by a third or more of the library units, counted from ninja's dependency records
 # (`ninja -t deps`); the rarer heavy ones (<filesystem>, <sstream>, nlohmann/json.hpp) stay
