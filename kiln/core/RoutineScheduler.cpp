@@ -109,24 +109,36 @@ void RoutineScheduler::WaitRoutine(RoutineState& waiter, RoutineState& awaited) 
     awaited.waiters.emplace_back(EntryFor(waiter).state, waiter.waitSerial);
 }
 
+namespace {
+
+// Hands the entries of `waiting` to `each` as one batch; `each` may add to `waiting` again.
+// The batch and the list trade places and keep their room, so a steady number of waits
+// allocates nothing; a frame run from inside a routine, while `spare` is in use, takes a list of
+// its own.
+template <class T, class Each>
+void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, Each each) {
+    if (waiting.empty()) return;
+    std::vector<T> nested;
+    std::vector<T>& batch = spare.empty() ? spare : nested;
+    batch.swap(waiting);
+    for (T& item : batch) each(item);
+    batch.clear();
+}
+
+}  // namespace
+
 void RoutineScheduler::RunRoutinePhase() {
     inRoutinePhase = true;
     std::int64_t frame = clock.FrameCount();
 
-    // Next-frame waits that began in an earlier frame. The two lists trade places and keep
-    // their room, so a steady number of waits allocates nothing.
-    if (!nextFrame.empty()) {
-        decltype(nextFrame) nested;  // a frame run from inside a routine takes its own list
-        auto& batch = nextFrameBatch.empty() ? nextFrameBatch : nested;
-        batch.swap(nextFrame);
-        for (auto& [entry, since] : batch) {
-            if (since < frame)
-                Resume(entry);
-            else
-                nextFrame.emplace_back(std::move(entry), since);
-        }
-        batch.clear();
-    }
+    // Next-frame waits that began in an earlier frame.
+    TakeBatch(nextFrame, nextFrameBatch, [&](auto& wait) {
+        auto& [entry, since] = wait;
+        if (since < frame)
+            Resume(entry);
+        else
+            nextFrame.emplace_back(std::move(entry), since);
+    });
 
     // Timed waits that are due, earliest first.
     double now = clock.Time() + TimeTolerance;
@@ -138,19 +150,13 @@ void RoutineScheduler::RunRoutinePhase() {
     }
 
     // Conditions: each waiting one is asked once.
-    if (!conditions.empty()) {
-        decltype(conditions) nested;
-        auto& batch = conditionsBatch.empty() ? conditionsBatch : nested;
-        batch.swap(conditions);
-        for (auto& c : batch) {
-            if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) continue;
-            if (c.since < frame && c.condition())
-                Resume(c.entry);
-            else
-                conditions.push_back(std::move(c));
-        }
-        batch.clear();
-    }
+    TakeBatch(conditions, conditionsBatch, [&](Condition& c) {
+        if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) return;
+        if (c.since < frame && c.condition())
+            Resume(c.entry);
+        else
+            conditions.push_back(std::move(c));
+    });
 
     inRoutinePhase = false;
     for (auto& t : timersStartedInPhase) timers.push(std::move(t));
@@ -158,12 +164,7 @@ void RoutineScheduler::RunRoutinePhase() {
 }
 
 void RoutineScheduler::RunPhysicsStepPhase() {
-    if (physicsWaits.empty()) return;
-    decltype(physicsWaits) nested;
-    auto& batch = physicsWaitsBatch.empty() ? physicsWaitsBatch : nested;
-    batch.swap(physicsWaits);
-    for (auto& e : batch) Resume(e);
-    batch.clear();
+    TakeBatch(physicsWaits, physicsWaitsBatch, [&](Entry& e) { Resume(e); });
 }
 
 }  // namespace kiln

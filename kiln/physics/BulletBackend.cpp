@@ -119,6 +119,12 @@ public:
     }
 };
 
+/// How far Bullet's box of a still object reaches beyond its shape: contacts are kept up to
+/// this distance.
+btVector3 ContactThreshold() {
+    return {gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold};
+}
+
 /// How near (in units, beyond the boxes Bullet keeps) something that can pair with a resting
 /// box wakes it; more than the broadphase's own slack, so no pair Bullet would have made or
 /// kept waits for a wake.
@@ -199,6 +205,8 @@ struct PhysicsBackend::Impl {
     /// Brings a resting box back into Bullet, as it was.
     void Wake(Id id);
     void Rest(Id id);
+    /// Keeps `id` in the store with the box from `lo` to `hi`.
+    void Keep(Id id, const btVector3& lo, const btVector3& hi);
     /// Makes the Bullet object of a box kept out (neither in Bullet nor in the store).
     void MakeObject(Id id);
     /// Whether a box out of Bullet may move or be made without coming back: nothing it can
@@ -291,13 +299,17 @@ void PhysicsBackend::Impl::Place(Id id) {
     btVector3 lo, hi;
     RestingBounds(id, lo, hi);
     // The box Bullet would keep for it, with its contact threshold.
-    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
+    lo -= ContactThreshold();
+    hi += ContactThreshold();
     if (AnythingNear(lo, hi, p.group, p.mask)) {
         MakeObject(id);
         return;
     }
+    Keep(id, lo, hi);
+}
+
+void PhysicsBackend::Impl::Keep(Id id, const btVector3& lo, const btVector3& hi) {
+    const Proxy& p = Get(id);
     resting.Add(id, FromBt(lo), FromBt(hi));
     restGroups |= p.group;
     restMasks |= p.mask;
@@ -310,9 +322,7 @@ void PhysicsBackend::Impl::Rest(Id id) {
     p.mask = h->m_collisionFilterMask;
     p.boxSize = FromBt(static_cast<btBoxShape&>(*p.shape).getImplicitShapeDimensions());
     // Bullet's own box for it (with the contact threshold), as its tree of still boxes holds it.
-    resting.Add(id, FromBt(h->m_aabbMin), FromBt(h->m_aabbMax));
-    restGroups |= p.group;
-    restMasks |= p.mask;
+    Keep(id, h->m_aabbMin, h->m_aabbMax);
     world.removeCollisionObject(p.object.get());
     p.object.reset();
     p.shape.reset();
@@ -363,7 +373,7 @@ void PhysicsBackend::Impl::WakeForTriggers() {
 
 void PhysicsBackend::Impl::WakeForBodies(float step) {
     if (resting.Size() == 0) return;
-    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 threshold = ContactThreshold();
     for (Body& b : bodies) {
         if (!b.body || !b.body->isActive()) continue;
         btRigidBody& body = *b.body;
@@ -554,8 +564,7 @@ void PhysicsBackend::ReaddProxy(Id id, ProxyMotion motion, bool trigger) {
         // that pairs with them is near (a new rule of pairs changes no box's neighbours).
         btVector3 lo, hi;
         impl->RestingBounds(id, lo, hi);
-        btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        if (!impl->AnythingNear(lo - threshold, hi + threshold, e.pairGroup, e.pairMask)) {
+        if (!impl->AnythingNear(lo - ContactThreshold(), hi + ContactThreshold(), e.pairGroup, e.pairMask)) {
             p.group = e.pairGroup;
             p.mask = e.pairMask;
             impl->restGroups |= p.group;
