@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
+#include "bench/FrameStep.h"
 #include "kiln/core/World.h"
 
 namespace {
 
 using namespace kiln;
-
-constexpr float Step = 1.0f / 60.0f;
 
 class Ticker : public Component {
     KILN_OBJECT(Ticker, Component)
@@ -40,8 +39,8 @@ void Frames(benchmark::State& state) {
     World world;
     for (std::int64_t i = 0; i < count; ++i) world.CreateObject("o").AddComponent<C>();
     // The first frames start the components and drop the hooks they lack from the lists.
-    for (int i = 0; i < 3; ++i) world.RunFrame(Step);
-    for (auto _ : state) world.RunFrame(Step);
+    for (int i = 0; i < 3; ++i) world.RunFrame(FrameStep);
+    for (auto _ : state) world.RunFrame(FrameStep);
     PerComponent(state, count);
     state.counters["components"] = static_cast<double>(count);
 }
@@ -61,7 +60,7 @@ BENCHMARK(BM_FrameWithoutUpdates)->Arg(100000)->Unit(benchmark::kMicrosecond);
 /// A frame of an empty world, the floor the two above are measured against.
 void BM_EmptyFrame(benchmark::State& state) {
     World world;
-    for (auto _ : state) world.RunFrame(Step);
+    for (auto _ : state) world.RunFrame(FrameStep);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameStep.h"
 #include "kiln/anim/ParticleSimulation.h"
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/core/SceneObject.h"
@@ -10,14 +11,12 @@
 
 namespace {
 
-constexpr float Step = 1.0f / 60.0f;
-
 void BM_FrameWithIdleParticleSystems(benchmark::State& state) {
     kiln::World world;
     world.Service<kiln::ParticleSimulation>();
     for (std::int64_t i = 0; i < state.range(0); ++i)
         world.CreateObject("Fx").AddComponent<kiln::ParticleSystem>();
-    for (auto _ : state) world.RunFrame(Step);
+    for (auto _ : state) world.RunFrame(FrameStep);
 }
 BENCHMARK(BM_FrameWithIdleParticleSystems)->Arg(0)->Arg(1000);
 
@@ -29,7 +28,7 @@ void BM_FrameWithLiveParticles(benchmark::State& state) {
     fx.rateOverTime = 0;
     fx.Play();
     fx.Emit(static_cast<int>(state.range(0)));
-    for (auto _ : state) world.RunFrame(Step);
+    for (auto _ : state) world.RunFrame(FrameStep);
     state.counters["per_particle"] =
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/FrameStep.h"
 #include "kiln/core/World.h"
 
 namespace {
 
 using namespace kiln;
-
-constexpr float Step = 1.0f / 60.0f;
 
 class Host : public Component {
     KILN_OBJECT(Host, Component)
@@ -37,14 +36,14 @@ void WaitingRoutines(benchmark::State& state, int periodFrames) {
     World world;
     std::vector<Host*> hosts;
     for (int i = 0; i < HostCount; ++i) hosts.push_back(&world.CreateObject("host").AddComponent<Host>());
-    const double period = periodFrames * static_cast<double>(Step);
+    const double period = periodFrames * static_cast<double>(FrameStep);
     const int spread = std::min(periodFrames, 10);
     for (int f = 0; f < spread; ++f) {
         for (int i = f; i < Routines; i += spread) {
             Host* host = hosts[static_cast<std::size_t>(i % HostCount)];
             host->StartRoutine(Sleeper(host, period));
         }
-        world.RunFrame(Step);
+        world.RunFrame(FrameStep);
     }
     auto wakes = [&] {
         std::uint64_t n = 0;
@@ -52,7 +51,7 @@ void WaitingRoutines(benchmark::State& state, int periodFrames) {
         return n;
     };
     std::uint64_t before = wakes();
-    for (auto _ : state) world.RunFrame(Step);
+    for (auto _ : state) world.RunFrame(FrameStep);
     state.counters["resumed_per_frame"] =
         benchmark::Counter(static_cast<double>(wakes() - before), benchmark::Counter::kAvgIterations);
     state.counters["routines"] = static_cast<double>(world.Routines().RunningCount());

@@ -9,6 +9,12 @@ function(brickworks_warnings target)
   if(BRICKWORKS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # A unity build includes a target's .cpp files into one, so gcc takes a class holding a type
+  # of a file's anonymous namespace for a header's class that other files could see: the
+  # warning is about the build's file, not about our code.
+  if(BRICKWORKS_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Pch.cmake)

@@ -114,14 +114,23 @@ namespace {
 // Hands the entries of `waiting` to `each` as one batch; `each` may add to `waiting` again.
 // The batch and the list trade places and keep their room, so a steady number of waits
 // allocates nothing; a frame run from inside a routine, while `spare` is in use, takes a list of
-// its own.
-template <class T, class Each>
-void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, Each each) {
+// its own. The routines' states and coroutine frames lie scattered over the heap and a busy
+// frame resumes thousands of them, so the batch asks for the state of the entry eight on and
+// the frame of the one four on (`entryOf` finds an item's entry): their cache misses overlap
+// instead of coming one after another. A prefetch never faults, so a frame that is gone by
+// then costs nothing.
+template <class T, class Each, class EntryOf>
+void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, EntryOf entryOf, Each each) {
     if (waiting.empty()) return;
     std::vector<T> nested;
     std::vector<T>& batch = spare.empty() ? spare : nested;
     batch.swap(waiting);
-    for (T& item : batch) each(item);
+    const std::size_t n = batch.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(entryOf(batch[i + 8]).state.get());
+        if (i + 4 < n) __builtin_prefetch(entryOf(batch[i + 4]).state->coroutine.address());
+        each(batch[i]);
+    }
     batch.clear();
 }
 
@@ -132,13 +141,15 @@ void RoutineScheduler::RunRoutinePhase() {
     std::int64_t frame = clock.FrameCount();
 
     // Next-frame waits that began in an earlier frame.
-    TakeBatch(nextFrame, nextFrameBatch, [&](auto& wait) {
-        auto& [entry, since] = wait;
-        if (since < frame)
-            Resume(entry);
-        else
-            nextFrame.emplace_back(std::move(entry), since);
-    });
+    TakeBatch(
+        nextFrame, nextFrameBatch, [](auto& wait) -> Entry& { return wait.first; },
+        [&](auto& wait) {
+            auto& [entry, since] = wait;
+            if (since < frame)
+                Resume(entry);
+            else
+                nextFrame.emplace_back(std::move(entry), since);
+        });
 
     // Timed waits that are due, earliest first.
     double now = clock.Time() + TimeTolerance;
@@ -150,13 +161,15 @@ void RoutineScheduler::RunRoutinePhase() {
     }
 
     // Conditions: each waiting one is asked once.
-    TakeBatch(conditions, conditionsBatch, [&](Condition& c) {
-        if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) return;
-        if (c.since < frame && c.condition())
-            Resume(c.entry);
-        else
-            conditions.push_back(std::move(c));
-    });
+    TakeBatch(
+        conditions, conditionsBatch, [](Condition& c) -> Entry& { return c.entry; },
+        [&](Condition& c) {
+            if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) return;
+            if (c.since < frame && c.condition())
+                Resume(c.entry);
+            else
+                conditions.push_back(std::move(c));
+        });
 
     inRoutinePhase = false;
     for (auto& t : timersStartedInPhase) timers.push(std::move(t));
@@ -164,7 +177,8 @@ void RoutineScheduler::RunRoutinePhase() {
 }
 
 void RoutineScheduler::RunPhysicsStepPhase() {
-    TakeBatch(physicsWaits, physicsWaitsBatch, [&](Entry& e) { Resume(e); });
+    TakeBatch(
+        physicsWaits, physicsWaitsBatch, [](Entry& e) -> Entry& { return e; }, [&](Entry& e) { Resume(e); });
 }
 
 }  // namespace kiln

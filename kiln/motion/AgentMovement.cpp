@@ -12,9 +12,6 @@
 namespace kiln {
 namespace {
 constexpr float ArriveTolerance = 1e-3f;  ///< units: closer than this counts as there
-Vec3 Flat(Vec3 v) {
-    return {v.x, 0, v.z};
-}
 }  // namespace
 
 AgentMovement::AgentMovement() {

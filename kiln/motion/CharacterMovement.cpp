@@ -12,9 +12,6 @@
 namespace kiln {
 namespace {
 constexpr int SlideIterations = 4;
-Vec3 Flat(Vec3 v) {
-    return {v.x, 0, v.z};
-}
 }  // namespace
 
 void CharacterMovement::Reflect(FieldVisitor& v) {

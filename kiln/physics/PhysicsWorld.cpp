@@ -27,13 +27,13 @@ void SetPairGroup(ColliderRecord& r) {
                             : SolidOnKinematic | SolidOnSimulated | TriggerOnBody;
     } else if (!r.body) {
         r.pairGroup = Solid;
-        r.pairMask = TriggerOnBody | Body;
+        r.pairMask = TriggerOnBody | Group::Body;
     } else if (r.body->simulated) {
         r.pairGroup = SolidOnSimulated;
         r.pairMask = Trigger | TriggerOnBody;
     } else {
         r.pairGroup = SolidOnKinematic;
-        r.pairMask = Trigger | TriggerOnBody | Body;
+        r.pairMask = Trigger | TriggerOnBody | Group::Body;
     }
 }
 

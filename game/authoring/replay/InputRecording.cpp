@@ -52,8 +52,9 @@ std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& 
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& expected) {
-        error = fmt::format("{}:{}: expected {}, got '{}'", file.string(), number, expected,
-                            line.size() > 80 ? line.substr(0, 80) + "..." : line);
+        std::string shown = line.substr(0, 80);
+        if (line.size() > 80) shown += "...";
+        error = fmt::format("{}:{}: expected {}, got '{}'", file.string(), number, expected, shown);
         return std::nullopt;
     };
     auto header = [&](const char* key, auto& value) -> bool {

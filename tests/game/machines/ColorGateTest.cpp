@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "HoldUntil.h"
 #include "MachineRun.h"
 #include "game/machines/MachineColor.h"
 #include "game/player/Player.h"
@@ -14,10 +15,6 @@ namespace machines_test {
 namespace {
 
 using kiln::Vec3;
-
-kiln::Routine HoldUntil(std::shared_ptr<bool> release) {
-    while (!*release) co_await kiln::NextFrame();
-}
 
 class ColorGate : public MachineRun {
 protected:

@@ -1,6 +1,7 @@
 // The converters' shared base: the work loop's pace, taking only settled bricks, the catalogue
 // fetched once through Main, and the arc flight.
 
+#include "HoldUntil.h"
 #include "MachineFixture.h"
 
 #include "game/machines/MachineConverter.h"
@@ -66,10 +67,6 @@ TEST_F(ConverterTest, WorksStartOneIntervalApartAndDoNotWaitForEachOther) {
     EXPECT_EQ(machine->worked.back(), bricks.front());
     EXPECT_EQ(bricks[0]->GetTransform().Parent(), &machine->GetTransform());
     EXPECT_EQ(in->Count(), 0);
-}
-
-kiln::Routine HoldUntil(std::shared_ptr<bool> release) {
-    while (!*release) co_await kiln::NextFrame();
 }
 
 TEST_F(ConverterTest, OnlySettledBricksAreTakenAndALateOneGoesAtOnce) {

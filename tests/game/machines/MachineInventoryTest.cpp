@@ -1,6 +1,7 @@
 // Machine stacks: bricks dealt to the columns in turn, arrivals counted in the dealing, the
 // brick's origin on the column, and exactly the heights of the plain walk.
 
+#include "HoldUntil.h"
 #include "MachineFixture.h"
 
 #include "kiln/core/Random.h"
@@ -32,10 +33,6 @@ TEST_F(MachineTest, TwoColumnsAreDealtInTurn) {
     EXPECT_NEAR(kiln::AngleBetween(bricks[2]->GetTransform().Rotation(), kiln::QuatIdentity), 0, 1e-3f);
     EXPECT_TRUE(out.IsOutput());
     EXPECT_FALSE(out.IsInput());
-}
-
-kiln::Routine HoldUntil(std::shared_ptr<bool> release) {
-    while (!*release) co_await kiln::NextFrame();
 }
 
 TEST_F(MachineTest, ArrivingBricksCountInTheDealing) {

@@ -18,14 +18,14 @@ namespace {
 /// What sits on the reported object and on its parent, and which of them should receive.
 enum class Holds { Nothing, Input, Output, Counter, Construct, DisabledConstruct };
 enum class Wanted { None, Detected, Parent };
-struct Case {
+struct ReceiverCase {
     const char* name;
     Holds detected;
     Holds parent;
     Wanted receiver;
 };
 
-class ReceiverChoice : public ::testing::TestWithParam<Case> {
+class ReceiverChoice : public ::testing::TestWithParam<ReceiverCase> {
 protected:
     /// The stack `holds` puts on `o`, if any.
     static Inventory<Brick>* Put(kiln::SceneObject& o, Holds holds) {
@@ -75,13 +75,14 @@ TEST_P(ReceiverChoice, PicksTheStackByKindBeforeNearness) {
 INSTANTIATE_TEST_SUITE_P(
     Stacks, ReceiverChoice,
     ::testing::Values(
-        Case{"ConstructOnTheObject", Holds::Construct, Holds::Nothing, Wanted::Detected},
-        Case{"ConstructAbove", Holds::Nothing, Holds::Construct, Wanted::Parent},
-        Case{"InputAboveBeatsNearerConstruct", Holds::Construct, Holds::Input, Wanted::Parent},
-        Case{"InputAboveBeatsNearerCounter", Holds::Counter, Holds::Input, Wanted::Parent},
-        Case{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
-        Case{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
-        Case{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing, Wanted::None}),
+        ReceiverCase{"ConstructOnTheObject", Holds::Construct, Holds::Nothing, Wanted::Detected},
+        ReceiverCase{"ConstructAbove", Holds::Nothing, Holds::Construct, Wanted::Parent},
+        ReceiverCase{"InputAboveBeatsNearerConstruct", Holds::Construct, Holds::Input, Wanted::Parent},
+        ReceiverCase{"InputAboveBeatsNearerCounter", Holds::Counter, Holds::Input, Wanted::Parent},
+        ReceiverCase{"CounterAboveBeatsNearerConstruct", Holds::Construct, Holds::Counter, Wanted::Parent},
+        ReceiverCase{"OutputDoesNotStopTheSearch", Holds::Output, Holds::Construct, Wanted::Parent},
+        ReceiverCase{"DisabledConstructIsPassedOver", Holds::DisabledConstruct, Holds::Nothing,
+                     Wanted::None}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

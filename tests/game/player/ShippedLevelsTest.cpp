@@ -18,11 +18,8 @@
 
 namespace {
 
+using kiln::Flat;
 using kiln::Vec3;
-
-Vec3 Flat(Vec3 v) {
-    return {v.x, 0, v.z};
-}
 
 class ShippedLevels : public spinetest::GameRun {
 protected:

@@ -18,7 +18,7 @@
 namespace kiln {
 namespace {
 
-constexpr float Step = 1.0f / 64;
+constexpr float FrameStep = 1.0f / 64;
 
 /// Notes every notice it hears.
 class Listener : public Component, public ParticleCollisionReceiver {
@@ -86,7 +86,7 @@ protected:
         systemEar = &fx.AddComponent<Listener>();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.RunFrame(Step);
+        for (int i = 0; i < n; ++i) world.RunFrame(FrameStep);
     }
     World world;
     SceneObject* target = nullptr;

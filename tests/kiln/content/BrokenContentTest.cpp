@@ -28,7 +28,7 @@ std::string Tmpl(const std::string& component, const std::string& more = "") {
 }
 
 const std::string plain = R"(, {"id": "plain", "parent": "root"})";
-const std::string press = R"(, {"id": "press", "parent": "root", "components": [{"class": "Press"}]})";
+const std::string pressObject = R"(, {"id": "press", "parent": "root", "components": [{"class": "Press"}]})";
 
 class Broken : public ContentTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -316,26 +316,26 @@ INSTANTIATE_TEST_SUITE_P(
             "scenes/S.json",
             "/objects/0/components/0/size",
             "expected int, got string \"big\""},
-        BrokenCase{
-            "UnknownHandler",
-            {{"templates/t.json",
-              Tmpl(R"({"class": "Probe", "clicked": [{"target": "#press", "method": "Fly"}]})", press)}},
-            "templates/t.json",
-            "/objects/0/components/0/clicked/0/method",
-            "no handler \"Fly\" on \"#press\""},
-        BrokenCase{
-            "HandlerThatDoesNotFitTheEvent",
-            {{"templates/t.json",
-              Tmpl(R"({"class": "Probe", "clicked": [{"target": "#press", "method": "SetPower"}]})", press)}},
-            "templates/t.json",
-            "/objects/0/components/0/clicked/0/method",
-            "handler Press.SetPower(int) doesn't fit an event that passes ()"},
+        BrokenCase{"UnknownHandler",
+                   {{"templates/t.json",
+                     Tmpl(R"({"class": "Probe", "clicked": [{"target": "#press", "method": "Fly"}]})",
+                          pressObject)}},
+                   "templates/t.json",
+                   "/objects/0/components/0/clicked/0/method",
+                   "no handler \"Fly\" on \"#press\""},
+        BrokenCase{"HandlerThatDoesNotFitTheEvent",
+                   {{"templates/t.json",
+                     Tmpl(R"({"class": "Probe", "clicked": [{"target": "#press", "method": "SetPower"}]})",
+                          pressObject)}},
+                   "templates/t.json",
+                   "/objects/0/components/0/clicked/0/method",
+                   "handler Press.SetPower(int) doesn't fit an event that passes ()"},
         BrokenCase{
             "ArgumentOfWrongType",
             {{"templates/t.json",
               Tmpl(
                   R"({"class": "Probe", "clicked": [{"target": "#press", "method": "SetPower", "argument": "high"}]})",
-                  press)}},
+                  pressObject)}},
             "templates/t.json",
             "/objects/0/components/0/clicked/0/argument",
             "expected int, got string \"high\""},
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ArgumentToAHandlerWithoutParameters",
             {{"templates/t.json",
               Tmpl(R"({"class": "Probe", "clicked": [{"target": "#press", "method": "Run", "argument": 1}]})",
-                   press)}},
+                   pressObject)}},
             "templates/t.json",
             "/objects/0/components/0/clicked/0/argument",
             "handler Machine.Run() takes no authored argument"},
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"templates/t.json",
               Tmpl(
                   R"({"class": "Probe", "clicked": [{"target": "#press", "method": "Feed", "argument": "#plain"}]})",
-                  press + plain)}},
+                  pressObject + plain)}},
             "templates/t.json",
             "/objects/0/components/0/clicked/0/argument",
             "expected reference to Probe"},

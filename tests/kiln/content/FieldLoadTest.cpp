@@ -9,10 +9,6 @@
 namespace contenttest {
 namespace {
 
-bool SameRotation(Quat a, Quat b) {
-    return contenttest::SameRotation(a, b, 1e-5f);
-}
-
 class FieldLoad : public ContentTest {};
 
 TEST_F(FieldLoad, EveryFieldKindLoadsFromATemplate) {
@@ -28,7 +24,7 @@ TEST_F(FieldLoad, EveryFieldKindLoadsFromATemplate) {
     EXPECT_EQ(p->v2, Vec2(1, 2));
     EXPECT_EQ(p->v3, Vec3(1, 2, 3));
     EXPECT_EQ(p->v4, Vec4(1, 2, 3, 4));
-    EXPECT_TRUE(SameRotation(p->rot, Euler(0, 90, 0)));
+    EXPECT_TRUE(SameRotation(p->rot, Euler(0, 90, 0), 1e-5f));
     EXPECT_EQ(p->tint, (Color{1, 128 / 255.0f, 0, 128 / 255.0f}));
     EXPECT_EQ(p->numbers, (std::vector<int>{3, 1, 4}));
     EXPECT_EQ(p->weights, (std::array<float, 3>{0.5f, 0.25f, 0.25f}));
@@ -80,7 +76,7 @@ TEST_F(FieldLoad, EveryFieldKindLoadsFromATemplate) {
     EXPECT_EQ(root->Layer(), 5);
     ExpectNear(root->GetTransform().LocalPosition(), {1, 2, 3});
     ExpectNear(root->GetTransform().LocalScale(), {2, 2, 2});
-    EXPECT_TRUE(SameRotation(root->GetTransform().LocalRotation(), Euler(0, 90, 0)));
+    EXPECT_TRUE(SameRotation(root->GetTransform().LocalRotation(), Euler(0, 90, 0), 1e-5f));
     EXPECT_FALSE(root->FindChild("col0")->ActiveSelf());
     EXPECT_EQ(root->FindChild("col0")->Name(), "col0");  // the id names an object with no name
 
@@ -137,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, FieldForms,
     ::testing::Values(
         FormCase{"EulerDegrees", "rot", "[90, 0, 0]",
-                 [](const Probe& p) { return SameRotation(p.rot, Euler(90, 0, 0)); }},
+                 [](const Probe& p) { return SameRotation(p.rot, Euler(90, 0, 0), 1e-5f); }},
         FormCase{"QuaternionIsNormalised", "rot", R"({"x": 0, "y": 0, "z": 0, "w": 2})",
-                 [](const Probe& p) { return SameRotation(p.rot, QuatIdentity); }},
+                 [](const Probe& p) { return SameRotation(p.rot, QuatIdentity, 1e-5f); }},
         FormCase{"ColourArrayOfFour", "tint", "[0.1, 0.2, 0.3, 0.4]",
                  [](const Probe& p) {
                      return p.tint == Color{0.1f, 0.2f, 0.3f, 0.4f};

@@ -10,10 +10,6 @@
 namespace contenttest {
 namespace {
 
-bool SameRotation(Quat a, Quat b) {
-    return contenttest::SameRotation(a, b, 1e-4f);
-}
-
 class Copy : public ContentTest {
 protected:
     SceneObject& Template(const char* ref) {
@@ -139,7 +135,7 @@ TEST_F(Copy, PlacedAtAWorldPoseUnderARotatedScaledParent) {
     EXPECT_EQ(copy.Parent(), &parent);
     EXPECT_EQ(parent.GetTransform().ChildCount(), 1u);
     ExpectNear(copy.GetTransform().Position(), {1, 2, 3});
-    EXPECT_TRUE(SameRotation(copy.GetTransform().Rotation(), Euler(0, 45, 0)));
+    EXPECT_TRUE(SameRotation(copy.GetTransform().Rotation(), Euler(0, 45, 0), 1e-4f));
     // The local scale is the source's: the world scale is the parent's times it.
     ExpectNear(copy.GetTransform().LossyScale(), {4, 4, 4});
     // Children keep their local poses under the placed root.

@@ -20,7 +20,6 @@ protected:
         }));
         StepPhysics(3);
     }
-    Vec3 Flat(Vec3 v) const { return {v.x, 0, v.z}; }
     /// Steps until it arrives (or `limit` steps); returns the steps taken.
     int WalkUntilArrived(int limit = 1000) {
         int start = arrivals;

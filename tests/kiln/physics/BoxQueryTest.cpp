@@ -6,7 +6,7 @@
 namespace kiln::test {
 namespace {
 
-constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float Endless = std::numeric_limits<float>::infinity();
 
 // Unit crates at x = 5 ("Near", layer 0), x = 8 ("Far", layer 12), and a trigger "Zone" at
 // x = 11; everything else is empty.
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoxQueries, CastStopsAtMaxDistanceAndHonoursTheMask) {
     EXPECT_FALSE(physics.BoxCast(Vec3(0), Vec3(0.5f), QuatIdentity, {1, 0, 0}, 3.9f));
     EXPECT_TRUE(physics.BoxCast(Vec3(0), Vec3(0.5f), QuatIdentity, {1, 0, 0}, 4.1f));
-    auto far = physics.BoxCast(Vec3(0), Vec3(0.5f), QuatIdentity, {1, 0, 0}, Inf, LayerBit(12));
+    auto far = physics.BoxCast(Vec3(0), Vec3(0.5f), QuatIdentity, {1, 0, 0}, Endless, LayerBit(12));
     ASSERT_TRUE(far);
     EXPECT_EQ(far->collider.Get(), farCrate);
     EXPECT_NEAR(far->distance, 7.0f, 1e-4f);
@@ -126,7 +126,7 @@ TEST_P(QueryTriggers, ChoiceDecides) {
     const TriggerCase& c = GetParam();
     physics.SetQueriesHitTriggers(c.global);
     auto hits =
-        physics.BoxCastAll({9.5f, 0, 0}, Vec3(0.4f), QuatIdentity, {1, 0, 0}, Inf, AllLayers, c.choice);
+        physics.BoxCastAll({9.5f, 0, 0}, Vec3(0.4f), QuatIdentity, {1, 0, 0}, Endless, AllLayers, c.choice);
     EXPECT_EQ(hits.size(), c.seesZone ? 1u : 0u);
     EXPECT_EQ(physics.CheckBox({11, 0, 0}, Vec3(0.1f), QuatIdentity, AllLayers, c.choice), c.seesZone);
     EXPECT_EQ(physics.OverlapBox({11, 0, 0}, Vec3(0.1f), QuatIdentity, AllLayers, c.choice).size(),

@@ -30,6 +30,11 @@ inline constexpr Vec3 Forward{0, 0, 1};
 
 inline const Quat QuatIdentity{1, 0, 0, 0};
 
+/// `v` on the ground plane: its height dropped.
+inline Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
 /// Rotation of `degrees` about `axis` (need not be unit length; a zero axis gives identity).
 Quat AngleAxis(float degrees, Vec3 axis);
 
