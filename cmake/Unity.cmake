@@ -3,20 +3,10 @@
 # sources' absolute paths into its unity files, which makes every clone's units different to
 # ccache; these unity files include the sources by their paths relative to the unity file, the
 # same in every clone that builds in build/<preset>, so another clone takes the objects from the
-# cache. A file with compile options of its own keeps its own unit.
+# cache. A file with compile options of its own keeps its own unit. file(CONFIGURE) writes a unity
+# file only when its text changes, so a new configure rebuilds nothing.
 option(BRICKWORKS_UNITY "Compile each target's sources sixteen to a unit (CI)" OFF)
 set(BRICKWORKS_UNITY_BATCH 16)
-
-# Writes `content` to `file` only when it changed, so a new configure rebuilds nothing.
-function(brickworks_unity_write file content)
-  if(EXISTS "${file}")
-    file(READ "${file}" old)
-    if(old STREQUAL content)
-      return()
-    endif()
-  endif()
-  file(WRITE "${file}" "${content}")
-endfunction()
 
 function(brickworks_unity_target target)
   get_target_property(type ${target} TYPE)
@@ -52,7 +42,7 @@ function(brickworks_unity_target target)
     string(APPEND batch "#include \"${relative}\"\n")
     math(EXPR in_batch "${in_batch} + 1")
     if(in_batch EQUAL BRICKWORKS_UNITY_BATCH)
-      brickworks_unity_write("${unity_dir}/unity_${written}.cpp" "${batch}")
+      file(CONFIGURE OUTPUT "${unity_dir}/unity_${written}.cpp" CONTENT "${batch}" @ONLY)
       list(APPEND kept "${unity_dir}/unity_${written}.cpp")
       math(EXPR written "${written} + 1")
       set(batch "")
@@ -60,7 +50,7 @@ function(brickworks_unity_target target)
     endif()
   endforeach()
   if(in_batch GREATER 0)
-    brickworks_unity_write("${unity_dir}/unity_${written}.cpp" "${batch}")
+    file(CONFIGURE OUTPUT "${unity_dir}/unity_${written}.cpp" CONTENT "${batch}" @ONLY)
     list(APPEND kept "${unity_dir}/unity_${written}.cpp")
   endif()
   set_property(TARGET ${target} PROPERTY SOURCES "${kept}")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kiln/core/Log.h"
 #include "kiln/physics/Collider.h"
@@ -63,8 +64,14 @@ bool ByDistance(const CastHit& a, const CastHit& b) {
     return a.distance < b.distance;
 }
 
-bool ByOrder(const PhysicsEntry* a, const PhysicsEntry* b) {
-    return static_cast<const ColliderRecord*>(a)->order < static_cast<const ColliderRecord*>(b)->order;
+/// Puts the back-end's hits in the order their colliders entered physics, so answers do not
+/// depend on how the back-end keeps its objects.
+template <class Hit>
+void SortByEntryOrder(std::vector<Hit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return static_cast<const ColliderRecord*>(a.entry)->order <
+               static_cast<const ColliderRecord*>(b.entry)->order;
+    });
 }
 
 }  // namespace
@@ -95,8 +102,7 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
     if (options.initialOverlapsHit) {
         impl->overlapHits.clear();
         impl->backend.Overlap(s, position, rotation, filter, impl->overlapHits);
-        std::sort(impl->overlapHits.begin(), impl->overlapHits.end(),
-                  [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
+        SortByEntryOrder(impl->overlapHits);
         for (const detail::OverlapHit& o : impl->overlapHits) {
             auto& r = *static_cast<ColliderRecord*>(o.entry);
             hits.push_back({Ref<Collider>(r.collider), position, -unit, 0.0f});
@@ -111,8 +117,7 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
         impl->sweepHits.clear();
         impl->backend.Sweep(s, position, rotation, unit, sweep, filter, impl->sweepHits);
         // Hits at the same distance come in the order their colliders entered physics.
-        std::sort(impl->sweepHits.begin(), impl->sweepHits.end(),
-                  [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
+        SortByEntryOrder(impl->sweepHits);
         for (const detail::SweepHit& h : impl->sweepHits) {
             Collider* c = static_cast<ColliderRecord*>(h.entry)->collider;
             bool already = false;
@@ -136,8 +141,7 @@ bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat
     QueryFilter filter = MakeFilter(*impl, *this, options);
     impl->overlapHits.clear();
     impl->backend.Overlap(Usable(shape), position, glm::normalize(rotation), filter, impl->overlapHits);
-    std::sort(impl->overlapHits.begin(), impl->overlapHits.end(),
-              [](const auto& a, const auto& b) { return ByOrder(a.entry, b.entry); });
+    SortByEntryOrder(impl->overlapHits);
     for (const detail::OverlapHit& o : impl->overlapHits)
         contacts.push_back(
             {Ref<Collider>(static_cast<ColliderRecord*>(o.entry)->collider), o.normal, o.depth});
