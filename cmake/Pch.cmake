@@ -16,6 +16,27 @@ set(BRICKWORKS_PCH_HEADERS
   <iterator> <limits> <map> <memory> <optional> <queue> <string> <string_view> <tuple>
   <typeindex> <unordered_map> <utility> <variant> <vector>)
 
+# Under ccache, clang's precompiled header would keep each clone from the objects compiled in
+# another (clang records the clone's paths in it, and ccache hashes it): its target compiles it
+# through cmake/pch-checksum instead, which writes beside it a checksum of what it is made of,
+# the same in every clone, for ccache to hash in its place ("pch_external_checksum", set by
+# scripts/build). The header itself is then never taken from the cache.
+# The units that use the header name it as the driver's -include, which ccache takes relative to
+# the clone, instead of CMake's -Xclang -include, which it hashes as written (clang finds the
+# .pch beside the header itself).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
+function(brickworks_pch_checksum target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN)
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${Python3_EXECUTABLE};${BRICKWORKS_ROOT}/cmake/pch-checksum;${BRICKWORKS_ROOT};${CMAKE_BINARY_DIR}")
+    # Without the time stamp in it, the header reads as the same to every unit that uses it.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # The object library is made by the first target that asks for it, in that target's folder:
 # by then the top-level CMakeLists has set the sanitizer and fuzzer options and found glm and
 # fmt, so it is compiled as the targets that reuse it are.
@@ -28,6 +49,7 @@ function(brickworks_pch target)
     target_link_libraries(brickworks_pch PRIVATE glm::glm fmt::fmt)
     brickworks_warnings(brickworks_pch)
     target_precompile_headers(brickworks_pch PRIVATE ${BRICKWORKS_PCH_HEADERS})
+    brickworks_pch_checksum(brickworks_pch)
   endif()
   target_precompile_headers(${target} REUSE_FROM brickworks_pch)
 endfunction()
