@@ -17,22 +17,25 @@ set(BRICKWORKS_PCH_HEADERS
   <typeindex> <unordered_map> <utility> <variant> <vector>)
 
 # Under ccache, clang's precompiled header would keep each clone from the objects compiled in
-# another (clang records the clone's paths in it, and ccache hashes it): its target compiles it
-# through cmake/pch-checksum instead, which writes beside it a checksum of what it is made of,
-# the same in every clone, for ccache to hash in its place ("pch_external_checksum", set by
-# scripts/build). The header itself is then never taken from the cache.
-# The units that use the header name it as the driver's -include, which ccache takes relative to
-# the clone, instead of CMake's -Xclang -include, which it hashes as written (clang finds the
-# .pch beside the header itself).
+# another: clang records the clone's paths in it, and ccache hashes it. So its target compiles
+# it through cmake/pch-checksum, which writes beside it a checksum of what it is made of, the
+# same in every clone, for ccache to hash in its place ("pch_external_checksum", which
+# scripts/build sets); the header itself is then never taken from the cache. The units that use
+# it name it with the driver's -include, whose path ccache takes relative to the clone, instead
+# of CMake's -Xclang -include, which it hashes as written (clang finds the .pch beside the header).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN)
+  set(BRICKWORKS_PCH_CHECKSUM ON)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+else()
+  set(BRICKWORKS_PCH_CHECKSUM OFF)
 endif()
 function(brickworks_pch_checksum target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN)
-    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  if(BRICKWORKS_PCH_CHECKSUM)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
       "${Python3_EXECUTABLE};${BRICKWORKS_ROOT}/cmake/pch-checksum;${BRICKWORKS_ROOT};${CMAKE_BINARY_DIR}")
-    # Without the time stamp in it, the header reads as the same to every unit that uses it.
+    # ccache caches units that use a clang precompiled header only when it was made without
+    # time stamps.
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
 endfunction()
