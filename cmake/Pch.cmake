@@ -23,17 +23,22 @@ set(BRICKWORKS_PCH_HEADERS
 # scripts/build sets); the header itself is then never taken from the cache. The units that use
 # it name it with the driver's -include, whose path ccache takes relative to the clone, instead
 # of CMake's -Xclang -include, which it hashes as written (clang finds the .pch beside the header).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN)
+# The web build's emcc calls its clang through cmake/emcc-wrapper, which does the same.
+set(BRICKWORKS_PCH_CHECKSUM OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND
+   ((CMAKE_CXX_COMPILER_LAUNCHER AND NOT EMSCRIPTEN) OR (EMSCRIPTEN AND "$ENV{EM_COMPILER_WRAPPER}" MATCHES "emcc-wrapper$")))
   set(BRICKWORKS_PCH_CHECKSUM ON)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
-else()
-  set(BRICKWORKS_PCH_CHECKSUM OFF)
+  if(NOT EMSCRIPTEN)
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  endif()
 endif()
 function(brickworks_pch_checksum target)
   if(BRICKWORKS_PCH_CHECKSUM)
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${Python3_EXECUTABLE};${BRICKWORKS_ROOT}/cmake/pch-checksum;${BRICKWORKS_ROOT};${CMAKE_BINARY_DIR}")
+    if(NOT EMSCRIPTEN)
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${Python3_EXECUTABLE};${BRICKWORKS_ROOT}/cmake/pch-checksum;${BRICKWORKS_ROOT};${CMAKE_BINARY_DIR}")
+    endif()
     # ccache caches units that use a clang precompiled header only when it was made without
     # time stamps.
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
