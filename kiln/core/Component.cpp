@@ -62,10 +62,27 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (s && s->owner == this) GetWorld().Routines().Stop(s);
 }
 
+// Its object's removal and the World's end stop its routines first; any still listed here are
+// stopped now, so no routine outlives its owner.
+Component::~Component() {
+    StopAllRoutines();
+}
+
+std::size_t Component::RoutineCount() const {
+    std::size_t n = 0;
+    for (const RoutineState* s = firstRoutine; s; s = s->nextOnOwner) ++n;
+    return n;
+}
+
 void Component::StopAllRoutines() {
-    if (!routines || routines->empty()) return;
-    auto copy = *routines;  // stopping edits the list
-    for (auto& s : copy) GetWorld().Routines().Stop(s);
+    if (!firstRoutine) return;
+    // Stopping edits the list, and a stopped routine's frame may stop others as it goes: stop
+    // the ones listed now, each held until its turn, oldest first (the newest heads the list).
+    // Each is stopped through its own World: a component being destroyed may have no owner
+    // left to ask.
+    std::vector<std::shared_ptr<RoutineState>> listed;
+    for (RoutineState* s = firstRoutine; s; s = s->nextOnOwner) listed.push_back(s->self);
+    for (auto s = listed.rbegin(); s != listed.rend(); ++s) (*s)->world->Routines().Stop(*s);
 }
 
 }  // namespace kiln

@@ -22,21 +22,18 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->coroutine.promise().state = s.get();
     s->owner = &owner;
     s->world = &owner.GetWorld();
-    if (!owner.routines) owner.routines = std::make_unique<std::vector<std::shared_ptr<RoutineState>>>();
-    s->ownerIndex = owner.routines->size();
-    owner.routines->push_back(s);
+    s->self = s;
+    s->nextOnOwner = owner.firstRoutine;
+    if (owner.firstRoutine) owner.firstRoutine->prevOnOwner = s.get();
+    owner.firstRoutine = s.get();
     ++running;
     RoutineHandle handle(s);
     Resume(Entry{s, s->waitSerial});
     return handle;
 }
 
-// A routine begins its waits while it runs, so its reference is the one being resumed (its
-// count sits beside the state); the owner's list, far off in memory, is the fallback.
 RoutineScheduler::Entry RoutineScheduler::EntryFor(RoutineState& s) {
-    if (resuming && resuming->get() == &s) return Entry{*resuming, s.waitSerial};
-    Component& owner = *s.owner;
-    return Entry{(*owner.routines)[s.ownerIndex], s.waitSerial};
+    return Entry{s.self, s.waitSerial};
 }
 
 void RoutineScheduler::Resume(const Entry& e) {
@@ -46,9 +43,7 @@ void RoutineScheduler::Resume(const Entry& e) {
     World::HookScope hook(*s.world);
     ++s.waitSerial;
     s.executing = true;
-    const std::shared_ptr<RoutineState>* outer = std::exchange(resuming, &keep);
     s.coroutine.resume();
-    resuming = outer;
     s.executing = false;
     if (s.coroutine.done())
         Finish(keep, !s.stopRequested);
@@ -65,18 +60,21 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
     Finish(s, false);
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s, bool ended) {
-    if (s->done) return;
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state, bool ended) {
+    if (state->done) return;
+    // `state` may be the state's own reference, which is let go below.
+    const std::shared_ptr<RoutineState> s = state;
     s->done = true;
     --running;
-    // Leave the owner's list (swap with the last one).
-    auto& list = *s->owner->routines;
-    std::size_t i = s->ownerIndex;
-    if (i < list.size() && list[i] == s) {
-        list[i] = list.back();
-        list[i]->ownerIndex = i;
-        list.pop_back();
-    }
+    // Leave the owner's list.
+    Component& owner = *s->owner;
+    if (s->prevOnOwner)
+        s->prevOnOwner->nextOnOwner = s->nextOnOwner;
+    else
+        owner.firstRoutine = s->nextOnOwner;
+    if (s->nextOnOwner) s->nextOnOwner->prevOnOwner = s->prevOnOwner;
+    s->prevOnOwner = s->nextOnOwner = nullptr;
+    s->self.reset();
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
     s->coroutine.destroy();

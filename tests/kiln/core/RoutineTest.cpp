@@ -117,6 +117,8 @@ TEST_F(Routines, FirstStepRunsInsideStartRoutine) {
     RoutineHandle h = a->Run(WaitOnce(&log, &world, "Q", {WaitKind::Condition, 0, 0}));
     EXPECT_EQ(Taken(), (Lines{"Q:begin", "Q:end"}));
     EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(h.State().expired()) << "an ended routine's state must be let go";
+    EXPECT_EQ(a->RoutineCount(), 1u);
 }
 
 struct ResumeCase {
@@ -259,6 +261,7 @@ TEST_P(RoutineStop, NothingAfterTheWaitRunsAndTheFrameIsFreed) {
     RunFrames(60);
     EXPECT_TRUE(Only(Taken(), "R:end").empty());
     EXPECT_EQ(world.Routines().RunningCount(), 0u);
+    EXPECT_TRUE(handle.State().expired()) << "once its waits are over nothing may keep the state";
 }
 
 const StopKind AllStops[] = {StopKind::StopRoutine,      StopKind::ComponentStopAll,

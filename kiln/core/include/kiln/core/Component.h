@@ -39,6 +39,7 @@ public:
     /// Copies carry authored fields only; the copy starts unattached.
     Component(const Component& o) : Object(o), enabled(o.enabled) {}
     Component& operator=(const Component&) = delete;
+    ~Component() override;
 
     std::string_view ClassName() const override { return "Component"; }
 
@@ -69,7 +70,7 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     /// Stops every routine running on this component, mid-wait.
     void StopAllRoutines();
-    std::size_t RoutineCount() const { return routines ? routines->size() : 0; }
+    std::size_t RoutineCount() const;
 
     // Trigger notices (physics), public so the physics module can deliver them.
     virtual void OnTriggerEnter(Collider&) {}
@@ -115,9 +116,9 @@ private:
     bool noUpdate : 1 = false;
     bool noLateUpdate : 1 = false;
     bool noFixedUpdate : 1 = false;
-    /// The routines running on it, made when it starts its first: most components (a brick's
-    /// among them) never run one, and an empty list would cost each of them 24 bytes.
-    std::unique_ptr<std::vector<std::shared_ptr<RoutineState>>> routines;
+    /// The routines running on it, linked through their states: a list of its own would cost
+    /// every component that ever ran one (each brick that flew to a stack) its room for good.
+    RoutineState* firstRoutine = nullptr;
 };
 
 }  // namespace kiln

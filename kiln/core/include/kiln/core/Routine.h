@@ -143,7 +143,12 @@ struct RoutineState {
     Routine::Handle coroutine;
     Component* owner = nullptr;
     World* world = nullptr;
-    std::size_t ownerIndex = 0;  ///< position in the owner's list of routines
+    /// While it runs, the state holds itself: that is its component's share, and the reference
+    /// each of its waits copies (the count sits beside the state). Let go when it finishes.
+    std::shared_ptr<RoutineState> self;
+    /// Its neighbours among the routines running on the same component.
+    RoutineState* prevOnOwner = nullptr;
+    RoutineState* nextOnOwner = nullptr;
     std::uint64_t waitSerial = 0;  ///< grows at every wait; queue entries of older waits are stale
     bool executing = false;
     bool stopRequested = false;

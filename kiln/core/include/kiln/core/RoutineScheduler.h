@@ -65,8 +65,6 @@ private:
     const Clock& clock;
     std::size_t running = 0;
     bool inRoutinePhase = false;
-    /// The reference of the routine running now (nullptr between routines).
-    const std::shared_ptr<RoutineState>* resuming = nullptr;
     std::vector<std::pair<Entry, std::int64_t>> nextFrame;  ///< with the frame the wait began in
     std::vector<std::pair<Entry, std::int64_t>> nextFrameBatch;  ///< the waits being resumed
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
