@@ -4,6 +4,9 @@
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kiln {
 
 SceneObject::SceneObject(World& w, std::string n) : world(w), name(std::move(n)) {
@@ -128,6 +131,17 @@ SceneObject* SceneObject::FindChild(std::string_view n) const {
     for (auto& child : children)
         if (SceneObject* found = child->FindChild(n)) return found;
     return nullptr;
+}
+
+// Searched from the end: what moves or goes is most often the newest of its siblings (a brick
+// just made under the level, the top brick of a stack), and a level holds many objects.
+std::shared_ptr<SceneObject> SceneObject::TakeFrom(std::vector<std::shared_ptr<SceneObject>>& siblings,
+                                                   const SceneObject& object) {
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    if (it == siblings.rend()) return nullptr;
+    std::shared_ptr<SceneObject> taken = std::move(*it);
+    siblings.erase(std::next(it).base());
+    return taken;
 }
 
 }  // namespace kiln

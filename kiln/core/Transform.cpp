@@ -177,13 +177,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         scale = LossyScale();
     }
     std::shared_ptr<SceneObject> keep;
-    if (auto* from = Siblings(self, scene)) {
-        auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &self; });
-        if (it != from->end()) {
-            keep = *it;
-            from->erase(it);
-        }
-    }
+    if (auto* from = Siblings(self, scene)) keep = SceneObject::TakeFrom(*from, self);
     // An object made outside any scene is owned by whoever made it until it is placed.
     if (!keep) keep = std::static_pointer_cast<SceneObject>(self.shared_from_this());
 

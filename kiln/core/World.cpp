@@ -323,10 +323,10 @@ void World::RemoveObject(SceneObject& object) {
         for (auto& c : std::vector(o->components)) RemoveComponent(*c, true);
     // Unhook from the parent or the scene; the subtree is freed with the last reference.
     if (SceneObject* p = object.parent) {
-        std::erase_if(p->children, [&](auto& ptr) { return ptr.get() == &object; });
+        SceneObject::TakeFrom(p->children, object);
         object.parent = nullptr;
     } else if (object.scene) {
-        std::erase_if(object.scene->roots, [&](auto& ptr) { return ptr.get() == &object; });
+        SceneObject::TakeFrom(object.scene->roots, object);
     }
     object.scene = nullptr;
 }

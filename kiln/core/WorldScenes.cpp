@@ -4,8 +4,6 @@
 
 #include "kiln/core/Log.h"
 
-#include <algorithm>
-
 namespace kiln {
 
 Scene& World::CreateScene(std::string name) {
@@ -32,10 +30,9 @@ void World::KeepAcrossLoads(SceneObject& object) {
         return;
     }
     if (!from || from == surviving.get() || root->removed) return;
-    auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](auto& p) { return p.get() == root; });
-    if (it == from->roots.end()) return;
-    surviving->roots.push_back(*it);
-    from->roots.erase(it);
+    std::shared_ptr<SceneObject> kept = SceneObject::TakeFrom(from->roots, *root);
+    if (!kept) return;
+    surviving->roots.push_back(std::move(kept));
     root->scene = surviving.get();
     root->RefreshActive();  // a root of a scene still loading wakes now
 }

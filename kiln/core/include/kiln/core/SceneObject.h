@@ -135,6 +135,11 @@ private:
     friend class Scene;
     friend class World;
 
+    /// Takes `object` out of `siblings` (its parent's children or its scene's roots) keeping the
+    /// others' order, and hands back its reference (nullptr when it is not there).
+    static std::shared_ptr<SceneObject> TakeFrom(std::vector<std::shared_ptr<SceneObject>>& siblings,
+                                                 const SceneObject& object);
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy) return;
