@@ -10,39 +10,66 @@ namespace kiln {
 
 struct SequenceState {
     enum class Phase { Building, Playing, Complete, Killed };
-    struct Step {
-        std::vector<Tween> tweens;
-        float duration = 0;
+    /// A tween and its step. A step's tweens lie together in the order they were added, all in
+    /// one list: a sequence in flight is read every frame, and its parts should be one read.
+    struct Part {
+        Tween tween;
+        double stepStart = 0;  ///< seconds from the start of the sequence to its step's
+        float stepDuration = 0;  ///< the step's longest tween, kept on its first part only
+        bool firstOfStep = false;
         bool begun = false;
     };
-    std::vector<Step> steps;
+    std::vector<Part> parts;
+    std::size_t lastStepFirst = 0;  ///< the first part of the step appended last
+    std::size_t firstUnfinished = 0;  ///< parts before it belong to steps that have ended
     Phase phase = Phase::Building;
     double startTime = 0;
+    double total = 0;  ///< the duration, fixed once playing
     RoutineHandle driver;
 
     float Duration() const {
-        float total = 0;
-        for (const Step& s : steps) total += s.duration;
-        return total;
+        float sum = 0;
+        for (const Part& p : parts)
+            if (p.firstOfStep) sum += p.stepDuration;
+        return sum;
     }
 
-    /// Brings every step up to `elapsed` seconds; false (killed) when a target is gone.
+    void Append(Tween tween) {
+        double start = 0;
+        if (!parts.empty()) start = parts[lastStepFirst].stepStart + parts[lastStepFirst].stepDuration;
+        lastStepFirst = parts.size();
+        const float duration = tween.Duration();
+        parts.push_back(Part{std::move(tween), start, duration, true});
+    }
+
+    void Join(Tween tween) {
+        Part& first = parts[lastStepFirst];
+        first.stepDuration = std::max(first.stepDuration, tween.Duration());
+        parts.push_back(Part{std::move(tween), first.stepStart});
+    }
+
+    /// Brings every step up to `elapsed` seconds; false (killed) when a target is gone. A step
+    /// that has ended got its tweens' ends and is not touched again.
     bool Advance(double elapsed) {
-        double stepStart = 0;
-        for (Step& s : steps) {
-            if (elapsed < stepStart) break;
-            if (!s.begun) {
-                s.begun = true;
-                for (Tween& t : s.tweens)
-                    if (!t.Begin()) return false;
-            }
-            for (Tween& t : s.tweens) {
-                const double local = elapsed - stepStart;
+        std::size_t i = firstUnfinished;
+        while (i < parts.size() && elapsed >= parts[i].stepStart) {
+            const Part& first = parts[i];
+            std::size_t end = i + 1;
+            while (end < parts.size() && !parts[end].firstOfStep) ++end;
+            if (!first.begun)
+                for (std::size_t j = i; j < end; ++j) {
+                    parts[j].begun = true;
+                    if (!parts[j].tween.Begin()) return false;
+                }
+            const double local = elapsed - first.stepStart;
+            for (std::size_t j = i; j < end; ++j) {
+                Tween& t = parts[j].tween;
                 const float fraction =
                     t.Duration() <= 0 ? 1.0f : static_cast<float>(std::min(1.0, local / t.Duration()));
                 if (!t.Apply(fraction)) return false;
             }
-            stepStart += s.duration;
+            if (local >= first.stepDuration) firstUnfinished = end;
+            i = end;
         }
         return true;
     }
@@ -50,7 +77,6 @@ struct SequenceState {
     /// Advances to `now` and settles the phase.
     void Tick(double now) {
         constexpr double Tolerance = 1e-6;  // game time sums of float steps land a hair short
-        const double total = Duration();
         double elapsed = now - startTime;
         if (elapsed + Tolerance >= total) elapsed = total;
         if (!Advance(elapsed))
@@ -89,21 +115,17 @@ Sequence& Sequence::Append(Tween tween) {
         Log::Error("Sequence.Append: the sequence is already playing; the tween is dropped");
         return *this;
     }
-    auto& step = state->steps.emplace_back();
-    step.duration = tween.Duration();
-    step.tweens.push_back(std::move(tween));
+    state->Append(std::move(tween));
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (state->steps.empty()) return Append(std::move(tween));
+    if (state->parts.empty()) return Append(std::move(tween));
     if (state->phase != SequenceState::Phase::Building) {
         Log::Error("Sequence.Join: the sequence is already playing; the tween is dropped");
         return *this;
     }
-    auto& step = state->steps.back();
-    step.duration = std::max(step.duration, tween.Duration());
-    step.tweens.push_back(std::move(tween));
+    state->Join(std::move(tween));
     return *this;
 }
 
@@ -115,6 +137,7 @@ void Sequence::Play(Component& host) {
         return;
     }
     state->phase = SequenceState::Phase::Playing;
+    state->total = state->Duration();
     state->startTime = host.GetWorld().GetClock().Time();
     state->driver = host.StartRoutine(Drive(state, &host.GetWorld()));
 }

@@ -77,6 +77,20 @@ TEST_F(SequenceTest, AppendedStepsFollowEachOtherFromWhereTheLastOneEnded) {
     EXPECT_NEAR(target->Position().y, 1.0f, 1e-3f);
 }
 
+TEST_F(SequenceTest, AnEndedStepLeavesItsTargetAlone) {
+    Sequence s;
+    s.Append(MoveTo(*target, {1, 0, 0}, 0.25f).SetEase(Ease::Linear));
+    s.Append(ScaleTo(*target, 2, 0.5f).SetEase(Ease::Linear));
+    s.Play(*runner);
+    Frames(20);  // into the second step
+    ASSERT_EQ(target->Position(), Vec3(1, 0, 0));
+    target->SetPosition({5, 0, 0});  // moved by someone else
+    Frames(25);
+    EXPECT_TRUE(s.IsComplete());
+    EXPECT_EQ(target->Position(), Vec3(5, 0, 0)) << "the move had ended and must not pull it back";
+    EXPECT_EQ(target->LocalScale(), Vec3(2));
+}
+
 TEST_F(SequenceTest, RotationTakesTheShortWay) {
     Sequence s;
     s.Append(RotateTo(*target, {0, 350, 0}, 1).SetEase(Ease::Linear));
