@@ -6,8 +6,9 @@
 ///   step appended last. A step lasts as long as its longest tween.
 /// - `Play(host)` starts a routine on `host` that advances the sequence in each frame's
 ///   routine phase by the game time elapsed since `Play`; the tweens of a step take their
-///   start values when that step begins. The first step begins inside `Play`, so a sequence of
-///   zero duration is complete when `Play` returns.
+///   start values when that step begins, and a step that has ended (its tweens set their end
+///   values) does not touch its targets again. The first step begins inside `Play`, so a
+///   sequence of zero duration is complete when `Play` returns.
 /// - A sequence ends complete (its last step reached its end) or killed: by `Kill`, by its
 ///   host routine being stopped (host destroyed or deactivated), or by the target of one of
 ///   its tweens being destroyed. A killed sequence never touches a transform again.
