@@ -1,5 +1,6 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
+#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/DebugLines.h"
 #include "kiln/render/MeshRenderer.h"
@@ -153,6 +154,41 @@ TEST_F(BatchingTest, DebugLinesLiveTheirDuration) {
     EXPECT_EQ(lines.Lines().size(), 1u);  // 0.06 s is not yet over after three frames of 1/60
     world.RunFrame(1.0f / 60);
     EXPECT_TRUE(lines.Lines().empty());
+}
+
+TEST_F(BatchingTest, AMeshRendererCastsTheShadowTheComponentWould) {
+    BlobShadowLook look;
+    look.size = {1.1f, 0.6f};
+    look.softness = 0.2f;
+    SceneObject& body = world.CreateObject("Body");
+    body.GetTransform().SetPosition({0, 1, 0});
+    body.GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    body.AddComponent<BlobShadow>().look = look;
+    auto caster = [&](Vec3 at) -> MeshRenderer& {
+        MeshRenderer& m = Mesh(MeshKind::Brick, {1, 0.4f, 0.5f}, at, red);
+        m.castsShadow = true;
+        m.shadow = look;
+        return m;
+    };
+    MeshRenderer& brick = caster({0, 1, 0});
+    brick.GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    caster({6, 0.5f, 0});  // lower: drawn first
+    Mesh(MeshKind::Brick, {1, 0.4f, 0.5f}, {3, 0, 0}, red);  // casts none
+    caster({4, 0, 0}).shadowShown = false;  // a carried brick's
+    caster({5, 0, 0}).SetEnabled(false);  // not drawn, no shadow either
+
+    const std::vector<ShadowBlob> shadows = Pass().shadows;
+    ASSERT_EQ(shadows.size(), 3u);
+    EXPECT_EQ(shadows[0].center.x, 6);
+    // Same height: in the order they were made, and alike but for nothing.
+    const ShadowBlob &fromComponent = shadows[1], &fromRenderer = shadows[2];
+    EXPECT_EQ(fromRenderer.center, fromComponent.center);
+    EXPECT_EQ(fromRenderer.axisX, fromComponent.axisX);
+    EXPECT_EQ(fromRenderer.halfSize, fromComponent.halfSize);
+    EXPECT_EQ(fromRenderer.softness, fromComponent.softness);
+    EXPECT_EQ(fromRenderer.opacity, fromComponent.opacity);
+    EXPECT_NE(fromComponent.axisX, Vec2(1, 0));
+    EXPECT_LT(fromComponent.opacity, look.opacity);  // a unit up: a little faded
 }
 
 }  // namespace
