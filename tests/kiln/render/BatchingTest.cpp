@@ -84,6 +84,34 @@ TEST_F(BatchingTest, TransparentDrawsFarthestFirstAfterOpaque) {
     EXPECT_FLOAT_EQ(inst[2].model[3].z, 2.0f);
 }
 
+TEST_F(BatchingTest, SortingLayersDrawInListOrderAndAnUnknownNameInTheFirst) {
+    world.Service<RenderSystem>().sortingLayers = {"Default", "Front"};
+    struct Case {
+        const char* layer;
+        float z;
+    };
+    for (Case c : {Case{"Front", 2}, Case{"Default", 9}, Case{"Frontier", 5}}) {
+        MeshRenderer& m = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, c.z}, glass);
+        m.sortingLayerName = c.layer;
+        m.sortingOrder = 1;
+    }
+    // A copied name reads back as it was given; an unset one is "Default".
+    MeshRenderer& named = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, 3}, glass);
+    named.sortingLayerName = "Front";
+    named.sortingOrder = 1;
+    const SortingLayerName copy = named.sortingLayerName;
+    EXPECT_EQ(copy, "Front");
+    EXPECT_EQ(SortingLayerName(), "Default");
+
+    CameraPass pass = Pass();
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_EQ(pass.transparent[0].sortingLayer, 0);
+    ASSERT_EQ(pass.transparent[0].instances.size(), 2u);  // "Default" and the unknown "Frontier"
+    EXPECT_FLOAT_EQ(pass.transparent[0].instances[0].model[3].z, 9.0f);
+    EXPECT_EQ(pass.transparent[1].sortingLayer, 1);
+    EXPECT_EQ(pass.transparent[1].instances.size(), 2u);
+}
+
 TEST_F(BatchingTest, HiddenThingsAreNotDrawn) {
     MeshRenderer& off = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, 0}, red);
     off.SetEnabled(false);
