@@ -6,6 +6,15 @@
 
 #include <cmath>
 
+namespace {
+
+/// The owning pointer of a material (none when no shared_ptr owns it).
+std::shared_ptr<kiln::Material> OwnerOf(kiln::Material& m) {
+    return std::static_pointer_cast<kiln::Material>(m.weak_from_this().lock());
+}
+
+}  // namespace
+
 void Brick::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("special", special);
@@ -15,12 +24,9 @@ void Brick::Reflect(kiln::FieldVisitor& v) {
 }
 
 void Brick::Awake() {
-    if (kiln::BoxCollider* box = collider.Get()) {
-        localBounds = kiln::Bounds{box->Center(), box->Size() * 0.5f};
-    } else {
+    if (!collider.Get())
         kiln::Log::Error("Brick on '{}': field 'collider' names no box collider; the brick has no bounds",
                          Name());
-    }
     kiln::MeshRenderer* renderer = meshRenderer.Get();
     if (!renderer) {
         kiln::Log::Error(
@@ -30,13 +36,18 @@ void Brick::Awake() {
     // Thousands of bricks share their template's material; a private copy waits for a tint.
     if (kiln::Material* shared = renderer->SharedMaterial()) {
         color = shared->color;
-        material = kiln::Ref<kiln::Material>(shared);
+        material = OwnerOf(*shared);
     } else {
-        kiln::Material& own = renderer->GetMaterial();
-        ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
-        material = kiln::Ref<kiln::Material>(&own);
+        material = OwnerOf(renderer->GetMaterial());
+        ownCopy = true;
     }
     madeMaterial = true;
+}
+
+kiln::Bounds Brick::GetBounds() const {
+    const kiln::BoxCollider* box = collider.Get();
+    if (!box) return {};
+    return kiln::Bounds{box->Center(), box->Size() * 0.5f};
 }
 
 kiln::Vec3 Brick::BrickSize() const {
@@ -62,8 +73,9 @@ void Brick::SetColor(kiln::Material* newMaterial) {
     }
     if (kiln::MeshRenderer* renderer = meshRenderer.Get())
         renderer->SetSharedMaterial(kiln::Ref<kiln::Material>(newMaterial));
-    material = kiln::Ref<kiln::Material>(newMaterial);
+    material = OwnerOf(*newMaterial);
     madeMaterial = false;
+    ownCopy = false;
     color = newMaterial->color;
 }
 
@@ -73,11 +85,11 @@ void Brick::SetColor(kiln::Color newColor) {
     if (!renderer) return;
     // Tinting the material it was made with (not a look `SetMaterial` put on) makes the copy
     // its own.
-    const bool adopt = madeMaterial && !ownMaterial && renderer->SharedMaterial() == material.Get();
+    const bool adopt = madeMaterial && !ownCopy && renderer->SharedMaterial() == material.get();
     kiln::Material& own = renderer->GetMaterial();
     own.color = newColor;
     if (adopt) {
-        ownMaterial = std::static_pointer_cast<kiln::Material>(own.shared_from_this());
-        material = kiln::Ref<kiln::Material>(&own);
+        material = OwnerOf(own);
+        ownCopy = true;
     }
 }

@@ -26,8 +26,6 @@ public:
     kiln::Ref<kiln::BoxCollider> collider;  ///< its centre and size are the brick's bounds
     kiln::Ref<kiln::MeshRenderer> meshRenderer;  ///< its material carries the brick's colour
     kiln::Ref<kiln::Sprite> icon;  ///< shown on request boards and signs
-    // Every live brick pays for each byte here: the two flags sit together before the
-    // four-byte fields, so neither is padded out to eight bytes.
     bool special = false;  ///< the template is a special brick
 
     void Reflect(kiln::FieldVisitor& v) override;
@@ -38,16 +36,16 @@ public:
     kiln::Color Color() const { return color; }
     /// The brick's current material: the one `SetColor(material)` gave, else its private copy
     /// once it was tinted, else the material it was made with.
-    kiln::Material* Material() const { return material.Get(); }
+    kiln::Material* Material() const { return material.get(); }
     /// Size in brick units, worked out from the collider on first use and kept (a size whose
     /// x is 0 is worked out again on every call).
     kiln::Vec3 BrickSize() const;
 
     /// Nothing: a brick does nothing when a stack takes it.
     void AddedToInventory() override {}
-    kiln::Bounds GetInventoryBounds() const override { return localBounds; }
-    /// Centre and half size of the collider, in the brick's own space.
-    kiln::Bounds GetBounds() const { return localBounds; }
+    kiln::Bounds GetInventoryBounds() const override { return GetBounds(); }
+    /// Centre and half size of the collider, in the brick's own space (none without one).
+    kiln::Bounds GetBounds() const;
 
     /// Draws with `material` (shared) without changing `Color` or `Material`, so colour
     /// matching is unaffected (the blueprint's ghost look).
@@ -59,17 +57,20 @@ public:
     void SetColor(kiln::Color color);
 
 protected:
-    /// Reads the bounds, the colour and the material it is made with.
+    /// Reads the colour and the material it is made with.
     void Awake() override;
 
 private:
+    // Every live brick pays for each byte here: the flags follow `special`, and the bounds
+    // are the collider's, read when asked rather than kept.
     /// `material` is the one the brick was made with, not one `SetColor(material)` gave: a
     /// tint makes the private copy the brick's material.
     bool madeMaterial = false;
-    kiln::Bounds localBounds;
+    /// `material` is the brick's private copy (a tint made it, or it was made without one).
+    bool ownCopy = false;
     mutable kiln::Vec3 size{0, 0, 0};
     kiln::Color color{1, 1, 1, 1};
-    kiln::Ref<kiln::Material> material;
-    /// Keeps the private copy alive after the renderer was given another material.
-    std::shared_ptr<kiln::Material> ownMaterial;
+    /// Owns the private copy, so it outlives the renderer's switch to another look; shares
+    /// the template's material otherwise.
+    std::shared_ptr<kiln::Material> material;
 };

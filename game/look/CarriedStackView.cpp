@@ -6,7 +6,6 @@
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
-#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 
 namespace {
@@ -14,8 +13,10 @@ namespace {
 /// A carried brick is drawn or not; it casts no shadow of its own while carried (the
 /// character's shadow covers its back).
 void SetCarried(Brick& brick, bool carried, bool shown) {
-    if (kiln::MeshRenderer* r = brick.meshRenderer.Get()) r->SetEnabled(shown);
-    if (kiln::BlobShadow* s = brick.Owner().GetComponent<kiln::BlobShadow>()) s->SetEnabled(!carried);
+    if (kiln::MeshRenderer* r = brick.meshRenderer.Get()) {
+        r->SetEnabled(shown);
+        r->shadowShown = !carried;
+    }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void MeshRenderer::Reflect(FieldVisitor& v) {
     v.Field("mesh", mesh);
     v.Field("size", size);
     v.Field("center", center);
+    v.Field("castsShadow", castsShadow);
+    v.Field("shadow", shadow);
 }
 
 void TextRenderer::Reflect(FieldVisitor& v) {
@@ -56,13 +58,18 @@ void Rect::Reflect(FieldVisitor& v) {
     v.Field("height", height);
 }
 
-void BlobShadow::Reflect(FieldVisitor& v) {
-    Super::Reflect(v);
+void BlobShadowLook::Reflect(FieldVisitor& v) {
     v.Field("size", size);
     v.Field("softness", softness);
     v.Field("opacity", opacity);
     v.Field("groundHeight", groundHeight);
     v.Field("fadeHeight", fadeHeight);
+}
+
+// The component's fields are the look's, written flat on it.
+void BlobShadow::Reflect(FieldVisitor& v) {
+    Super::Reflect(v);
+    look.Reflect(v);
 }
 
 void CameraBlendDefinition::Reflect(FieldVisitor& v) {

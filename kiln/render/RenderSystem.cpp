@@ -258,29 +258,35 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
 std::vector<ShadowBlob> RenderSystem::ShadowsSeenBy(const Camera& camera) const {
     struct Lifted {
         float height;
+        std::uint64_t id;  ///< ties (a column on the ground) keep the order the casters were made in
         ShadowBlob blob;
     };
     std::vector<Lifted> found;
-    for (const BlobShadow* s : world.FindAll<BlobShadow>()) {
-        if (!camera.SeesLayer(s->Owner().Layer())) continue;
-        const Transform& t = s->GetTransform();
+    // One way to lay a shadow, whether a component or a mesh renderer casts it.
+    auto lay = [&](const Component& caster, const BlobShadowLook& s) {
+        if (!camera.SeesLayer(caster.Owner().Layer())) return;
+        const Transform& t = caster.GetTransform();
         const Vec3 at = t.Position();
-        const float height = std::max(at.y - s->groundHeight, 0.0f);
-        const float fade = s->fadeHeight > 0 ? 1 - height / s->fadeHeight : 0;
-        if (fade <= 0 || s->opacity <= 0) continue;
+        const float height = std::max(at.y - s.groundHeight, 0.0f);
+        const float fade = s.fadeHeight > 0 ? 1 - height / s.fadeHeight : 0;
+        if (fade <= 0 || s.opacity <= 0) return;
         ShadowBlob b;
-        b.center = {at.x, s->groundHeight + ShadowLift, at.z};
+        b.center = {at.x, s.groundHeight + ShadowLift, at.z};
         Vec3 right = t.Right();
         Vec2 axis{right.x, right.z};
         b.axisX = glm::length(axis) > 1e-4f ? glm::normalize(axis) : Vec2(1, 0);
         // Higher up, the patch spreads a little as it fades.
-        b.halfSize = glm::max(s->size * 0.5f, Vec2(0)) * (1.0f + 0.3f * (1 - fade));
-        b.softness = std::max(s->softness, 0.01f);
-        b.opacity = std::min(s->opacity, 1.0f) * fade;
-        found.push_back({height, b});
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Lifted& a, const Lifted& b) { return a.height < b.height; });
+        b.halfSize = glm::max(s.size * 0.5f, Vec2(0)) * (1.0f + 0.3f * (1 - fade));
+        b.softness = std::max(s.softness, 0.01f);
+        b.opacity = std::min(s.opacity, 1.0f) * fade;
+        found.push_back({height, caster.InstanceId(), b});
+    };
+    for (const BlobShadow* s : world.FindAll<BlobShadow>()) lay(*s, s->look);
+    for (const MeshRenderer* m : world.FindAll<MeshRenderer>())
+        if (m->castsShadow && m->shadowShown) lay(*m, m->shadow);
+    std::sort(found.begin(), found.end(), [](const Lifted& a, const Lifted& b) {
+        return a.height != b.height ? a.height < b.height : a.id < b.id;
+    });
     std::vector<ShadowBlob> out;
     out.reserve(found.size());
     for (Lifted& l : found) out.push_back(l.blob);

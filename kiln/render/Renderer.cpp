@@ -4,6 +4,19 @@
 
 namespace kiln {
 
+// Written in content as the plain text it is.
+template <>
+struct FieldTypeOf<SortingLayerName> {
+    static const FieldType& Get() {
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<SortingLayerName>(FieldKind::String, "string");
+            f.setText = [](void* p, std::string_view text) { *static_cast<SortingLayerName*>(p) = text; };
+            return f;
+        }();
+        return t;
+    }
+};
+
 void Renderer::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("material", sharedMaterial);

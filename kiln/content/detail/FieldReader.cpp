@@ -181,7 +181,10 @@ bool FieldReader::ReadValue(const Json& j, void* p, const FieldType& t, const st
             return true;
         case FieldKind::String:
             if (!j.is_string()) return Expected(t, j, path);
-            *static_cast<std::string*>(p) = j.get<std::string>();
+            if (t.setText)
+                t.setText(p, j.get_ref<const std::string&>());
+            else
+                *static_cast<std::string*>(p) = j.get<std::string>();
             return true;
         case FieldKind::Enum: {
             if (!j.is_string()) return Expected(t, j, path);

@@ -24,6 +24,9 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     int shown = 0;
     for (Brick* b : items) {
         EXPECT_NEAR(b->GetTransform().LossyScale().y, inv.GetTransform().LossyScale().y, 1e-5f);
+        // Carried bricks cast no shadow of their own, shown or not.
+        EXPECT_TRUE(b->meshRenderer->castsShadow);
+        EXPECT_FALSE(b->meshRenderer->shadowShown);
         if (!b->meshRenderer->Enabled()) continue;
         ++shown;
         shownTop =
@@ -56,6 +59,7 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     EXPECT_EQ(view->countLabel->text, "");
     for (Brick* b : items) {
         EXPECT_TRUE(b->meshRenderer->Enabled());
+        EXPECT_TRUE(b->meshRenderer->shadowShown);
         // Each landed at full size on the drop-off.
         EXPECT_NEAR(b->GetTransform().LossyScale().y, 1, 1e-3f);
     }

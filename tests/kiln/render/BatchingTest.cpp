@@ -1,5 +1,6 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
+#include "kiln/render/BlobShadow.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/DebugLines.h"
 #include "kiln/render/MeshRenderer.h"
@@ -83,6 +84,34 @@ TEST_F(BatchingTest, TransparentDrawsFarthestFirstAfterOpaque) {
     EXPECT_FLOAT_EQ(inst[2].model[3].z, 2.0f);
 }
 
+TEST_F(BatchingTest, SortingLayersDrawInListOrderAndAnUnknownNameInTheFirst) {
+    world.Service<RenderSystem>().sortingLayers = {"Default", "Front"};
+    struct Case {
+        const char* layer;
+        float z;
+    };
+    for (Case c : {Case{"Front", 2}, Case{"Default", 9}, Case{"Frontier", 5}}) {
+        MeshRenderer& m = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, c.z}, glass);
+        m.sortingLayerName = c.layer;
+        m.sortingOrder = 1;
+    }
+    // A copied name reads back as it was given; an unset one is "Default".
+    MeshRenderer& named = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, 3}, glass);
+    named.sortingLayerName = "Front";
+    named.sortingOrder = 1;
+    const SortingLayerName copy = named.sortingLayerName;
+    EXPECT_EQ(copy, "Front");
+    EXPECT_EQ(SortingLayerName(), "Default");
+
+    CameraPass pass = Pass();
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_EQ(pass.transparent[0].sortingLayer, 0);
+    ASSERT_EQ(pass.transparent[0].instances.size(), 2u);  // "Default" and the unknown "Frontier"
+    EXPECT_FLOAT_EQ(pass.transparent[0].instances[0].model[3].z, 9.0f);
+    EXPECT_EQ(pass.transparent[1].sortingLayer, 1);
+    EXPECT_EQ(pass.transparent[1].instances.size(), 2u);
+}
+
 TEST_F(BatchingTest, HiddenThingsAreNotDrawn) {
     MeshRenderer& off = Mesh(MeshKind::Box, {1, 1, 1}, {0, 0, 0}, red);
     off.SetEnabled(false);
@@ -153,6 +182,41 @@ TEST_F(BatchingTest, DebugLinesLiveTheirDuration) {
     EXPECT_EQ(lines.Lines().size(), 1u);  // 0.06 s is not yet over after three frames of 1/60
     world.RunFrame(1.0f / 60);
     EXPECT_TRUE(lines.Lines().empty());
+}
+
+TEST_F(BatchingTest, AMeshRendererCastsTheShadowTheComponentWould) {
+    BlobShadowLook look;
+    look.size = {1.1f, 0.6f};
+    look.softness = 0.2f;
+    SceneObject& body = world.CreateObject("Body");
+    body.GetTransform().SetPosition({0, 1, 0});
+    body.GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    body.AddComponent<BlobShadow>().look = look;
+    auto caster = [&](Vec3 at) -> MeshRenderer& {
+        MeshRenderer& m = Mesh(MeshKind::Brick, {1, 0.4f, 0.5f}, at, red);
+        m.castsShadow = true;
+        m.shadow = look;
+        return m;
+    };
+    MeshRenderer& brick = caster({0, 1, 0});
+    brick.GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+    caster({6, 0.5f, 0});  // lower: drawn first
+    Mesh(MeshKind::Brick, {1, 0.4f, 0.5f}, {3, 0, 0}, red);  // casts none
+    caster({4, 0, 0}).shadowShown = false;  // a carried brick's
+    caster({5, 0, 0}).SetEnabled(false);  // not drawn, no shadow either
+
+    const std::vector<ShadowBlob> shadows = Pass().shadows;
+    ASSERT_EQ(shadows.size(), 3u);
+    EXPECT_EQ(shadows[0].center.x, 6);
+    // Same height: in the order they were made, and alike but for nothing.
+    const ShadowBlob &fromComponent = shadows[1], &fromRenderer = shadows[2];
+    EXPECT_EQ(fromRenderer.center, fromComponent.center);
+    EXPECT_EQ(fromRenderer.axisX, fromComponent.axisX);
+    EXPECT_EQ(fromRenderer.halfSize, fromComponent.halfSize);
+    EXPECT_EQ(fromRenderer.softness, fromComponent.softness);
+    EXPECT_EQ(fromRenderer.opacity, fromComponent.opacity);
+    EXPECT_NE(fromComponent.axisX, Vec2(1, 0));
+    EXPECT_LT(fromComponent.opacity, look.opacity);  // a unit up: a little faded
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ const char* PanelTemplate = R"({
         { "class": "Button", "interactable": true } ] },
     { "id": "brick", "parent": "root", "components": [
         { "class": "MeshRenderer", "mesh": "Brick", "size": [1, 0.4, 0.5], "material": "data/red.json",
-          "sortingOrder": 3 } ] },
+          "sortingLayerName": "Front", "sortingOrder": 3,
+          "castsShadow": true, "shadow": { "size": [1.1, 0.6], "softness": 0.2 } } ] },
     { "id": "eye", "parent": "root", "components": [
         { "class": "Camera", "fieldOfView": 40, "main": true, "viewport": { "x": 0, "y": 0, "width": 0.5, "height": 1 } } ] }
   ]
@@ -122,6 +123,11 @@ TEST_F(UiContentTest, AuthoredFieldsAndWiringWork) {
     EXPECT_EQ(brick->mesh, MeshKind::Brick);
     EXPECT_EQ(brick->size, Vec3(1, 0.4f, 0.5f));
     EXPECT_EQ(brick->sortingOrder, 3);
+    EXPECT_EQ(brick->sortingLayerName, "Front");
+    EXPECT_TRUE(brick->castsShadow);
+    EXPECT_EQ(brick->shadow.size, Vec2(1.1f, 0.6f));
+    EXPECT_FLOAT_EQ(brick->shadow.softness, 0.2f);
+    EXPECT_FLOAT_EQ(brick->shadow.opacity, BlobShadowLook{}.opacity);  // not given: as the component's
     ASSERT_NE(brick->SharedMaterial(), nullptr);
     EXPECT_EQ(brick->SharedMaterial()->color, (Color{1, 0, 0, 1}));
 

@@ -124,8 +124,8 @@ TEST_F(LookRenderTest, ShadowsDarkenTheGroundOnceAndFadeWithHeight) {
         SceneObject& o = world.CreateObject("Caster");
         o.GetTransform().SetPosition(at);
         BlobShadow& s = o.AddComponent<BlobShadow>();
-        s.size = {1, 1};
-        s.opacity = 0.4f;
+        s.look.size = {1, 1};
+        s.look.opacity = 0.4f;
         return s;
     };
     shadowAt({-2, 0, 0});

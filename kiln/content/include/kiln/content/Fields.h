@@ -71,6 +71,10 @@ struct FieldType {
     FieldKind kind;
     const char* typeName;  ///< for error messages ("float", "reference to Brick", "list of int")
 
+    // String: set from the text read, for a type that keeps its text in another form than a
+    // std::string (none: the field is a std::string).
+    void (*setText)(void*, std::string_view) = nullptr;
+
     // Enum: value names, indexed by value.
     const std::string_view* enumNames = nullptr;
     std::size_t enumCount = 0;

@@ -6,20 +6,20 @@
 /// fainter and wider its shadow, until it is gone at `fadeHeight`, so a brick in flight shows
 /// how high it is. Overlapping shadows darken a spot once, not once per shadow, so a column of
 /// bricks casts one shadow, not a black pool.
+///
+/// The component is for objects without a mesh renderer (the character's body); a mesh
+/// renderer casts the same shadow itself (`MeshRenderer::castsShadow`), so the thousands of
+/// bricks don't each carry a component for it. Its fields are those of `BlobShadowLook`.
 
 #include "kiln/core/Component.h"
-#include "kiln/core/Math.h"
+#include "kiln/render/BlobShadowLook.h"
 
 namespace kiln {
 
 class BlobShadow : public Component {
     KILN_OBJECT(BlobShadow, Component)
 public:
-    Vec2 size{1, 1};  ///< world units across the object's x and z
-    float softness = 0.25f;  ///< world units over which the rim fades out
-    float opacity = 0.35f;  ///< darkness at the middle on the ground, 0..1
-    float groundHeight = 0;  ///< world y of the ground it falls on
-    float fadeHeight = 6;  ///< world units above the ground at which it has faded out
+    BlobShadowLook look;
 
     void Reflect(FieldVisitor& v) override;
 };

@@ -10,9 +10,12 @@
 
 #include "kiln/content/EnumNames.h"
 
+#include <cstdint>
+
 namespace kiln {
 
-enum class MeshKind { Brick, Box, Cylinder, Capsule, Plane, Ground, Sphere };
+// One byte: every brick's mesh renderer holds one, beside its flags.
+enum class MeshKind : std::uint8_t { Brick, Box, Cylinder, Capsule, Plane, Ground, Sphere };
 
 }  // namespace kiln
 

@@ -55,7 +55,8 @@ public:
     /// The scene part of one camera's pass.
     CameraPass BuildCameraPass(const Camera& camera) const;
     int SortingLayerIndex(std::string_view name) const;
-    /// The blob shadows `camera` draws, lowest first (see `BlobShadow`).
+    /// The blob shadows `camera` draws, of `BlobShadow` components and of mesh renderers that
+    /// cast one, lowest first (see `BlobShadow`).
     std::vector<ShadowBlob> ShadowsSeenBy(const Camera& camera) const;
 
     /// Draw calls of the last frame drawn (0 before any).

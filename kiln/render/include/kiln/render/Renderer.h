@@ -7,9 +7,10 @@
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
+#include "kiln/render/SortingLayerName.h"
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 namespace kiln {
 
@@ -21,7 +22,7 @@ class Renderer : public Component {
     std::shared_ptr<Material> ownMaterial;
 
 public:
-    std::string sortingLayerName = "Default";  ///< one of `RenderSystem::sortingLayers`
+    SortingLayerName sortingLayerName;  ///< one of `RenderSystem::sortingLayers`; "Default" first
     std::int32_t sortingOrder = 0;  ///< order within the sorting layer
 
     void Reflect(FieldVisitor& v) override;
