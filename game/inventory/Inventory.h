@@ -103,10 +103,10 @@ public:
         const std::uint64_t id = item.InstanceId();
         kiln::RoutineHandle settling = StartRoutine(Arrive(kiln::Ref<T>(&item), std::move(routine)));
         // Remember the settling routine so a removal can stop it (unless it already settled).
-        auto& arriving = book.Arriving();
+        const auto& arriving = book.Arriving();
         for (std::size_t i = arriving.size(); i-- > 0;) {
-            if (arriving[i].id == id && !arriving[i].arrival.State().lock()) {
-                arriving[i].arrival = settling;
+            if (arriving[i].id == id && !book.ArrivalOf(i).State().lock()) {
+                book.ArrivalOf(i) = settling;
                 break;
             }
         }
@@ -131,7 +131,7 @@ public:
             const std::uint64_t id = item->InstanceId();
             if (auto i = book.FindSettled(id)) EraseSettled(*i);
             if (auto i = book.FindArriving(id)) {
-                kiln::RoutineHandle settling = book.Arriving()[*i].arrival;
+                kiln::RoutineHandle settling = book.ArrivalOf(*i);
                 EraseArriving(*i);
                 item->StopAllRoutines();
                 StopRoutine(settling);

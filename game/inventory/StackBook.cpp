@@ -22,12 +22,13 @@ void StackBook::Left(std::uint64_t id, std::size_t layoutPosition) {
 
 void StackBook::PushSettled(std::uint64_t id, float height) {
     Joined(id, settled.size(), height);
-    settled.push_back(Entry{id, height, {}});
+    settled.push_back(Entry{id, height});
 }
 
 void StackBook::PushArriving(std::uint64_t id, float height) {
     Joined(id, settled.size() + arriving.size(), height);
-    arriving.push_back(Entry{id, height, {}});
+    arriving.push_back(Entry{id, height});
+    arrivals.emplace_back();
 }
 
 void StackBook::EraseSettled(std::size_t index) {
@@ -39,6 +40,7 @@ void StackBook::EraseSettled(std::size_t index) {
 void StackBook::EraseArriving(std::size_t index) {
     std::uint64_t id = arriving[index].id;
     arriving.erase(arriving.begin() + static_cast<std::ptrdiff_t>(index));
+    arrivals.erase(arrivals.begin() + static_cast<std::ptrdiff_t>(index));
     Left(id, settled.size() + index);
 }
 

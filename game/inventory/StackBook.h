@@ -22,16 +22,16 @@
 class StackBook {
 public:
     /// One list entry: the item's id (`Object::InstanceId`) and its full height (2 × extents y),
-    /// read when it joined. An arriving entry also holds the routine that settles it.
+    /// read when it joined.
     struct Entry {
         std::uint64_t id = 0;
         float height = 0;
-        kiln::RoutineHandle arrival;
     };
 
     const std::vector<Entry>& Settled() const { return settled; }
     const std::vector<Entry>& Arriving() const { return arriving; }
-    std::vector<Entry>& Arriving() { return arriving; }
+    /// The routine that settles the arriving entry at `index` (none until it is set).
+    kiln::RoutineHandle& ArrivalOf(std::size_t index) { return arrivals[index]; }
 
     void PushSettled(std::uint64_t id, float height);
     void PushArriving(std::uint64_t id, float height);
@@ -63,6 +63,8 @@ private:
 
     std::vector<Entry> settled;
     std::vector<Entry> arriving;
+    /// Beside `arriving`, one for each entry: a settled brick keeps no routine's room.
+    std::vector<kiln::RoutineHandle> arrivals;
     IdCounts entries;  ///< entries per id, over both lists
     int repeats = 0;  ///< entries beyond the first of their id
     mutable StackHeights heights;
