@@ -76,7 +76,7 @@ void SceneObject::RefreshActive() {
 void SceneObject::MarkActive(bool now, std::vector<std::shared_ptr<SceneObject>>& changed) {
     activeInHierarchy = now;
     changed.push_back(std::static_pointer_cast<SceneObject>(shared_from_this()));
-    for (auto& child : children)
+    for (auto& child : Children())
         if ((child->activeSelf && !child->removed && now) != child->activeInHierarchy)
             child->MarkActive(now, changed);
 }
@@ -126,9 +126,9 @@ void SceneObject::StopAllRoutines() {
 }
 
 SceneObject* SceneObject::FindChild(std::string_view n) const {
-    for (auto& child : children)
+    for (auto& child : Children())
         if (child->name == n) return child.get();
-    for (auto& child : children)
+    for (auto& child : Children())
         if (SceneObject* found = child->FindChild(n)) return found;
     return nullptr;
 }
@@ -142,6 +142,16 @@ std::shared_ptr<SceneObject> SceneObject::TakeFrom(std::vector<std::shared_ptr<S
     std::shared_ptr<SceneObject> taken = std::move(*it);
     siblings.erase(std::next(it).base());
     return taken;
+}
+
+const std::vector<std::shared_ptr<SceneObject>>& SceneObject::Children() const {
+    static const std::vector<std::shared_ptr<SceneObject>> none;
+    return children ? *children : none;
+}
+
+std::vector<std::shared_ptr<SceneObject>>& SceneObject::ChildList() {
+    if (!children) children = std::make_unique<std::vector<std::shared_ptr<SceneObject>>>();
+    return *children;
 }
 
 }  // namespace kiln

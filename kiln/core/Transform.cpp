@@ -24,7 +24,7 @@ void Transform::Invalidate() {
     dirty = true;
     if (watchTag != NoWatchTag)
         if (TransformWatcher* w = Owner().GetWorld().GetTransformWatcher()) w->TransformChanged(*this);
-    for (auto& child : Owner().children) child->GetTransform().Invalidate();
+    for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
 }
 
 std::uint64_t Transform::PoseVersion() const {
@@ -66,7 +66,7 @@ void Transform::SetLocalScale(Vec3 s) {
 // A parent's matrix is read for every child it places, so a transform with children keeps it;
 // a leaf (most objects: every brick) builds it from its parent's when asked, the same product.
 bool Transform::KeepsMatrices() const {
-    if (!matrices && !Owner().children.empty()) matrices = std::make_unique<Matrices>();
+    if (!matrices && !Owner().Children().empty()) matrices = std::make_unique<Matrices>();
     return matrices != nullptr;
 }
 
@@ -182,7 +182,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (!keep) keep = std::static_pointer_cast<SceneObject>(self.shared_from_this());
 
     if (newParent) {
-        newParent->Owner().children.push_back(keep);
+        newParent->Owner().ChildList().push_back(keep);
         self.parent = &newParent->Owner();
         self.scene = nullptr;
     } else {
@@ -204,16 +204,16 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 }
 
 std::vector<std::shared_ptr<SceneObject>>* Transform::Siblings(SceneObject& o, Scene* rootScene) {
-    if (o.parent) return &o.parent->children;
+    if (o.parent) return &o.parent->ChildList();
     return rootScene ? &rootScene->roots : nullptr;
 }
 
 std::size_t Transform::ChildCount() const {
-    return Owner().children.size();
+    return Owner().Children().size();
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    return Owner().children.at(index)->GetTransform();
+    return Owner().Children().at(index)->GetTransform();
 }
 
 std::size_t Transform::SiblingIndex() const {
@@ -246,7 +246,7 @@ void Transform::SetAsLastSibling() {
 }
 
 Transform* Transform::Find(std::string_view childName) const {
-    for (auto& child : Owner().children)
+    for (auto& child : Owner().Children())
         if (child->Name() == childName) return &child->GetTransform();
     return nullptr;
 }

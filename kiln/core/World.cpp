@@ -309,7 +309,7 @@ void World::RemoveObject(SceneObject& object) {
     // Collect the subtree first: hooks below may re-parent things.
     std::vector<SceneObject*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (auto& child : subtree[i]->children) subtree.push_back(child.get());
+        for (auto& child : subtree[i]->Children()) subtree.push_back(child.get());
     for (SceneObject* o : subtree) {
         bool wasActive = o->activeInHierarchy;
         o->removed = true;
@@ -323,7 +323,7 @@ void World::RemoveObject(SceneObject& object) {
         for (auto& c : std::vector(o->components)) RemoveComponent(*c, true);
     // Unhook from the parent or the scene; the subtree is freed with the last reference.
     if (SceneObject* p = object.parent) {
-        SceneObject::TakeFrom(p->children, object);
+        SceneObject::TakeFrom(p->ChildList(), object);
         object.parent = nullptr;
     } else if (object.scene) {
         SceneObject::TakeFrom(object.scene->roots, object);

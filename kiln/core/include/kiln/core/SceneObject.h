@@ -103,7 +103,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (auto& child : children)
+        for (auto& child : Children())
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -125,7 +125,7 @@ public:
 
     /// nullptr for a root of its scene.
     SceneObject* Parent() const { return parent; }
-    const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children; }
+    const std::vector<std::shared_ptr<SceneObject>>& Children() const;
     /// The first object named `name` below this one: the direct children first, then each
     /// child's own search in turn. nullptr when there is none; this object itself is not looked at.
     SceneObject* FindChild(std::string_view name) const;
@@ -137,6 +137,8 @@ private:
 
     /// Takes `object` out of `siblings` (its parent's children or its scene's roots) keeping the
     /// others' order, and hands back its reference (nullptr when it is not there).
+    /// The children's list, made if it is not there yet.
+    std::vector<std::shared_ptr<SceneObject>>& ChildList();
     static std::shared_ptr<SceneObject> TakeFrom(std::vector<std::shared_ptr<SceneObject>>& siblings,
                                                  const SceneObject& object);
 
@@ -145,7 +147,7 @@ private:
         if (!includeInactive && !activeInHierarchy) return;
         for (auto& c : components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& child : children) child->CollectInChildren(out, includeInactive);
+        for (auto& child : Children()) child->CollectInChildren(out, includeInactive);
     }
 
     /// Re-derives active-in-hierarchy for this subtree and runs the hooks of what changed:
@@ -168,7 +170,8 @@ private:
     bool removed = false;
     Scene* scene = nullptr;  ///< set on roots only; children belong to their root's scene
     SceneObject* parent = nullptr;
-    std::vector<std::shared_ptr<SceneObject>> children;
+    /// Made when the first child comes: most objects (every brick) never have one.
+    std::unique_ptr<std::vector<std::shared_ptr<SceneObject>>> children;
     std::vector<std::shared_ptr<Component>> components;
     Transform* transform = nullptr;
 };
