@@ -44,6 +44,9 @@ void RestingBoxes::Add(Id id, Vec3 lo, Vec3 hi) {
         at = it->second;
     }
     Cell& cell = cells[at];
+    // A cell grows by a quarter, not twice over: it holds a column or two of a stack, and
+    // keeps its room when bricks leave, so room a doubling left unused would stay so.
+    if (cell.size() == cell.capacity()) cell.reserve(cell.size() + cell.size() / 4 + 4);
     places[slot] = {at, static_cast<std::uint32_t>(cell.size())};
     cell.push_back({id, lo, hi});
     if (count++ == 0) {
