@@ -163,7 +163,7 @@ struct Body {
 
 }  // namespace
 
-struct PhysicsBackend::Impl : RestingBoxes::Boxes {
+struct PhysicsBackend::Impl {
     explicit Impl(const PairFilter& f)
         : filterCallback(f),
           dispatcher(&configuration),
@@ -176,9 +176,8 @@ struct PhysicsBackend::Impl : RestingBoxes::Boxes {
         world.getSolverInfo().m_numIterations = 10;
         standInShape.setMargin(0);
         standIn.setCollisionShape(&standInShape);
-        boundsShape.setMargin(0);
     }
-    ~Impl() override {
+    ~Impl() {
         for (auto& p : proxies)
             if (p.object) world.removeCollisionObject(p.object.get());
         for (auto& b : bodies)
@@ -233,10 +232,7 @@ struct PhysicsBackend::Impl : RestingBoxes::Boxes {
     void Settle();
     /// Poses the stand-in object as resting box `id`, for a query.
     btCollisionObject& StandIn(Id id);
-    /// The box around resting box `id`'s shape.
-    void RestingBounds(Id id, btVector3& lo, btVector3& hi) const;
-    /// The box the store keeps for `id`: Bullet's for its shape, with the contact threshold.
-    void Box(Id id, Vec3& lo, Vec3& hi) const override;
+    void RestingBounds(Id id, btVector3& lo, btVector3& hi);
 
     FilterCallback filterCallback;
     btDefaultCollisionConfiguration configuration;
@@ -252,7 +248,7 @@ struct PhysicsBackend::Impl : RestingBoxes::Boxes {
     /// The object each sweep hit was found on, and the resting box it stands for (or None).
     std::vector<std::pair<const btCollisionObject*, Id>> sweptObjects;
 
-    RestingBoxes resting{*this};
+    RestingBoxes resting;
     int restGroups = 0, restMasks = 0;  ///< every group and mask a box rested with
     std::uint32_t steps = 0;  ///< trigger passes so far
     std::vector<Id> settling;  ///< awake boxes that may rest
@@ -260,8 +256,6 @@ struct PhysicsBackend::Impl : RestingBoxes::Boxes {
     std::vector<Id> found;  ///< scratch: resting boxes found
     btBoxShape standInShape{btVector3(1, 1, 1)};
     btCollisionObject standIn;
-    /// Takes each resting box's size to work out its bounds, as its own shape would.
-    mutable btBoxShape boundsShape{btVector3(1, 1, 1)};
 };
 
 void PhysicsBackend::Impl::Changed(Id id) {
@@ -332,13 +326,8 @@ void PhysicsBackend::Impl::Rest(Id id) {
     p.group = h->m_collisionFilterGroup;
     p.mask = h->m_collisionFilterMask;
     p.boxSize = FromBt(static_cast<btBoxShape&>(*p.object->shape).getImplicitShapeDimensions());
-    // The box Bullet's tree of still boxes holds for it (with the contact threshold), worked
-    // out as the store will work it out again.
-    Vec3 lo, hi;
-    Box(id, lo, hi);
-    resting.Add(id, lo, hi);
-    restGroups |= p.group;
-    restMasks |= p.mask;
+    // Bullet's own box for it (with the contact threshold), as its tree of still boxes holds it.
+    Keep(id, h->m_aabbMin, h->m_aabbMax);
     world.removeCollisionObject(p.object.get());
     p.object.reset();
 }
@@ -441,17 +430,9 @@ btCollisionObject& PhysicsBackend::Impl::StandIn(Id id) {
     return standIn;
 }
 
-void PhysicsBackend::Impl::RestingBounds(Id id, btVector3& lo, btVector3& hi) const {
-    const Proxy& p = proxies[static_cast<std::size_t>(id)];
-    boundsShape.setImplicitShapeDimensions(ToBt(p.boxSize));
-    boundsShape.getAabb(Pose(p.position, p.rotation), lo, hi);
-}
-
-void PhysicsBackend::Impl::Box(Id id, Vec3& lo, Vec3& hi) const {
-    btVector3 blo, bhi;
-    RestingBounds(id, blo, bhi);
-    lo = FromBt(blo - ContactThreshold());
-    hi = FromBt(bhi + ContactThreshold());
+void PhysicsBackend::Impl::RestingBounds(Id id, btVector3& lo, btVector3& hi) {
+    btCollisionObject& o = StandIn(id);
+    standInShape.getAabb(o.getWorldTransform(), lo, hi);
 }
 
 PhysicsBackend::PhysicsBackend(const PairFilter& filter) : impl(std::make_unique<Impl>(filter)) {}
@@ -514,21 +495,15 @@ void PhysicsBackend::RemoveProxy(Id id) {
 
 void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
     Proxy& p = impl->Get(id);
-    if (!p.object) {
-        // Out of the store at the pose it was kept with; then back at the new one, or, when
-        // something may look for it there, into Bullet as a still box that moves.
+    p.position = position;
+    p.rotation = rotation;
+    if (!p.object && impl->StaysOut(p)) {
         impl->resting.Remove(id);
-        p.position = position;
-        p.rotation = rotation;
-        if (!impl->StaysOut(p)) {
-            impl->MakeObject(id);
-        } else {
-            impl->Place(id);
-            if (!p.object) return;
-        }
+        impl->Place(id);
+        if (!p.object) return;
+    } else if (!p.object) {
+        impl->Wake(id);  // at its new pose, as Bullet would take a still box that moves
     } else {
-        p.position = position;
-        p.rotation = rotation;
         p.object->setWorldTransform(Pose(position, rotation));
         impl->world.updateSingleAabb(p.object.get());
     }
@@ -537,11 +512,11 @@ void PhysicsBackend::MoveProxy(Id id, Vec3 position, Quat rotation) {
 
 void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 position, Quat rotation) {
     Proxy& p = impl->Get(id);
-    if (!p.object) impl->resting.Remove(id);  // at the pose and size it was kept with
     p.position = position;
     p.rotation = rotation;
     if (!p.object && shape.kind == ShapeKind::Box && impl->StaysOut(p)) {
         p.boxSize = shape.halfExtents;  // as a box resized in place takes it
+        impl->resting.Remove(id);
         impl->Place(id);
         if (p.object) impl->Changed(id);
         return;
@@ -549,7 +524,7 @@ void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 posit
     if (!p.object) {
         // It comes back with the new shape and pose; a new proxy has no pairs to clean.
         if (shape.kind == ShapeKind::Box) p.boxSize = shape.halfExtents;
-        impl->MakeObject(id);
+        impl->Wake(id);
         if (shape.kind != ShapeKind::Box) {
             p.object->shape = MakeShape(shape);
             p.object->setCollisionShape(p.object->shape.get());

@@ -48,7 +48,7 @@ void RestingBoxes::Add(Id id, Vec3 lo, Vec3 hi) {
     // keeps its room when bricks leave, so room a doubling left unused would stay so.
     if (cell.size() == cell.capacity()) cell.reserve(cell.size() + cell.size() / 4 + 4);
     places[slot] = {at, static_cast<std::uint32_t>(cell.size())};
-    cell.push_back(id);
+    cell.push_back({id, lo, hi});
     if (count++ == 0) {
         boundsLo = lo;
         boundsHi = hi;
@@ -62,14 +62,11 @@ void RestingBoxes::Add(Id id, Vec3 lo, Vec3 hi) {
 void RestingBoxes::Remove(Id id) {
     Place& p = places[static_cast<std::size_t>(id)];
     Cell& cell = cells[p.cell];
-    if (!boundsStale) {
-        Vec3 lo, hi;
-        boxes.Box(id, lo, hi);
-        if (OnEdge(lo, hi, boundsLo, boundsHi)) boundsStale = true;
-    }
+    const Entry& gone = cell[p.index];
+    if (!boundsStale && OnEdge(gone.lo, gone.hi, boundsLo, boundsHi)) boundsStale = true;
     if (p.index + 1 != cell.size()) {
         cell[p.index] = cell.back();
-        places[static_cast<std::size_t>(cell[p.index])].index = p.index;
+        places[static_cast<std::size_t>(cell[p.index].id)].index = p.index;
     }
     cell.pop_back();
     p = Place{};
@@ -83,27 +80,25 @@ bool RestingBoxes::Contains(Id id) const {
 
 void RestingBoxes::Find(Vec3 lo, Vec3 hi, std::vector<Id>& out) const {
     if (count == 0) return;
-    auto look = [&](const Cell& cell) {
-        for (Id id : cell) {
-            Vec3 blo, bhi;
-            boxes.Box(id, blo, bhi);
-            if (Meet(lo, hi, blo, bhi)) out.push_back(id);
-        }
-    };
-    look(cells[0]);
+    for (const Entry& e : cells[0])
+        if (Meet(lo, hi, e.lo, e.hi)) out.push_back(e.id);
     // A small box sits in the cell of its middle and reaches at most half a cell beyond it.
     const float reach = CellSize * 0.5f;
     std::int32_t x0 = CellOf(lo.x - reach), x1 = CellOf(hi.x + reach);
     std::int32_t z0 = CellOf(lo.z - reach), z1 = CellOf(hi.z + reach);
     if (static_cast<std::int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<std::int64_t>(cellAt.size())) {
         // A box wider than the cells in use: look at every cell once.
-        for (std::size_t c = 1; c < cells.size(); ++c) look(cells[c]);
+        for (std::size_t c = 1; c < cells.size(); ++c)
+            for (const Entry& e : cells[c])
+                if (Meet(lo, hi, e.lo, e.hi)) out.push_back(e.id);
         return;
     }
     for (std::int32_t x = x0; x <= x1; ++x) {
         for (std::int32_t z = z0; z <= z1; ++z) {
             auto it = cellAt.find(Key(x, z));
-            if (it != cellAt.end()) look(cells[it->second]);
+            if (it == cellAt.end()) continue;
+            for (const Entry& e : cells[it->second])
+                if (Meet(lo, hi, e.lo, e.hi)) out.push_back(e.id);
         }
     }
 }
@@ -113,11 +108,9 @@ bool RestingBoxes::Bounds(Vec3& lo, Vec3& hi) const {
     if (boundsStale) {
         bool first = true;
         auto take = [&](const Cell& cell) {
-            for (Id id : cell) {
-                Vec3 blo, bhi;
-                boxes.Box(id, blo, bhi);
-                boundsLo = first ? blo : glm::min(boundsLo, blo);
-                boundsHi = first ? bhi : glm::max(boundsHi, bhi);
+            for (const Entry& e : cell) {
+                boundsLo = first ? e.lo : glm::min(boundsLo, e.lo);
+                boundsHi = first ? e.hi : glm::max(boundsHi, e.hi);
                 first = false;
             }
         };

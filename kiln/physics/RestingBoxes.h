@@ -5,10 +5,6 @@
 /// over x and z: one cell holds a column or two, and a box of the height of a stack costs one
 /// look per cell. Boxes wider than a cell (floors, walls) sit in a list of their own.
 ///
-/// A cell holds ids alone: the store asks its owner for the box of an id it looks at (the
-/// back-end works it out from the pose and size it keeps anyway), so a kept box costs four
-/// bytes in its cell and eight in the list of places.
-///
 /// No allocation once the cells a level uses exist: cells stay when they empty, and ids keep
 /// their place in a vector indexed by id.
 
@@ -24,20 +20,8 @@ class RestingBoxes {
 public:
     using Id = std::int32_t;
 
-    /// Tells the store the box of a kept id.
-    class Boxes {
-    public:
-        virtual ~Boxes() = default;
-        /// The box `id` was added with: it must not change while `id` is kept.
-        virtual void Box(Id id, Vec3& lo, Vec3& hi) const = 0;
-    };
-
-    explicit RestingBoxes(const Boxes& owner) : boxes(owner) {}
-
-    /// Keeps `id`, whose box (as `Boxes` tells it) is from `lo` to `hi`; `id` must not be kept
-    /// already.
+    /// Keeps `id` with the box from `lo` to `hi`; `id` must not be kept already.
     void Add(Id id, Vec3 lo, Vec3 hi);
-    /// Drops `id`; its box must still be the one it was added with.
     void Remove(Id id);
     bool Contains(Id id) const;
     std::size_t Size() const { return count; }
@@ -48,7 +32,11 @@ public:
     bool Bounds(Vec3& lo, Vec3& hi) const;
 
 private:
-    using Cell = std::vector<Id>;
+    struct Entry {
+        Id id;
+        Vec3 lo, hi;
+    };
+    using Cell = std::vector<Entry>;
     /// Where a box is: its cell's place in `cells` and its own in the cell (a slot for every
     /// id, so half the size of a pointer and an index).
     struct Place {
@@ -66,7 +54,6 @@ private:
     /// The cells; the first holds the boxes wider than half a cell, looked at by every search.
     std::vector<Cell> cells = std::vector<Cell>(1);
     std::vector<Place> places;  ///< by id
-    const Boxes& boxes;
     std::size_t count = 0;
     // The bounds shrink only when a box on their edge leaves; they are worked out again when
     // asked next.
