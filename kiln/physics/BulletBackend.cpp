@@ -133,16 +133,21 @@ constexpr float WakeMargin = 0.25f;
 /// go out and in on every step.
 constexpr std::uint32_t QuietSteps = 4;
 
-/// One collider's proxy: its Bullet object, or while it rests what it takes to make it again.
-struct Proxy {
+/// A proxy's Bullet object with the shape it owns.
+struct ProxyObject : btCollisionObject {
     std::unique_ptr<btConvexShape> shape;
-    std::unique_ptr<btCollisionObject> object;  ///< nullptr while resting (or a free slot)
+};
+
+/// One collider's proxy: its Bullet object, or while it rests what it takes to make it again.
+/// Every brick has one, so the fields are ordered to leave no gaps (72 bytes).
+struct Proxy {
+    std::unique_ptr<ProxyObject> object;  ///< nullptr while resting (or a free slot)
     PhysicsEntry* entry = nullptr;
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Vec3 boxSize{0, 0, 0};  ///< a resting box's half extents, as its shape had them
-    int group = 0, mask = 0;  ///< a resting box's broadphase group and mask
     std::uint32_t changed = 0;  ///< the step of its last move, reshape or re-add
+    std::int16_t group = 0, mask = 0;  ///< a resting box's broadphase group and mask
     bool mayRest = false;  ///< static, solid, a box, never pairing with its own group
     bool settling = false;  ///< on the list of boxes that may rest
     bool seerQueued = false;  ///< on the list of moved things that can pair with resting boxes
@@ -279,9 +284,9 @@ void PhysicsBackend::Impl::MakeObject(Id id) {
     auto box = std::make_unique<btBoxShape>(ToBt(p.boxSize));
     box->setMargin(0);
     box->setImplicitShapeDimensions(ToBt(p.boxSize));  // exactly the size it rested with
-    p.shape = std::move(box);
-    p.object = std::make_unique<btCollisionObject>();
-    p.object->setCollisionShape(p.shape.get());
+    p.object = std::make_unique<ProxyObject>();
+    p.object->shape = std::move(box);
+    p.object->setCollisionShape(p.object->shape.get());
     p.object->setUserPointer(p.entry);
     p.object->setWorldTransform(Pose(p.position, p.rotation));
     p.object->setCollisionFlags(FlagsFor(ProxyMotion::Static, false));
@@ -320,12 +325,11 @@ void PhysicsBackend::Impl::Rest(Id id) {
     const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
     p.group = h->m_collisionFilterGroup;
     p.mask = h->m_collisionFilterMask;
-    p.boxSize = FromBt(static_cast<btBoxShape&>(*p.shape).getImplicitShapeDimensions());
+    p.boxSize = FromBt(static_cast<btBoxShape&>(*p.object->shape).getImplicitShapeDimensions());
     // Bullet's own box for it (with the contact threshold), as its tree of still boxes holds it.
     Keep(id, h->m_aabbMin, h->m_aabbMax);
     world.removeCollisionObject(p.object.get());
     p.object.reset();
-    p.shape.reset();
 }
 
 namespace {
@@ -465,9 +469,9 @@ PhysicsBackend::Id PhysicsBackend::AddProxy(PhysicsEntry& entry, const Collision
         if (p.object) impl->Changed(id);
         return id;
     }
-    p.shape = MakeShape(shape);
-    p.object = std::make_unique<btCollisionObject>();
-    p.object->setCollisionShape(p.shape.get());
+    p.object = std::make_unique<ProxyObject>();
+    p.object->shape = MakeShape(shape);
+    p.object->setCollisionShape(p.object->shape.get());
     p.object->setUserPointer(&entry);
     p.object->setWorldTransform(Pose(position, rotation));
     p.object->setCollisionFlags(FlagsFor(motion, trigger));
@@ -481,7 +485,6 @@ void PhysicsBackend::RemoveProxy(Id id) {
     if (p.object) {
         impl->world.removeCollisionObject(p.object.get());
         p.object.reset();
-        p.shape.reset();
     } else {
         impl->resting.Remove(id);
     }
@@ -523,24 +526,24 @@ void PhysicsBackend::ReshapeProxy(Id id, const CollisionShape& shape, Vec3 posit
         if (shape.kind == ShapeKind::Box) p.boxSize = shape.halfExtents;
         impl->Wake(id);
         if (shape.kind != ShapeKind::Box) {
-            p.shape = MakeShape(shape);
-            p.object->setCollisionShape(p.shape.get());
+            p.object->shape = MakeShape(shape);
+            p.object->setCollisionShape(p.object->shape.get());
             impl->world.updateSingleAabb(p.object.get());
         }
         p.mayRest = p.mayRest && shape.kind == ShapeKind::Box;
         impl->Changed(id);
         return;
     }
-    btCollisionObject& o = *p.object;
+    ProxyObject& o = *p.object;
     // A box keeps its shape and only takes the new size: a scale animation then resizes it
     // every frame without making a shape or leaving the broadphase. Any other shape is made
     // anew, in place too.
     std::unique_ptr<btConvexShape> old;
-    if (shape.kind == ShapeKind::Box && p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        static_cast<btBoxShape&>(*p.shape).setImplicitShapeDimensions(ToBt(shape.halfExtents));  // margin 0
+    if (shape.kind == ShapeKind::Box && o.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        static_cast<btBoxShape&>(*o.shape).setImplicitShapeDimensions(ToBt(shape.halfExtents));  // margin 0
     } else {
-        old = std::exchange(p.shape, MakeShape(shape));
-        o.setCollisionShape(p.shape.get());
+        old = std::exchange(o.shape, MakeShape(shape));
+        o.setCollisionShape(o.shape.get());
     }
     // The pairs stay; their contacts and collision algorithms were worked out for the old
     // shape, so the next pass works them out afresh (Bullet's own advice for a shape changed
@@ -576,7 +579,7 @@ void PhysicsBackend::ReaddProxy(Id id, ProxyMotion motion, bool trigger) {
     impl->world.removeCollisionObject(&o);
     o.setCollisionFlags(FlagsFor(motion, trigger));
     impl->Insert(o);
-    p.mayRest = mayRest && p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    p.mayRest = mayRest && p.object->shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
     impl->Changed(id);
 }
 

@@ -22,14 +22,15 @@ namespace kiln::detail {
 
 /// What a Bullet object stands for; the physics world's records derive from it.
 struct PhysicsEntry {
-    enum class Kind { Collider, Body };
+    enum class Kind : std::uint8_t { Collider, Body };
     explicit PhysicsEntry(Kind k) : kind(k) {}
     Kind kind;
     /// A first answer the broadphase gives from its own boxes, before it looks at the entries:
     /// two entries can pair only when each one's group meets the other's mask. The physics
     /// world sets both before the entry is added or re-added; the pair filter decides the rest.
-    int pairGroup = -1;
-    int pairMask = -1;
+    /// (Small, as every brick's record holds them: the groups fit in 16 bits.)
+    std::int16_t pairGroup = -1;
+    std::int16_t pairMask = -1;
 };
 
 /// Decides whether two entries form a pair; asked by the broadphase when their boxes meet.
@@ -46,7 +47,7 @@ public:
     virtual bool Accept(const PhysicsEntry& e) const = 0;
 };
 
-enum class ProxyMotion { Static, Kinematic, FollowsBody };
+enum class ProxyMotion : std::uint8_t { Static, Kinematic, FollowsBody };
 
 struct SweepHit {
     PhysicsEntry* entry = nullptr;

@@ -23,6 +23,8 @@ namespace detail {
 
 inline constexpr std::uint64_t Never = ~std::uint64_t{0};
 inline constexpr std::uint32_t NoSlot = ~0u;
+/// An attach epoch no sync has seen: the collider looks for its body again.
+inline constexpr std::uint32_t NoEpoch = ~0u;
 
 /// The pair rules of TriggerPairs.h in the broadphase's own terms (`PhysicsEntry::pairGroup`):
 /// a group for each kind of entry, and the groups it can pair with. Layers, bodies' own
@@ -39,39 +41,40 @@ constexpr int BodyMask = Solid | SolidOnKinematic | Body;
 
 struct BodyRecord;
 
-/// The physics world's mirror of one collider.
+/// The physics world's mirror of one collider. Every live brick has one, so it keeps only what
+/// the sync compares against and what the pair rules read: the pose and the scaled shape are
+/// worked out from the transform and the collider when a proxy needs them (an unchanged pose
+/// version gives the same pose again), the bounds come from the proxy, and a collider's pose
+/// within a simulated body sits in the body's list. Fields are ordered so none is padded out
+/// alone (88 bytes); what a moved transform's notice reads (`queued`, `nextOnTransform`,
+/// `transform`) lies in its first 40.
 struct ColliderRecord : PhysicsEntry {
     ColliderRecord() : PhysicsEntry(Kind::Collider) {}
 
-    // Every live brick has one of these: the four-byte fields fill the gaps the larger ones
-    // leave and the one-byte ones sit together (208 bytes, not 224). What the sync reads of
-    // every queued collider comes first, in its first 88 bytes.
+    bool queued = false;  ///< on the list of colliders the next sync looks at
+    std::int8_t layer = -1;  ///< 0..31 once synced
     PhysicsBackend::Id proxy = PhysicsBackend::None;
+    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
     Collider* collider = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    // Beside `transform`: a moved transform's notice reads these alone, for each of the
-    // many colliders that move in a frame.
-    std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
-    bool queued = false;  ///< on the list of colliders the next sync looks at
-    std::int8_t layer = -1;  ///< 0..31 once synced
+    BodyRecord* body = nullptr;
+    std::uint64_t poseVersion = Never;
+    std::uint64_t order = 0;  ///< when it entered physics, for stable query results
+    std::uint32_t attachEpoch = NoEpoch;
+    Vec3 scale{0, 0, 0};  ///< the world scale its shape was made for
+    ProxyMotion motion = ProxyMotion::Static;
     bool fieldsChanged = true;
     bool trigger = false;
-    BodyRecord* body = nullptr;
-    std::uint64_t order = 0;  ///< when it entered physics, for stable query results
-
-    std::uint64_t poseVersion = Never;
-    std::uint64_t attachEpoch = Never;
-    ProxyMotion motion = ProxyMotion::Static;
     bool fieldsOk = false;
     bool poseOk = true;
+};
 
-    Vec3 position{0, 0, 0};
-    Quat rotation = QuatIdentity;
-    Vec3 scale{0, 0, 0};
-    CollisionShape shape;
-    Bounds bounds;
-    Vec3 partPosition{0, 0, 0};  ///< relative to a simulated body
+/// A collider of a rigid body, with its pose relative to the body (for a simulated body's
+/// solids).
+struct AttachedCollider {
+    ColliderRecord* record = nullptr;
+    Vec3 partPosition{0, 0, 0};
     Quat partRotation = QuatIdentity;
 };
 
@@ -85,7 +88,7 @@ struct BodyRecord : PhysicsEntry {
     RigidBody* body = nullptr;  ///< nullptr: a free slot
     SceneObject* object = nullptr;
     Transform* transform = nullptr;
-    std::vector<ColliderRecord*> attached;
+    std::vector<AttachedCollider> attached;
 
     std::uint64_t poseVersion = Never;
     std::uint32_t version = ~0u;
@@ -108,10 +111,12 @@ void SetPairGroup(ColliderRecord& r);
 
 }  // namespace detail
 
+using detail::AttachedCollider;
 using detail::BodyPart;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Never;
+using detail::NoEpoch;
 using detail::NoSlot;
 using detail::PhysicsBackend;
 using detail::PhysicsEntry;
@@ -130,8 +135,14 @@ struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
     /// How many bodies in physics each object holds: the search for a collider's body asks
     /// the components only of the objects that have one.
     std::unordered_map<const SceneObject*, int> bodiesOnObject;
-    std::uint64_t attachEpoch = 1;
-    std::uint64_t syncedEpoch = 0;  ///< the attach epoch of the last full pass
+    /// Goes up when bodies come, go or change how they move (never to `NoEpoch`: it would
+    /// take four billion changes, and every change makes a full pass that brings every
+    /// collider's epoch up to date).
+    std::uint32_t attachEpoch = 1;
+    std::uint32_t syncedEpoch = 0;  ///< the attach epoch of the last full pass
+    void NextAttachEpoch() {
+        if (++attachEpoch == NoEpoch) attachEpoch = 1;
+    }
     /// The colliders the next sync looks at (their transform moved or their object changed
     /// layer, their fields changed, their body may have changed); the rest have nothing new.
     std::vector<std::uint32_t> queue, syncing;

@@ -52,7 +52,7 @@ BodyRecord* PhysicsWorld::Impl::FindBody(const SceneObject& object) {
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
     if (!r.body) return;
-    std::erase(r.body->attached, &r);
+    std::erase_if(r.body->attached, [&](const AttachedCollider& a) { return a.record == &r; });
     r.body->partsDirty = true;
     r.body = nullptr;
 }
@@ -61,7 +61,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* b) {
     Detach(r);
     r.body = b;
     if (b) {
-        b->attached.push_back(&r);
+        b->attached.push_back({&r});
         b->partsDirty = true;
     }
     r.collider->attachedBody = b ? Ref<RigidBody>(b->body) : Ref<RigidBody>();
@@ -101,10 +101,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
         r.layer = layer;
         readd = true;
     }
+    // The pose is worked out here when it moved, or below when a proxy needs it though it
+    // did not: the record keeps none, and an unchanged pose version gives the same pose.
+    Vec3 position{0, 0, 0};
+    Quat rotation = QuatIdentity;
+    bool posed = false;
     if (moved && r.fieldsOk) {  // a bad centre would read as a bad pose too
         r.poseVersion = pv;
-        Vec3 position = r.transform->TransformPoint(c.center);
-        Quat rotation = r.transform->Rotation();
+        position = r.transform->TransformPoint(c.center);
+        rotation = r.transform->Rotation();
         Vec3 scale = r.transform->LossyScale();
         if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
             if (r.poseOk)
@@ -115,8 +120,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
             r.poseOk = false;
         } else {
             r.poseOk = true;
-            r.position = position;
-            r.rotation = rotation;
+            posed = true;
             if (scale != r.scale) {
                 r.scale = scale;
                 reshape = true;
@@ -129,7 +133,6 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
         readd = true;
     }
 
-    if (reshape && r.fieldsOk) r.shape = c.ScaledShape(r.scale);
     bool wanted = r.fieldsOk && r.poseOk && (!r.body || r.body->detect);
     if (!wanted) {
         if (r.proxy != PhysicsBackend::None) {
@@ -139,29 +142,35 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
         }
         return;
     }
-    if (r.proxy == PhysicsBackend::None || reshape || readd) SetPairGroup(r);
-    if (r.proxy == PhysicsBackend::None) {
-        r.proxy = backend.AddProxy(r, r.shape, r.position, r.rotation, r.motion, r.trigger);
-        moved = true;
+    bool add = r.proxy == PhysicsBackend::None;
+    bool part = r.body && r.body->simulated && (moved || add || readd);
+    if (!posed && (add || part)) {
+        position = r.transform->TransformPoint(c.center);
+        rotation = r.transform->Rotation();
+    }
+    if (add || reshape || readd) SetPairGroup(r);
+    if (add) {
+        r.proxy = backend.AddProxy(r, c.ScaledShape(r.scale), position, rotation, r.motion, r.trigger);
         if (r.body) r.body->partsDirty = true;
     } else {
         if (reshape) {
-            backend.ReshapeProxy(r.proxy, r.shape, r.position, r.rotation);
+            backend.ReshapeProxy(r.proxy, c.ScaledShape(r.scale), position, rotation);
             if (r.body) r.body->partsDirty = true;
         } else if (moved) {
-            backend.MoveProxy(r.proxy, r.position, r.rotation);
+            backend.MoveProxy(r.proxy, position, rotation);
         }
         if (readd) backend.ReaddProxy(r.proxy, r.motion, r.trigger);
     }
-    if (moved || reshape) r.bounds = backend.ProxyBounds(r.proxy);
-    if (r.body && r.body->simulated && (moved || reshape || readd)) {
+    if (part) {
         Transform& bt = *r.body->transform;
         Quat inverse = glm::inverse(bt.Rotation());
-        Vec3 partPosition = inverse * (r.position - bt.Position());
-        Quat partRotation = inverse * r.rotation;
-        if (!Near(partPosition, r.partPosition) || !Near(partRotation, r.partRotation)) {
-            r.partPosition = partPosition;
-            r.partRotation = partRotation;
+        Vec3 partPosition = inverse * (position - bt.Position());
+        Quat partRotation = inverse * rotation;
+        auto a = std::find_if(r.body->attached.begin(), r.body->attached.end(),
+                              [&](const AttachedCollider& e) { return e.record == &r; });
+        if (!Near(partPosition, a->partPosition) || !Near(partRotation, a->partRotation)) {
+            a->partPosition = partPosition;
+            a->partRotation = partRotation;
             r.body->partsDirty = true;
         }
     }
@@ -178,7 +187,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, bool readd) {
     bool simulated = !rb.isKinematic;
     if (simulated != b.simulated) {
         b.simulated = simulated;
-        ++attachEpoch;  // its colliders change how they move
+        NextAttachEpoch();  // its colliders change how they move
     }
     if (!simulated) {
         if (b.id != PhysicsBackend::None) {
@@ -239,11 +248,14 @@ void PhysicsWorld::Impl::RebuildParts(BodyRecord& b) {
     if (b.id == PhysicsBackend::None) return;
     parts.clear();
     // Parts in creation order, so a body is built the same way every run.
-    std::sort(b.attached.begin(), b.attached.end(),
-              [](const ColliderRecord* x, const ColliderRecord* y) { return x->order < y->order; });
-    for (ColliderRecord* r : b.attached)
-        if (r->proxy != PhysicsBackend::None && !r->trigger)
-            parts.push_back({r->shape, r->partPosition, r->partRotation});
+    std::sort(b.attached.begin(), b.attached.end(), [](const AttachedCollider& x, const AttachedCollider& y) {
+        return x.record->order < y.record->order;
+    });
+    for (const AttachedCollider& a : b.attached) {
+        const ColliderRecord& r = *a.record;
+        if (r.proxy != PhysicsBackend::None && !r.trigger)
+            parts.push_back({r.collider->ScaledShape(r.scale), a.partPosition, a.partRotation});
+    }
     b.hasParts = !parts.empty();
     RigidBody& rb = *b.body;
     backend.SetBody(b.id, parts, rb.mass, rb.useGravity, rb.freezeRotation);

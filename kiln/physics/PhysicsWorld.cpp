@@ -119,11 +119,12 @@ void PhysicsWorld::Impl::RemoveRecord(ColliderRecord& r, bool transformAlive) {
 }
 
 void PhysicsWorld::Impl::RemoveRecord(BodyRecord& b) {
-    for (ColliderRecord* r : b.attached) {
+    for (const AttachedCollider& a : b.attached) {
+        ColliderRecord* r = a.record;
         // The next sync finds a body above it, if any; until then it belongs to none.
         r->body = nullptr;
         r->collider->attachedBody = Ref<RigidBody>();
-        r->attachEpoch = Never;
+        r->attachEpoch = NoEpoch;
         Queue(*r, r->collider->slot);
     }
     if (b.id != PhysicsBackend::None) backend.RemoveBody(b.id);
@@ -254,7 +255,7 @@ void PhysicsWorld::Add(RigidBody& b) {
     // for every brick made.)
     for (Collider* c : b.Owner().GetComponentsInChildren<Collider>(true))
         if (c->physics == this) {
-            impl->Record(*c).attachEpoch = Never;
+            impl->Record(*c).attachEpoch = NoEpoch;
             impl->Queue(impl->Record(*c), c->slot);
         }
 }
@@ -269,7 +270,7 @@ void PhysicsWorld::Forget(RigidBody& b) {
 }
 
 void PhysicsWorld::BodyChanged(RigidBody&) {
-    ++impl->attachEpoch;
+    impl->NextAttachEpoch();
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
@@ -281,7 +282,8 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
     const ColliderRecord& r = impl->Record(c);
     if (r.proxy == PhysicsBackend::None) return {c.GetTransform().Position(), Vec3(0)};
-    return r.bounds;
+    // The proxy's box, as the last sync left it: only the sync moves or resizes a proxy.
+    return impl->backend.ProxyBounds(r.proxy);
 }
 
 bool PhysicsWorld::ColliderInPhysics(const Collider& c) const {

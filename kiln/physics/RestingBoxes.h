@@ -37,8 +37,11 @@ private:
         Vec3 lo, hi;
     };
     using Cell = std::vector<Entry>;
+    /// Where a box is: its cell's place in `cells` and its own in the cell (a slot for every
+    /// id, so half the size of a pointer and an index).
     struct Place {
-        Cell* cell = nullptr;  ///< nullptr: not kept
+        static constexpr std::uint32_t NotKept = ~0u;
+        std::uint32_t cell = NotKept;
         std::uint32_t index = 0;
     };
 
@@ -46,8 +49,10 @@ private:
     static std::int64_t Key(std::int32_t x, std::int32_t z);
     static std::int32_t CellOf(float v);
 
-    std::unordered_map<std::int64_t, Cell> cells;
-    Cell large;  ///< boxes wider than half a cell, looked at by every search
+    /// The cell of each grid square in use, by square.
+    std::unordered_map<std::int64_t, std::uint32_t> cellAt;
+    /// The cells; the first holds the boxes wider than half a cell, looked at by every search.
+    std::vector<Cell> cells = std::vector<Cell>(1);
     std::vector<Place> places;  ///< by id
     std::size_t count = 0;
     // The bounds shrink only when a box on their edge leaves; they are worked out again when

@@ -127,6 +127,36 @@ TEST_F(ColliderSync, InPhysicsOnlyWhileEnabledOnAnActiveObject) {
     EXPECT_TRUE(FoundAt(physics, {5, 0, 0}, late));
 }
 
+// The world keeps its records in blocks of a thousand or so; colliders in every block, some
+// leaving and others taking their places, are each found where they are.
+TEST_F(ColliderSync, ManyCollidersComingAndGoingAreEachFoundWhereTheyAre) {
+    constexpr int Count = 2500;
+    auto at = [](int i) {
+        return Vec3(2.0f * static_cast<float>(i % 50), 0, 2.0f * static_cast<float>(i / 50));
+    };
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < Count; ++i) boxes.push_back(&Box(Object("Crate", at(i)), Vec3(0.5f)));
+    for (int i = 0; i < Count; i += 3) world.Destroy(boxes[static_cast<std::size_t>(i)]->Owner());
+    RunFrames(1);
+    // New ones take the slots the destroyed left, a little above where those were.
+    std::vector<BoxCollider*> late;
+    for (int i = 0; i < Count; i += 3)
+        late.push_back(&Box(Object("Late", at(i) + Vec3(0, 1, 0)), Vec3(0.5f)));
+    StepPhysics(10);
+    EXPECT_EQ(physics.ColliderCount(), static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+        bool replaced = i % 3 == 0;
+        const Collider* expected =
+            replaced ? late[static_cast<std::size_t>(i / 3)] : boxes[static_cast<std::size_t>(i)];
+        auto found =
+            physics.OverlapBox(at(i) + Vec3(0, replaced ? 1.0f : 0.0f, 0), Vec3(0.05f), QuatIdentity);
+        ASSERT_EQ(found.size(), 1u) << "collider " << i;
+        EXPECT_EQ(found[0].Get(), expected) << "collider " << i;
+        if (replaced)
+            EXPECT_TRUE(physics.OverlapBox(at(i), Vec3(0.05f), QuatIdentity).empty()) << "destroyed " << i;
+    }
+}
+
 TEST_F(ColliderSync, DestroyedColliderStaysUntilTheEndOfTheFrame) {
     SceneObject& crate = Object("Crate");
     Box(crate);

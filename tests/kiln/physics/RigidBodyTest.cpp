@@ -110,6 +110,21 @@ TEST_F(RigidBodies, TwoCollidersMakeOneRigidPiece) {
     EXPECT_NEAR(left.GetTransform().Position().y, right.GetTransform().Position().y, 0.02f);
 }
 
+// A solid takes its place in the body from its object: here it hangs below the body's own
+// object, turned on end, and is what the body stands on.
+TEST_F(RigidBodies, ASolidHoldsItsBodyUpFromWhereItSitsInIt) {
+    Ground();
+    SceneObject& o = Object("Post", {0, 4, 0});
+    SceneObject& leg = Object("Leg", {0, -1, 0}, &o);
+    leg.GetTransform().SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), Vec3(0, 0, 1)));
+    Box(leg, {3, 1, 1});
+    o.AddComponent<RigidBody>().SetFreezeRotation(true);
+    StepPhysics(150);
+    // On end the leg is 3 tall: its middle at 1.5, the body's object 1 above it.
+    EXPECT_NEAR(leg.GetTransform().Position().y, 1.5f, 0.03f);
+    EXPECT_NEAR(o.GetTransform().Position().y, 2.5f, 0.03f);
+}
+
 TEST_F(RigidBodies, FallingBodyPassesThroughATriggerZone) {
     SceneObject& zone = Object("Zone", {0, 5, 0});
     Box(zone, {4, 1, 4}, true);
