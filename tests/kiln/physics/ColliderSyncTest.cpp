@@ -152,8 +152,9 @@ TEST_F(ColliderSync, ManyCollidersComingAndGoingAreEachFoundWhereTheyAre) {
             physics.OverlapBox(at(i) + Vec3(0, replaced ? 1.0f : 0.0f, 0), Vec3(0.05f), QuatIdentity);
         ASSERT_EQ(found.size(), 1u) << "collider " << i;
         EXPECT_EQ(found[0].Get(), expected) << "collider " << i;
-        if (replaced)
+        if (replaced) {
             EXPECT_TRUE(physics.OverlapBox(at(i), Vec3(0.05f), QuatIdentity).empty()) << "destroyed " << i;
+        }
     }
 }
 
