@@ -28,7 +28,7 @@ public:
     /// A new default-made record at the end.
     T& emplace_back() {
         if (count == chunks.size() * ChunkSize)
-            chunks.push_back(std::make_unique_for_overwrite<Slot[]>(ChunkSize));
+            chunks.push_back(Chunk(std::allocator<Slot>().allocate(ChunkSize)));
         Slot& slot = chunks[count / ChunkSize][count % ChunkSize];
         T* made = std::construct_at(reinterpret_cast<T*>(slot.bytes));
         ++count;
@@ -50,7 +50,14 @@ private:
         return std::launder(reinterpret_cast<T*>(chunks[i / ChunkSize][i % ChunkSize].bytes));
     }
 
-    std::vector<std::unique_ptr<Slot[]>> chunks;
+    /// A chunk's room comes from the allocator unwritten (the web build's library has no
+    /// `make_unique_for_overwrite`).
+    struct FreeChunk {
+        void operator()(Slot* p) const { std::allocator<Slot>().deallocate(p, ChunkSize); }
+    };
+    using Chunk = std::unique_ptr<Slot[], FreeChunk>;
+
+    std::vector<Chunk> chunks;
     std::size_t count = 0;
 };
 
