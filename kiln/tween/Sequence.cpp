@@ -17,7 +17,7 @@ struct SequenceState {
         double stepStart = 0;  ///< seconds from the start of the sequence to its step's
         float stepDuration = 0;  ///< the step's longest tween, kept on its first part only
         bool firstOfStep = false;
-        bool begun = false;
+        bool begun = false;  ///< on a step's first part: its tweens took their start values
     };
     std::vector<Part> parts;
     std::size_t lastStepFirst = 0;  ///< the first part of the step appended last
@@ -53,14 +53,14 @@ struct SequenceState {
     bool Advance(double elapsed) {
         std::size_t i = firstUnfinished;
         while (i < parts.size() && elapsed >= parts[i].stepStart) {
-            const Part& first = parts[i];
+            Part& first = parts[i];
             std::size_t end = i + 1;
             while (end < parts.size() && !parts[end].firstOfStep) ++end;
-            if (!first.begun)
-                for (std::size_t j = i; j < end; ++j) {
-                    parts[j].begun = true;
+            if (!first.begun) {
+                first.begun = true;
+                for (std::size_t j = i; j < end; ++j)
                     if (!parts[j].tween.Begin()) return false;
-                }
+            }
             const double local = elapsed - first.stepStart;
             for (std::size_t j = i; j < end; ++j) {
                 Tween& t = parts[j].tween;

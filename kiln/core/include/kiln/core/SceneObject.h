@@ -135,10 +135,10 @@ private:
     friend class Scene;
     friend class World;
 
-    /// Takes `object` out of `siblings` (its parent's children or its scene's roots) keeping the
-    /// others' order, and hands back its reference (nullptr when it is not there).
     /// The children's list, made if it is not there yet.
     std::vector<std::shared_ptr<SceneObject>>& ChildList();
+    /// Takes `object` out of `siblings` (its parent's children or its scene's roots) keeping the
+    /// others' order, and hands back its reference (nullptr when it is not there).
     static std::shared_ptr<SceneObject> TakeFrom(std::vector<std::shared_ptr<SceneObject>>& siblings,
                                                  const SceneObject& object);
 
