@@ -26,6 +26,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "Check every content file without running the game; exit 1 listing every error when one is broken");
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
+    std::string window;
+    CLI::Option* windowSize =
+        app.add_option("--window", window, "Window size in screen points, WIDTHxHEIGHT (default 540x960)")
+            ->check(WindowSize());
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
     app.add_option(
         "--trace", o.trace,
@@ -50,6 +54,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
+        if (windowSize->count() > 0) ParseWindowSize(window, o.windowWidth, o.windowHeight);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

@@ -18,6 +18,8 @@ struct Options {
     bool validate = false;
     std::string logFile;
     std::string screenshot;  ///< write the last frame here (PNG)
+    int windowWidth = 540;  ///< window size in screen points (`--window`)
+    int windowHeight = 960;
     std::string scene;  ///< first scene; empty: the game's loading scene
     std::string trace;  ///< write the game's event trace here (JSON lines)
     std::optional<int> level;  ///< start at this level, leaving the save file alone

@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     // At least one frame: 0 would mean "until the window is closed".
     if (options.seconds) window.frames = std::max(1, static_cast<int>(*options.seconds * 60.0 + 0.5));
     window.screenshot = options.screenshot;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
