@@ -21,7 +21,8 @@ void CoinBankCounter::OnEnable() {
 // The bank may be gone first when the whole game ends.
 void CoinBankCounter::OnDisable() {
     if (CoinBank* b = bank.Get())
-        b->coinsChanged.RemoveListener(kiln::Event<int>::Listener::Bind(this, &CoinBankCounter::CoinsChanged));
+        b->coinsChanged.RemoveListener(
+            kiln::Event<int>::Listener::Bind(this, &CoinBankCounter::CoinsChanged));
     bank = nullptr;
 }
 
