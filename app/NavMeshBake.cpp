@@ -37,7 +37,8 @@ int BakeNavMeshes(const std::filesystem::path& contentDir) {
         bool ok = run.Booted() && run.RunUntilBuilt(FramesToLevel);
         for (int i = 0; ok && i < FramesAfterBuilt; ++i) ok = run.RunFrame();
         if (!ok) {
-            kiln::Log::Error("--bake-navmeshes: level {} could not be started (the log above says why)", levelNr);
+            kiln::Log::Error("--bake-navmeshes: level {} could not be started (the log above says why)",
+                             levelNr);
             code = 1;
             break;
         }
@@ -60,8 +61,8 @@ int BakeNavMeshes(const std::filesystem::path& contentDir) {
         });
         if (!used && fs::remove(file, ec)) ++removed;
     }
-    std::printf("%zu navigation mesh(es) of %d levels baked into %s; %d no longer used removed\n", keys.size(),
-                levels, folder.string().c_str(), removed);
+    std::printf("%zu navigation mesh(es) of %d levels baked into %s; %d no longer used removed\n",
+                keys.size(), levels, folder.string().c_str(), removed);
     return 0;
 }
 

@@ -60,7 +60,8 @@ std::optional<LevelStart> StartLevel(const std::filesystem::path& contentDir,
         if (run.CurrentLevel()) result.worstMs = ms, result.worstFrame = 1;
     }
     for (int frame = 2; ok && frame <= frames; ++frame)
-        if (const double ms = TimedFrame(run, ok); ms > result.worstMs) result.worstMs = ms, result.worstFrame = frame;
+        if (const double ms = TimedFrame(run, ok); ms > result.worstMs)
+            result.worstMs = ms, result.worstFrame = frame;
     if (!ok) return std::nullopt;
     result.name = run.CurrentLevel()->Owner().Name();
     result.levelCount = run.LevelCount();
@@ -118,9 +119,10 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = worst;
         std::sort(sorted.begin(), sorted.end());
         const double median = runs % 2 ? sorted[runs / 2] : (sorted[runs / 2 - 1] + sorted[runs / 2]) / 2;
-        fmt::print("{{\"level\":{},\"name\":\"{}\",\"frames\":{},\"worst_ms\":{:.3f},\"worst_ms_runs\":[{:.3f}],"
-                   "\"worst_frame_runs\":[{}]}}\n",
-                   levelNr, name, frames, median, fmt::join(worst, ","), fmt::join(worstFrames, ","));
+        fmt::print(
+            "{{\"level\":{},\"name\":\"{}\",\"frames\":{},\"worst_ms\":{:.3f},\"worst_ms_runs\":[{:.3f}],"
+            "\"worst_frame_runs\":[{}]}}\n",
+            levelNr, name, frames, median, fmt::join(worst, ","), fmt::join(worstFrames, ","));
         std::fflush(stdout);
     }
     std::error_code ec;

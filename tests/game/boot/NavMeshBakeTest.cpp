@@ -43,10 +43,12 @@ TEST(ShippedLevels, LoadTheirNavigationMeshesBakedAsABuildWouldMakeThem) {
         const std::uint64_t key = kiln::NavMeshBakes::Key(surface->CollectInput(), surface->settings);
         std::string error;
         std::optional<kiln::NavMeshData> baked = bakes.Load(key, error);
-        std::optional<kiln::NavMeshData> built = kiln::NavMesh::BuildData(surface->CollectInput(), surface->settings, error);
+        std::optional<kiln::NavMeshData> built =
+            kiln::NavMesh::BuildData(surface->CollectInput(), surface->settings, error);
         ASSERT_TRUE(baked && built) << error;
-        EXPECT_EQ(baked->tile, built->tile) << "the baked mesh of level " << levelNr
-                                            << " is not what a build makes now: run brickworks --bake-navmeshes";
+        EXPECT_EQ(baked->tile, built->tile)
+            << "the baked mesh of level " << levelNr
+            << " is not what a build makes now: run brickworks --bake-navmeshes";
         EXPECT_EQ(baked->polygons, built->polygons);
         EXPECT_EQ(baked->bounds.center, built->bounds.center);
         EXPECT_EQ(baked->bounds.extents, built->bounds.extents);
