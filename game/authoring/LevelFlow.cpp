@@ -6,6 +6,7 @@
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
+#include "game/player/Player.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
@@ -97,6 +98,12 @@ void LevelFlow::Update() {
             e.Set("level", LevelNumber())
                 .Set("template", std::string_view(Name()))
                 .Set("seconds", ElapsedTime());
+        // The level counts at once: closing the game on the done panel starts the next one.
+        if (SaveGameManager* save = SaveGameManager::Instance()) {
+            save->OnLevelDone();
+            save->SaveAndSync();
+        }
+        StopPlayers();
         StartRoutine(ShowDoneAfterPause());
         return;
     }
@@ -129,6 +136,7 @@ void LevelFlow::Fail() {
     if (TraceEvent e{GetWorld(), "level_failed"})
         e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
+    StopPlayers();
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     if (GameOverPanel* panel = ui ? ui->ShowPanel<GameOverPanel>() : nullptr) {
         PanelShown("GameOverPanel");
@@ -147,6 +155,10 @@ kiln::Routine LevelFlow::ShowDoneAfterPause() {
         ListenTo(panel->OnNextClicked(), &LevelFlow::NextClicked);
         listening = kiln::Ref<kiln::Component>(panel);
     }
+}
+
+void LevelFlow::StopPlayers() {
+    for (Player* player : Owner().GetComponentsInChildren<Player>()) player->Stop();
 }
 
 void LevelFlow::ListenTo(kiln::Event<>* click, void (LevelFlow::*handler)()) {
@@ -182,10 +194,8 @@ void LevelFlow::ButtonPressed(const char* panel, const char* button) {
 void LevelFlow::NextClicked() {
     StopListening();
     ButtonPressed("GameDonePanel", "Next");
-    if (SaveGameManager* save = SaveGameManager::Instance()) {
-        save->OnLevelDone();
-        save->SaveAndSync();
-    }
+    // The level number moved on when the level was done; this saves what came since (coins).
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->SaveAndSync();
     RestartLevelMode();
 }
 

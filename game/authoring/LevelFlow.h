@@ -2,13 +2,16 @@
 /// `LevelFlow`: the level glue that ends a level. It sits on the level's root and is wired by
 /// the level author:
 /// - on its first frame the level counts as started (`SaveGameManager::OnLevelStarted`);
-/// - once every listed condition is met, the level is done: after `donePause` seconds it pays
-///   `coinReward` coins and shows the `GameDonePanel`; its Next button then completes the level
-///   (`SaveGameManager::OnLevelDone`), saves, and restarts the level mode, which builds the next
-///   level;
+/// - once every listed condition is met, the level is done and counts at once
+///   (`SaveGameManager::OnLevelDone`, saved), so a game closed on its done panel starts at the
+///   next level; after `donePause` seconds it pays `coinReward` coins and shows the
+///   `GameDonePanel`; its Next button saves again and restarts the level mode, which builds the
+///   next level;
 /// - with a `timeLimit`, a level not done when the time is up has failed
 ///   (`SaveGameManager::OnLevelFailed`) and shows the `GameOverPanel`; Retry restarts the level
-///   mode, which builds the same level again.
+///   mode, which builds the same level again;
+/// - once done or failed, the level's players stop (`Player::Stop`): nothing the player does
+///   behind the panels moves the character or its bricks.
 /// The panels live on the canvas across levels; the flow listens to their buttons only while
 /// it shows them. Conditions are checked in the per-frame update. Each step is logged and
 /// traced (level_started, level_done, level_failed, panel_shown, button_pressed,
@@ -52,6 +55,7 @@ protected:
 private:
     bool AllMet() const;
     void Fail();
+    void StopPlayers();
     kiln::Routine ShowDoneAfterPause();
     void ListenTo(kiln::Event<>* click, void (LevelFlow::*handler)());
     void StopListening();
