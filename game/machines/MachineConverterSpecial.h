@@ -59,6 +59,8 @@ protected:
     /// Leaves the central bus.
     void OnDestroy() override;
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;
+    /// Only the brick that completes a batch makes a special brick.
+    int OutputOfNextWork() const override { return brickCount + 1 >= brickToSpecial ? 1 : 0; }
 
 private:
     /// Runs on the special brick, handed to the output stack: the flight to its place there.
