@@ -51,7 +51,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::Option* watch = app.add_flag(
         "--watch,!--no-watch", watchFlag,
         "Take in content files edited while the game runs: checked first, the current level built again "
-        "when valid, the errors shown when not (default: on in a window, off headless and with --replay)");
+        "when valid, the errors shown when not (default: on in a window; off headless, with --replay and "
+        "with --screenshot)");
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;

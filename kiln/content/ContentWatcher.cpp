@@ -17,11 +17,14 @@
 namespace kiln {
 namespace {
 
-bool IsContentFile(const std::filesystem::path& p) { return p.extension() == ".json"; }
+bool IsContentFile(const std::filesystem::path& p) {
+    return p.extension() == ".json";
+}
 
 }  // namespace
 
-ContentWatcher::ContentWatcher(std::filesystem::path folder, Mode preferred, std::chrono::milliseconds pollInterval)
+ContentWatcher::ContentWatcher(std::filesystem::path folder, Mode preferred,
+                               std::chrono::milliseconds pollInterval)
     : dir(std::move(folder)), interval(pollInterval) {
     if (preferred == Mode::Inotify && StartInotify()) {
         mode = Mode::Inotify;
@@ -42,8 +45,9 @@ bool ContentWatcher::StartInotify() {
 #if defined(__linux__)
     fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) {
-        Log::Warning("Content watcher: inotify is not available ({}): looking for changes every {} ms instead",
-                     std::strerror(errno), interval.count());
+        Log::Warning(
+            "Content watcher: inotify is not available ({}): looking for changes every {} ms instead",
+            std::strerror(errno), interval.count());
         return false;
     }
     WatchTree(dir);
@@ -124,7 +128,8 @@ std::vector<std::string> ContentWatcher::ReadInotify() {
                     for (auto it = std::filesystem::recursive_directory_iterator(dir / rel, ec);
                          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
                         if (IsContentFile(it->path()))
-                            changed.insert(it->path().lexically_normal().lexically_relative(dir).generic_string());
+                            changed.insert(
+                                it->path().lexically_normal().lexically_relative(dir).generic_string());
                 }
                 continue;
             }

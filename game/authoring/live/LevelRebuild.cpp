@@ -14,7 +14,9 @@
 namespace game {
 namespace {
 
-Player* PlayerOf(::Level* level) { return level ? level->Owner().GetComponentInChildren<Player>() : nullptr; }
+Player* PlayerOf(::Level* level) {
+    return level ? level->Owner().GetComponentInChildren<Player>() : nullptr;
+}
 
 }  // namespace
 

@@ -69,10 +69,13 @@ void LiveReload::TakeIn(const std::vector<std::string>& changed) {
     last.changed = changed;
     auto began = std::chrono::steady_clock::now();
     last.errors = Check();
-    auto checkedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    auto checkedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+            .count();
     if (!last.errors.empty()) {
-        kiln::Log::Warning("Not reloaded: {} has {} error(s) (listed above); the game goes on with the content it had",
-                           Listed(changed), last.errors.size());
+        kiln::Log::Warning(
+            "Not reloaded: {} has {} error(s) (listed above); the game goes on with the content it had",
+            Listed(changed), last.errors.size());
         banner.Show(last.errors);
         return;
     }
@@ -93,13 +96,15 @@ void LiveReload::TakeIn(const std::vector<std::string>& changed) {
     for (const std::string& f : last.reloaded)
         if (std::find(changed.begin(), changed.end(), f) == changed.end()) users.push_back(f);
     std::string what = fmt::format("Reloaded {} (checked in {} ms)", Listed(changed), checkedMs);
-    if (!users.empty()) what += fmt::format(" and {} file(s) that use it ({})", users.size(), Listed(users, 3));
+    if (!users.empty())
+        what += fmt::format(" and {} file(s) that use it ({})", users.size(), Listed(users, 3));
 
     if (!mode) {
         kiln::Log::Info("{}; no level is running", what);
         return;
     }
-    bool levelChanged = !levelFile.empty() && std::find(changed.begin(), changed.end(), levelFile) != changed.end();
+    bool levelChanged =
+        !levelFile.empty() && std::find(changed.begin(), changed.end(), levelFile) != changed.end();
     bool levelUses = std::find(last.reloaded.begin(), last.reloaded.end(), levelFile) != last.reloaded.end();
     bool dataChanged = std::any_of(changed.begin(), changed.end(),
                                    [&](const std::string& f) { return store.IsLoadedAsset(f); });
@@ -115,8 +120,9 @@ void LiveReload::TakeIn(const std::vector<std::string>& changed) {
     if (!rebuilt.built)
         kiln::Log::Error("{}; the current level could not be built again (see above)", what);
     else if (rebuilt.characterKept)
-        kiln::Log::Info("{}; the level ({}) restarted with the character where it stood and its {} carried brick(s)",
-                        what, levelFile, rebuilt.carriedBricks);
+        kiln::Log::Info(
+            "{}; the level ({}) restarted with the character where it stood and its {} carried brick(s)",
+            what, levelFile, rebuilt.carriedBricks);
     else
         kiln::Log::Info("{}; the level ({}) built again from its start", what, levelFile);
 }

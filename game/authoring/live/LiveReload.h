@@ -46,7 +46,8 @@ public:
     };
 
     LiveReload(kiln::World& world, kiln::ContentStore& store, const kiln::ClassRegistry& registry,
-               GameCheck gameCheck = {}, kiln::ContentWatcher::Mode mode = kiln::ContentWatcher::Mode::Inotify);
+               GameCheck gameCheck = {},
+               kiln::ContentWatcher::Mode mode = kiln::ContentWatcher::Mode::Inotify);
     ~LiveReload();
     LiveReload(const LiveReload&) = delete;
     LiveReload& operator=(const LiveReload&) = delete;
