@@ -8,6 +8,7 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/player/PlayerInventory.h"
@@ -100,6 +101,7 @@ protected:
 TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTheNextLevel) {
     StartOn("Level 1", 5);
     EXPECT_EQ(CoinBank::Instance()->Coins(), 5) << "coins come from the save file";
+    const int quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>()->quota;
     ASSERT_EQ(flow->CurrentState(), LevelFlow::State::Playing);
     DeliverEverything();
     Frames(1);
@@ -111,9 +113,15 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
     GameDonePanel* panel = Shown<GameDonePanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_NEAR(world->GetClock().Time() - doneAt, flow->donePause, 1.5 / 60);
-    EXPECT_EQ(CoinBank::Instance()->Coins(), 5 + flow->coinReward);
+    // Level 1's drop-off pays for each brick landed on it, the level its reward.
+    const int coins =
+        5 + quota * CurrentLevel()->Owner().GetComponentInChildren<CoinReward>()->coins + flow->coinReward;
+    EXPECT_EQ(CoinBank::Instance()->Coins(), coins);
     EXPECT_GT(flow->coinReward, 0);
     EXPECT_EQ(SavedLevel(), 1) << "nothing is saved before Next";
+    EXPECT_EQ(panel->levelLabel->text, "Level 1 done");
+    EXPECT_EQ(panel->timeLabel->text, "Time 0:00") << "the bricks landed at once";
+    EXPECT_EQ(panel->nextLabel->text, "Next: " + Generator().levels[1]->Name());
 
     kiln::Ref<Level> first(CurrentLevel());
     panel->nextButton->Click();
@@ -121,7 +129,7 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
     EXPECT_EQ(SavedLevel(), 2) << "Next saves the next level number";
     std::ifstream in(SaveFile());
     nlohmann::json saved = nlohmann::json::parse(in);
-    EXPECT_EQ(saved["Coins100"]["coins"], 5 + flow->coinReward) << "beside it, the coins";
+    EXPECT_EQ(saved["Coins100"]["coins"], coins) << "beside it, the coins";
     ASSERT_NE(CurrentLevel(), first.Get());
     EXPECT_EQ(CurrentLevel()->Name(), Generator().levels[1]->Name());
     EXPECT_NE(Shown<IngamePanel>(), nullptr);
@@ -146,6 +154,10 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Failed);
     EXPECT_NEAR(flow->ElapsedTime(), flow->timeLimit, 1.5 / 60);
+    ASSERT_NE(panel->reasonLabel.Get(), nullptr);
+    EXPECT_EQ(panel->reasonLabel->text,
+              "0 of 8 bricks delivered to West DropOff\n0 of 8 bricks delivered to East DropOff")
+        << "what was missing";
     // Delivering now changes nothing: the level has ended.
     DeliverEverything();
     Frames(2);
