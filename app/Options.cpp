@@ -24,6 +24,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag(
         "--validate", o.validate,
         "Check every content file without running the game; exit 1 listing every error when one is broken");
+    app.add_flag("--bake-navmeshes", o.bakeNavMeshes,
+                 "Build every level's navigation mesh and write it into the content's navmesh/ folder, "
+                 "where levels load it from (run it after changing a level), then stop");
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");

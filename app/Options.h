@@ -16,6 +16,7 @@ struct Options {
     std::string contentDir;  ///< empty: the default content folder
     std::string saveDir;  ///< empty: the user data folder
     bool validate = false;
+    bool bakeNavMeshes = false;  ///< bake every level's navigation mesh into the content, then stop
     std::string logFile;
     std::string screenshot;  ///< write the last frame here (PNG)
     std::string scene;  ///< first scene; empty: the game's loading scene

@@ -2,6 +2,7 @@
 // window or headless.
 
 #include "app/HeadlessLoop.h"
+#include "app/NavMeshBake.h"
 #include "app/Options.h"
 #include "app/PlaySession.h"
 #include "app/QuitSignals.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
                          contentDir.string());
         return 1;
     }
+
+    if (options.bakeNavMeshes) return brickworks::BakeNavMeshes(contentDir);
 
     brickworks::PlaySession session;
     if (auto code = session.Prepare(options, contentDir)) return *code;
