@@ -54,10 +54,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     app.get_option("--replay")->excludes(autoplay);
+    bool watchFlag = false;
+    CLI::Option* watch = app.add_flag(
+        "--watch,!--no-watch", watchFlag,
+        "Take in content files edited while the game runs: checked first, the current level built again "
+        "when valid, the errors shown when not (default: on in a window; off headless, with --replay and "
+        "with --screenshot)");
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
         if (windowSize->count() > 0) ParseWindowSize(window, o.windowWidth, o.windowHeight);
+        if (watch->count() > 0) o.watch = watchFlag;
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

@@ -8,6 +8,7 @@
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
 #include "game/authoring/TraceFile.h"
+#include "game/authoring/live/LiveReload.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Edits of the content are taken in while the game runs; a replay must see the content it
+    // was recorded with, and a headless run is a test or a bot unless it asks.
+    std::unique_ptr<game::LiveReload> live;
+    if (options.watch.value_or(!headless && options.replay.empty() && options.screenshot.empty()))
+        live = std::make_unique<game::LiveReload>(world, content, registry, brickworks::CheckGameCanStart);
+    auto beforeFrame = [&](float& step) {
+        if (live) live->Poll();
+        return session.BeforeFrame(step);
+    };
+
     // A screenshot needs a renderer, not a screen: with no display, SDL's offscreen driver
     // renders through EGL on the software rasteriser.
     if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay())
@@ -122,7 +134,7 @@ int main(int argc, char** argv) {
         brickworks::HeadlessLimits limits;
         limits.frames = options.frames;
         limits.seconds = options.seconds;
-        limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+        limits.beforeFrame = beforeFrame;
         limits.finished = [&] { return session.Finished(); };
         limits.stopRequested = brickworks::StopForQuitSignal;
         return session.End(brickworks::RunHeadless(world, limits));
@@ -141,6 +153,6 @@ int main(int argc, char** argv) {
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.
     window.sound = options.screenshot.empty();
-    window.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+    window.beforeFrame = beforeFrame;
     return session.End(kiln::RunWindowed(world, window));
 }
