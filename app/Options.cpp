@@ -27,6 +27,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag(
         "--validate", o.validate,
         "Check every content file without running the game; exit 1 listing every error when one is broken");
+    app.add_flag("--bake-navmeshes", o.bakeNavMeshes,
+                 "Build every level's navigation mesh and write it into the content's navmesh/ folder, "
+                 "where levels load it from (run it after changing a level), then stop");
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
@@ -50,9 +53,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(WholeNumber(std::numeric_limits<int>::max(), "number of levels"))
         ->needs(autoplay);
     app.get_option("--replay")->excludes(autoplay);
+    bool watchFlag = false;
+    CLI::Option* watch = app.add_flag(
+        "--watch,!--no-watch", watchFlag,
+        "Take in content files edited while the game runs: checked first, the current level built again "
+        "when valid, the errors shown when not (default: on in a window; off headless, with --replay and "
+        "with --screenshot)");
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
+        if (watch->count() > 0) o.watch = watchFlag;
     } catch (const CLI::ParseError& e) {
         // CLI11's own codes differ by error (105 for a refused value): a bad command line is 2.
         return app.exit(e) == 0 ? 0 : 2;

@@ -2,12 +2,14 @@
 // window or headless.
 
 #include "app/HeadlessLoop.h"
+#include "app/NavMeshBake.h"
 #include "app/Options.h"
 #include "app/PathChecks.h"
 #include "app/PlaySession.h"
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
 #include "game/authoring/TraceFile.h"
+#include "game/authoring/live/LiveReload.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
         kiln::Log::Error("Content folder '{}' {} (set it with --content-dir)", contentDir.string(), problem);
         return 1;
     }
+
+    if (options.bakeNavMeshes) return brickworks::BakeNavMeshes(contentDir);
 
     brickworks::PlaySession session;
     if (auto code = session.Prepare(options, contentDir)) return *code;
@@ -114,6 +119,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Edits of the content are taken in while the game runs; a replay must see the content it
+    // was recorded with, and a headless run is a test or a bot unless it asks.
+    std::unique_ptr<game::LiveReload> live;
+    if (options.watch.value_or(!headless && options.replay.empty() && options.screenshot.empty()))
+        live = std::make_unique<game::LiveReload>(world, content, registry, brickworks::CheckGameCanStart);
+    auto beforeFrame = [&](float& step) {
+        if (live) live->Poll();
+        return session.BeforeFrame(step);
+    };
+
     // A screenshot needs a renderer, not a screen: with no display, SDL's offscreen driver
     // renders through EGL on the software rasteriser.
     if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay())
@@ -125,7 +140,7 @@ int main(int argc, char** argv) {
         brickworks::HeadlessLimits limits;
         limits.frames = options.frames;
         limits.seconds = options.seconds;
-        limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+        limits.beforeFrame = beforeFrame;
         limits.finished = [&] { return session.Finished(); };
         limits.stopRequested = brickworks::StopForQuitSignal;
         return session.End(brickworks::RunHeadless(world, limits));
@@ -142,6 +157,6 @@ int main(int argc, char** argv) {
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.
     window.sound = options.screenshot.empty();
-    window.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+    window.beforeFrame = beforeFrame;
     return session.End(kiln::RunWindowed(world, window));
 }

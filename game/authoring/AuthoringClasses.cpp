@@ -4,6 +4,7 @@
 #include "game/authoring/AnnounceSpecialOrder.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/CoinBankCounter.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/ConstructComplete.h"
 #include "game/authoring/CustomersServed.h"
@@ -20,6 +21,7 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
+    registry.Register<CoinBankCounter>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();

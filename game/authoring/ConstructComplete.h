@@ -19,4 +19,5 @@ public:
         return c && c->IsComplete();
     }
     std::string Progress() const override;
+    std::string Shortfall() const override;
 };

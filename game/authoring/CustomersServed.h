@@ -19,5 +19,6 @@ public:
 
     bool IsMet() const override { return Served() >= quota; }
     std::string Progress() const override;
+    std::string Shortfall() const override;
     int Served() const;
 };

@@ -55,6 +55,10 @@ int DeliveryQuota::Remaining() const {
     return std::max(0, quota - delivered - flying);
 }
 
+std::string DeliveryQuota::Shortfall() const {
+    return fmt::format("{} of {} bricks delivered to {}", std::min(delivered, quota), quota, Name());
+}
+
 std::string DeliveryQuota::Progress() const {
     return fmt::format("{}/{} bricks on '{}'", std::min(delivered, quota), quota, Name());
 }

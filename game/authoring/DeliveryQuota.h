@@ -24,6 +24,7 @@ public:
 
     bool IsMet() const override { return delivered >= quota; }
     std::string Progress() const override;
+    std::string Shortfall() const override;
 
     int Delivered() const { return delivered; }
     /// Bricks still to land, not counting those already flying to the stack.

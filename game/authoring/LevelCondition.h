@@ -14,4 +14,7 @@ public:
     virtual bool IsMet() const = 0;
     /// How far it is, for the log and for anyone showing it ("4/6 bricks on 'DropOff'").
     virtual std::string Progress() const = 0;
+    /// What is still missing, as a player reads it on the failed panel ("2 of 3 customers
+    /// served"); the progress line unless a kind says it better.
+    virtual std::string Shortfall() const { return Progress(); }
 };

@@ -33,3 +33,7 @@ MachineInventory::PositionAndRotation MachineInventory::GetWantedPosition(Brick&
     position.y = LayoutHeightSum(position.y, index, column, columns);
     return PositionAndRotation(position, foot->Rotation());
 }
+
+void MachineInventory::OnItemRemoved(InventoryItem* /*item*/) {
+    DropIntoPlace(RemovedAt());
+}

@@ -12,7 +12,8 @@
 /// `MachineInventory`: a machine stack. An input stack takes bricks from the player; the
 /// player takes bricks off an output stack. Bricks are dealt to the columns in turn (brick 0
 /// to column 0, brick 1 to column 1, ..., brick n to column 0 again) and each rests on the
-/// bricks dealt to its column before it; arriving bricks count in the dealing.
+/// bricks dealt to its column before it; arriving bricks count in the dealing. When a brick is
+/// taken from below others, the settled bricks above the gap drop into their new places.
 class MachineInventory : public Inventory<Brick> {
     KILN_OBJECT(MachineInventory, Inventory<Brick>)
 public:
@@ -32,6 +33,11 @@ public:
     /// centring on its box). A missing column is logged once and this stack's own transform
     /// stands in for it.
     PositionAndRotation GetWantedPosition(Brick& item) override;
+
+protected:
+    /// Bricks above a taken one drop into place: a player takes bricks off an output stack
+    /// from below, and what is left must stay within reach.
+    void OnItemRemoved(InventoryItem* item) override;
 
 private:
     bool columnProblemLogged = false;

@@ -59,6 +59,12 @@ void SaveGameManager::SaveAndSync() {
         kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
 }
 
+void SaveGameManager::Write() {
+    if (!file) return;
+    Save(saveData100Tag, saveData);
+    file->Write();
+}
+
 void SaveGameManager::OnApplicationPause(bool paused) {
     if (paused) SaveAndSync();
 }

@@ -171,6 +171,18 @@ bool ContentStore::InspectScene(std::string_view name,
     return files->ValidateScene(entry, inspect);
 }
 
+std::vector<std::string> ContentStore::Reload(const std::vector<std::string>& changed) {
+    return files->Reload(changed);
+}
+
+std::string ContentStore::FileOf(const SceneObject& templateObject) const {
+    return files->FileOfTemplate(templateObject);
+}
+
+bool ContentStore::IsLoadedAsset(std::string_view file) const {
+    return files->IsLoadedAsset(file);
+}
+
 std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) {
     std::vector<ContentError> out;
     const std::filesystem::path& dir = files->Dir();

@@ -1,9 +1,11 @@
 #include "kiln/content/detail/ContentFiles.h"
 
+#include "kiln/content/detail/FieldList.h"
 #include "kiln/content/detail/FieldReader.h"
 #include "kiln/content/detail/ObjectFileBuilder.h"
 #include "kiln/core/FileRead.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 
 #include <fmt/format.h>
@@ -182,7 +184,7 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     file.state = FileState::Loaded;
 }
 
-void ContentFiles::LoadAsset(ContentFile& file) {
+void ContentFiles::LoadAsset(ContentFile& file, bool announce) {
     file.state = FileState::Loading;
     loading.push_back(file.key);
     ErrorSink sink = SinkFor(file);
@@ -246,7 +248,7 @@ void ContentFiles::LoadAsset(ContentFile& file) {
     }
     file.document.reset();
     file.state = FileState::Loaded;
-    asset->OnLoaded();
+    if (announce) asset->OnLoaded();
 }
 
 bool ContentFiles::ValidateScene(ContentFile& file, const SceneInspector& inspect) {
@@ -277,6 +279,92 @@ std::string ContentFiles::LoadingChain(const std::string& current) const {
         text += fmt::format("{}{}", i ? " -> " : "", chain[i]);
     }
     return text;
+}
+
+std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& changed) {
+    std::set<std::string> affected;
+    std::vector<std::string> queue(changed.begin(), changed.end());
+    while (!queue.empty()) {
+        std::string key = std::move(queue.back());
+        queue.pop_back();
+        if (!affected.insert(key).second) continue;
+        if (auto users = usedBy.find(key); users != usedBy.end())
+            queue.insert(queue.end(), users->second.begin(), users->second.end());
+    }
+    std::vector<ContentFile*> assets;
+    for (const std::string& key : affected) {
+        auto it = files.find(key);
+        if (it == files.end()) continue;
+        ContentFile& f = it->second;
+        if (f.asset && f.state == FileState::Loaded) {
+            assets.push_back(&f);
+            continue;
+        }
+        // The old template tree stays where it is: live copies' references to it stay good.
+        // It no longer counts against the templates' limit, which is about one content's size.
+        CountTemplateObjects(-static_cast<std::ptrdiff_t>(f.objectCount));
+        f.objectCount = 0;
+        f.root = nullptr;
+        f.ids.clear();
+        f.document.reset();
+        f.errors.clear();
+        f.kind = FileKind::Unknown;
+        f.state = FileState::NotRead;
+    }
+    // Assets are read again after every template is forgotten, so their references name the
+    // new templates.
+    for (ContentFile* f : assets) {
+        f->errors.clear();
+        f->document.reset();
+        f->state = FileState::NotRead;
+    }
+    for (ContentFile* f : assets)
+        if (f->state == FileState::NotRead) ReloadAssetInPlace(*f);
+    return {affected.begin(), affected.end()};
+}
+
+bool ContentFiles::ReloadAssetInPlace(ContentFile& file) {
+    std::shared_ptr<Asset> kept = file.asset;
+    file.asset.reset();
+    if (!Parse(file) || file.kind != FileKind::Asset) {
+        if (file.state == FileState::Parsed) SinkFor(file).Add("", "the file is no longer a data asset");
+        file.asset = kept;  // what names it keeps the values it had
+        file.state = FileState::Failed;
+        return false;
+    }
+    // Built as a new asset (so fields the file no longer gives take their defaults), then its
+    // field values are handed to the asset that live objects name. References of the new
+    // values to the asset itself are pointed at the kept one.
+    LoadAsset(file, false);
+    if (file.state != FileState::Loaded || !file.asset || file.asset->ClassName() != kept->ClassName()) {
+        if (file.state == FileState::Loaded)
+            SinkFor(file).Add("/asset",
+                              fmt::format("the asset's class changed from {} to {}: restart the game "
+                                          "to use it",
+                                          Quoted(kept->ClassName()), Quoted(file.asset->ClassName())));
+        file.asset = kept;
+        file.state = FileState::Failed;
+        return false;
+    }
+    std::vector<FieldEntry> from, to;
+    FieldRecorder recordFrom(from), recordTo(to);
+    file.asset->Reflect(recordFrom);
+    kept->Reflect(recordTo);
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        to[i].type->assign(to[i].value, from[i].value);
+        if (to[i].type->kind == FieldKind::Ref && to[i].type->refGet(to[i].value) == file.asset.get())
+            to[i].type->refSet(to[i].value, kept.get());
+    }
+    file.asset = kept;
+    return true;
+}
+
+std::string ContentFiles::FileOfTemplate(const SceneObject& object) const {
+    const SceneObject* root = &object;
+    while (const Transform* parent = root->GetTransform().Parent()) root = &parent->Owner();
+    for (const auto& [key, f] : files)
+        if (f.root.Get() == root) return key;
+    return {};
 }
 
 std::string ContentFiles::CycleText(const std::string& key) const {
@@ -315,6 +403,7 @@ RefLookup ContentFiles::FindExternal(const std::string& ref, const std::string& 
         sink.Add(path, fmt::format("reference cycle: {}", CycleText(*key)));
         return {};
     }
+    if (!loading.empty() && loading.back() != *key) usedBy[*key].insert(loading.back());
     Load(target);
     if (target.state != FileState::Loaded) return {};
     if (target.kind == FileKind::Asset) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,6 +87,24 @@ public:
     /// failed on its own fails the lookup without another error.
     RefLookup FindExternal(const std::string& ref, const std::string& path, ErrorSink& sink);
 
+    /// Forgets `changed` and every loaded file that references one of them, directly or through
+    /// others, so that each is read again: a template is built anew on its next use (the old
+    /// copy stays in the template scene for whatever still names it), a data asset is read
+    /// again at once into the same object (what names it sees the new values) and its
+    /// `OnLoaded` runs again. Returns the files forgotten, sorted; new errors go to
+    /// `allErrors`.
+    std::vector<std::string> Reload(const std::vector<std::string>& changed);
+
+    /// Whether `key` is a data asset file that has been loaded.
+    bool IsLoadedAsset(std::string_view key) const {
+        auto it = files.find(key);
+        return it != files.end() && it->second.kind == FileKind::Asset &&
+               it->second.state == FileState::Loaded;
+    }
+
+    /// The file a template object was built from ("" when none is).
+    std::string FileOfTemplate(const SceneObject& object) const;
+
     /// Where a file's own errors go.
     ErrorSink SinkFor(ContentFile& file) { return ErrorSink(file.key, file.errors, allErrors); }
 
@@ -108,7 +127,10 @@ private:
     /// the content folder; "" otherwise.
     std::string LinkOutside(const std::string& key) const;
     void LoadTemplate(ContentFile& file);
-    void LoadAsset(ContentFile& file);
+    /// `announce`: run the new asset's `OnLoaded` (not for one read again in place).
+    void LoadAsset(ContentFile& file, bool announce = true);
+    /// Reads an asset file again into its existing asset; false (errors added) when it fails.
+    bool ReloadAssetInPlace(ContentFile& file);
     std::string CycleText(const std::string& key) const;
 
     World& world;
@@ -117,6 +139,8 @@ private:
     std::map<std::string, ContentFile, std::less<>> files;
     std::vector<std::string> loading;  ///< files being built, outermost first
     std::size_t templateObjects = 0;
+    /// For each file, the files whose building referenced it (what a reload of it affects).
+    std::map<std::string, std::set<std::string>, std::less<>> usedBy;
 };
 
 /// Splits "file.json#id" into its file and id parts ("" when there is no '#').

@@ -59,6 +59,29 @@ TEST_F(MachineTest, ArrivingBricksCountInTheDealing) {
     EXPECT_EQ(out.GetWantedPosition(after).position, kiln::Vec3(1, 0, 0));
 }
 
+TEST_F(MachineTest, BricksAboveATakenOneDropIntoPlace) {
+    MachineInventory& out = Stack(Type::Output, 2, {0, 0.5f, 0});
+    std::vector<Brick*> bricks;
+    for (int i = 0; i < 8; ++i) {
+        bricks.push_back(&Make(Template({1, 0.4f, 1})));
+        out.AddItem(*bricks.back());
+    }
+    // Taken from below, as a player's trigger takes them: nothing is left hanging.
+    out.RemoveItem(bricks[0]);
+    out.RemoveItem(bricks[1]);
+    out.RemoveItem(bricks[4]);
+    for (Brick* b : out.Items()) EXPECT_EQ(At(*b), out.GetWantedPosition(*b).position);
+    float lowest = 10;
+    for (Brick* b : out.Items()) lowest = std::min(lowest, At(*b).y);
+    EXPECT_FLOAT_EQ(lowest, 0.5f);
+    EXPECT_FLOAT_EQ(At(*out.Items().back()).y, 0.5f + 0.4f * 2);
+    // Taking the top moves nothing else.
+    std::vector<kiln::Vec3> before;
+    for (Brick* b : out.Items()) before.push_back(At(*b));
+    out.RemoveItem(out.Items().back());
+    for (std::size_t i = 0; i < out.Items().size(); ++i) EXPECT_EQ(At(*out.Items()[i]), before[i]);
+}
+
 TEST_F(MachineTest, OriginGoesOnTheColumnWithoutCentring) {
     MachineInventory& in = Stack(Type::Input, 1, {0, 1, 0});
     Brick& offCentre = Make(Template({1, 0.4f, 1}, {0.3f, 0.2f, -0.1f}));
