@@ -40,9 +40,10 @@ RecordingFile::~RecordingFile() {
 bool RecordingFile::Put(const std::string& text) {
     if (!out || Failed()) return false;
     if (bytes + text.size() > InputRecording::maxBytes) {
-        error = fmt::format("'{}' reached the limit of {} MiB a recording may have; the run from frame {} "
-                            "on is not recorded",
-                            path.string(), InputRecording::maxBytes >> 20, framesWritten);
+        error = fmt::format(
+            "'{}' reached the limit of {} MiB a recording may have; the run from frame {} "
+            "on is not recorded",
+            path.string(), InputRecording::maxBytes >> 20, framesWritten);
         return false;
     }
     errno = 0;

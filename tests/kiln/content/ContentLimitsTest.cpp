@@ -29,7 +29,8 @@ std::string Tmpl(const std::string& components) {
 /// "templates/tK.json": a root named with `pad` characters (so files are a few KiB, as in the
 /// reported case) and `copies` copies of the next file, for K < `last`.
 std::string Chained(int k, int last, int copies, std::size_t pad = 0) {
-    std::string text = R"({"template": "t", "objects": [{"id": "r", "name": ")" + std::string(pad, 'x') + "\"}";
+    std::string text =
+        R"({"template": "t", "objects": [{"id": "r", "name": ")" + std::string(pad, 'x') + "\"}";
     for (int c = 0; k < last && c < copies; ++c)
         text += R"(, {"id": "c)" + std::to_string(c) + R"(", "parent": "r", "template": "templates/t)" +
                 std::to_string(k + 1) + R"(.json"})";
@@ -49,14 +50,16 @@ class CopiesThatMultiply : public ContentTest, public ::testing::WithParamInterf
 TEST_P(CopiesThatMultiply, AreRefusedBeforeTheyAreMadeNamingTheChain) {
     const MultiplyCase& c = GetParam();
     std::filesystem::path dir;
-    for (int k = 0; k < c.files; ++k) dir = Write("templates/t" + std::to_string(k) + ".json", Chained(k, c.files - 1, c.copies, c.pad));
+    for (int k = 0; k < c.files; ++k)
+        dir = Write("templates/t" + std::to_string(k) + ".json", Chained(k, c.files - 1, c.copies, c.pad));
     ContentStore& s = Open(dir);
     EXPECT_EQ(s.Template("templates/t0.json"), nullptr);
     ASSERT_EQ(s.Errors().size(), 1u) << Texts(s.Errors());
     const ContentError& e = s.Errors()[0];
     EXPECT_EQ(e.file, c.failing);
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
-    EXPECT_NE(e.message.find("(loading templates/t0.json -> templates/t1.json -> "), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("(loading templates/t0.json -> templates/t1.json -> "), std::string::npos)
+        << e.message;
     // What was built for the files that failed is gone again: a small file still loads.
     Write("templates/small.json", R"({"template": "s", "objects": [{"id": "r"}]})");
     EXPECT_NE(s.Template("templates/small.json"), nullptr);
@@ -66,9 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CopiesThatMultiply,
     ::testing::Values(
         // 26 files of about 7 KiB, each copying the next twice: 2^26 objects, 4 GiB and more.
-        MultiplyCase{"EachCopyingTheNextTwice", 26, 2, 7000, "templates/t9.json",
-                     "copying \"templates/t10.json\" (65535 objects) would make this file build 131071 objects, "
-                     "past the limit of 100000"},
+        MultiplyCase{
+            "EachCopyingTheNextTwice", 26, 2, 7000, "templates/t9.json",
+            "copying \"templates/t10.json\" (65535 objects) would make this file build 131071 objects, "
+            "past the limit of 100000"},
         // 2,000 files each copying the next once: each holds the rest, so the square of 2,000.
         MultiplyCase{"AChainOfTwoThousand", 2000, 1, 0, "templates/t1370.json",
                      "would make the templates hold 200135 objects, past the limit of 200000"}),
@@ -149,13 +153,15 @@ TEST_F(Limits, AFolderThatCantBeListedIsAnError) {
     std::free(back);
     std::vector<ContentError> errors = Open(dir).ValidateAll();
     ASSERT_EQ(errors.size(), 1u) << Texts(errors);
-    EXPECT_NE(errors[0].message.find("the folder can't be listed (File name too long): its files are not checked"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].message.find("the folder can't be listed (File name too long): its files are not checked"),
+        std::string::npos)
         << errors[0].Text();
     // The tree is too deep for the fixture to remove by its full name.
     ASSERT_EQ(::chdir(dir.c_str()), 0);
     std::error_code ec;
-    for (int i = 0; i < 25 && ::chdir(name.c_str()) == 0; ++i) {}
+    for (int i = 0; i < 25 && ::chdir(name.c_str()) == 0; ++i) {
+    }
     for (int i = 0; i < 25; ++i) {
         ASSERT_EQ(::chdir(".."), 0);
         std::filesystem::remove_all(name, ec);
@@ -169,10 +175,11 @@ TEST_F(Limits, EveryBrokenFileListsItsOwnErrorsBesideThoseOfTheFilesItNames) {
     Write("templates/b.json", Tmpl(R"({"class": "Brick", "size": "x"})"));
     auto dir = Write("templates/c.json", Tmpl(R"({"class": "Nope"})"));
     std::vector<ContentError> errors = Open(dir).ValidateAll();
-    EXPECT_EQ(Texts(errors),
-              "templates/b.json: /objects/0/components/0/size: expected int, got string \"x\"\n"
-              "templates/a.json: /objects/0/components/0: field 'speed' is negative: a probe can't move backwards\n"
-              "templates/c.json: /objects/0/components/0/class: unknown component class \"Nope\"\n");
+    EXPECT_EQ(
+        Texts(errors),
+        "templates/b.json: /objects/0/components/0/size: expected int, got string \"x\"\n"
+        "templates/a.json: /objects/0/components/0: field 'speed' is negative: a probe can't move backwards\n"
+        "templates/c.json: /objects/0/components/0/class: unknown component class \"Nope\"\n");
 }
 
 TEST_F(Limits, AFileWithThousandsOfErrorsListsTheFirstHundred) {
@@ -180,7 +187,8 @@ TEST_F(Limits, AFileWithThousandsOfErrorsListsTheFirstHundred) {
     for (int i = 0; i < 5000; ++i) text += R"(, {"parent": "r", "components": [{"class": "Nope"}]})";
     std::vector<ContentError> errors = Open(Write("templates/t.json", text + "]}")).ValidateAll();
     ASSERT_EQ(errors.size(), 101u);
-    EXPECT_EQ(errors.back().Text(), "templates/t.json: more errors in this file are not listed (the first 100 are)");
+    EXPECT_EQ(errors.back().Text(),
+              "templates/t.json: more errors in this file are not listed (the first 100 are)");
     EXPECT_EQ(log.Count(LogLevel::Error, "unknown component class"), 100);
 }
 
