@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include "kiln/core/Format.h"
 
@@ -26,6 +27,32 @@ CLI::Validator FrameCount() {
             return {};
         },
         fmt::format("1..{}", maxFrames));
+}
+
+CLI::Validator WholeNumber(std::int64_t max, const char* what) {
+    return CLI::Validator(
+        [max, what](std::string& text) -> std::string {
+            std::int64_t value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max)
+                return fmt::format("{} is not a {} from 1 to {}", Shown(text), what, max);
+            return {};
+        },
+        fmt::format("1..{}", max));
+}
+
+CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() ||
+                end != text.data() + text.size())
+                return fmt::format("'{}' is not a seed: a whole number from 0 to {}", Shown(text),
+                                   std::numeric_limits<std::uint64_t>::max());
+            return {};
+        },
+        fmt::format("0..{}", std::numeric_limits<std::uint64_t>::max()));
 }
 
 CLI::Validator GameSeconds() {

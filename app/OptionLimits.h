@@ -18,6 +18,10 @@ inline constexpr double maxSeconds = 35791394;
 CLI::Validator FrameCount();
 /// `--seconds`: a finite number above 0 and at most `maxSeconds` (so no "nan" or "inf").
 CLI::Validator GameSeconds();
+/// `--level`, `--levels`: a whole number from 1 to `max`.
+CLI::Validator WholeNumber(std::int64_t max, const char* what);
+/// `--seed`: digits only, at most 2^64 - 1 (so no "-1", which would wrap, and no "").
+CLI::Validator SeedNumber();
 
 /// The smallest and largest window edge `--window` takes, in screen points.
 inline constexpr int minWindowEdge = 64;
