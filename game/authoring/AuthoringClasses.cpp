@@ -12,6 +12,8 @@
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
+#include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/Upgrades.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -22,6 +24,8 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.Register<CoinBankCounter>();
+    registry.Register<UpgradeCatalogue>();
+    registry.Register<Upgrades>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();

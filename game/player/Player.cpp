@@ -107,6 +107,8 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
+    // A stack with a carry limit (an upgrade sets one) takes nothing more once full.
+    if (inv->IsFull()) return;
     if (TraceEvent e{GetWorld(), "picked_up"})
         e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);
