@@ -56,8 +56,19 @@ void Player::Awake() {
 }
 
 void Player::JoystickInputHandler(kiln::Vec3 inputValue) {
+    if (stopped) return;
     if (PlayerCharacter* c = character.Get())
         c->SetMovementDirection(kiln::Vec3(inputValue.x, 0, inputValue.z));
+}
+
+void Player::Stop() {
+    stopped = true;
+    if (PlayerCharacter* c = character.Get()) c->SetMovementDirection(kiln::Vec3(0));
+    if (kiln::TriggerSensor* sensor = machineInventorySensor.Get()) {
+        sensor->SetEnabled(false);
+        sensor->Clear();
+    }
+    if (PlayerInventory* inv = inventory.Get()) inv->EndTransfer();
 }
 
 void Player::Update() {
@@ -71,7 +82,8 @@ void Player::Update() {
         moveStateChangedTime = now;
     }
 
-    if (kiln::TriggerSensor* sensor = machineInventorySensor.Get()) {
+    kiln::TriggerSensor* sensor = stopped ? nullptr : machineInventorySensor.Get();
+    if (sensor) {
         if (!sensor->Enabled() && state == MoveState::Idle && now >= moveStateChangedTime + SensorDelay) {
             sensor->SetEnabled(true);
         } else if (sensor->Enabled() && state == MoveState::Walk) {
@@ -92,12 +104,13 @@ void Player::FixedUpdate() {
 }
 
 void Player::StackDetectedHandler(kiln::SceneObject* detected, kiln::TriggerSensor* /*sensor*/) {
-    if (!detected) return;
+    if (!detected || stopped) return;
     if (Inventory<Brick>* receiver = FindReceiver(*detected))
         if (PlayerInventory* inv = inventory.Get()) inv->StartTransferTo(receiver);
 }
 
 void Player::OnTriggerEnter(kiln::Collider& other) {
+    if (stopped) return;
     kiln::SceneObject& object = other.Owner();
     if (object.Layer() != Kelvo::Base::Layers::Brick) return;
     Brick* brick = nullptr;

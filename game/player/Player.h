@@ -48,8 +48,12 @@ public:
     MoveState CurrentMoveState() const { return currentMoveState; }
     double MoveStateChangedTime() const { return moveStateChangedTime; }
 
-    /// Walks along (x, 0, z) of the joystick vector; its y is ignored.
+    /// Walks along (x, 0, z) of the joystick vector; its y is ignored. Nothing once stopped.
     void JoystickInputHandler(kiln::Vec3 inputValue);
+    /// The level has ended: the character stands still from now on, whatever the joystick
+    /// says, picks nothing up and gives nothing (the receiver is ended, the sensor off).
+    void Stop();
+    bool Stopped() const { return stopped; }
     /// The sensor found `detected`: the first active stack on it or above it that takes bricks
     /// becomes the inventory's receiver: an input machine stack before a customer spot's
     /// counter before a construct's stack, however near each is; nothing else changes anything.
@@ -66,4 +70,5 @@ private:
     kiln::Ref<PlayerCharacter> character;
     MoveState currentMoveState = MoveState::Idle;
     double moveStateChangedTime = 0;
+    bool stopped = false;
 };

@@ -10,8 +10,24 @@ struct NavMesh::Detour {};
 
 NavMesh::~NavMesh() = default;
 
+namespace {
+constexpr const char* NoNavigation =
+    "the web build has no navigation meshes (Recast/Detour are not built for the browser)";
+}
+
 std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput&, const NavMeshSettings&, std::string& error) {
-    error = "the web build has no navigation meshes (Recast/Detour are not built for the browser)";
+    error = NoNavigation;
+    return nullptr;
+}
+
+std::optional<NavMeshData> NavMesh::BuildData(const NavMeshInput&, const NavMeshSettings&,
+                                              std::string& error) {
+    error = NoNavigation;
+    return std::nullopt;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromData(const NavMeshData&, const NavMeshSettings&, std::string& error) {
+    error = NoNavigation;
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace kiln {
@@ -40,15 +41,21 @@ int RunWindowed(World& world, const WindowOptions& options) {
     Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(),
               window->VideoDriver(), backend->Description());
 
+    // The sound card opens while the first frames are made; the game is silent until it has.
     Audio& audio = world.Service<Audio>();
-    if (options.sound) {
-        if (std::unique_ptr<AudioDevice> device = OpenSdlAudioDevice(error)) {
+    std::optional<SdlAudioOpening> soundOpening;
+    if (options.sound) soundOpening.emplace();
+    const auto takeSound = [&] {
+        std::unique_ptr<AudioDevice> device;
+        if (!soundOpening || !soundOpening->Take(device, error)) return;
+        if (device) {
             Log::Info("Sound on, {} samples per second", device->SampleRate());
             audio.SetDevice(std::move(device));
         } else {
             Log::Info("No sound: {}; the game runs silent", error);
         }
-    }
+        soundOpening.reset();
+    };
 
     Input& input = world.Service<Input>();
     RenderSystem& render = world.Service<RenderSystem>();
@@ -71,6 +78,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;
         if (options.beforeFrame && !options.beforeFrame(step)) break;
+        takeSound();
         world.RunFrame(step);
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) {

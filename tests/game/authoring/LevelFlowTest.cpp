@@ -11,6 +11,7 @@
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/LevelFlow.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
@@ -18,6 +19,7 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/IngamePanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/ui/Button.h"
 
@@ -107,6 +109,9 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
     Frames(1);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Done);
     const double doneAt = world->GetClock().Time();
+    // It counts at once: a game closed on the done panel starts at the next level.
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
+    EXPECT_EQ(SavedLevel(), 2);
 
     // The pause: the in-game panel stays until it is over, then the done panel and the reward.
     while (!Shown<GameDonePanel>() && world->GetClock().Time() < doneAt + 5) Frames(1);
@@ -118,15 +123,14 @@ TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTh
         5 + quota * CurrentLevel()->Owner().GetComponentInChildren<CoinReward>()->coins + flow->coinReward;
     EXPECT_EQ(CoinBank::Instance()->Coins(), coins);
     EXPECT_GT(flow->coinReward, 0);
-    EXPECT_EQ(SavedLevel(), 1) << "nothing is saved before Next";
     EXPECT_EQ(panel->levelLabel->text, "Level 1 done");
     EXPECT_EQ(panel->timeLabel->text, "Time 0:00") << "the bricks landed at once";
     EXPECT_EQ(panel->nextLabel->text, "Next: " + Generator().levels[1]->Name());
 
     kiln::Ref<Level> first(CurrentLevel());
     panel->nextButton->Click();
-    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
-    EXPECT_EQ(SavedLevel(), 2) << "Next saves the next level number";
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2) << "Next does not count the level twice";
+    EXPECT_EQ(SavedLevel(), 2);
     std::ifstream in(SaveFile());
     nlohmann::json saved = nlohmann::json::parse(in);
     EXPECT_EQ(saved["Coins100"]["coins"], coins) << "beside it, the coins";
@@ -163,6 +167,16 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     Frames(2);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Failed);
     EXPECT_EQ(Shown<GameDonePanel>(), nullptr);
+    // Nor does the joystick behind the panel: the character stands still.
+    Player* player = CurrentLevel()->Owner().GetComponentInChildren<Player>();
+    auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+    ASSERT_TRUE(player && joystick);
+    EXPECT_TRUE(player->Stopped());
+    const kiln::Vec3 stoodAt = player->GetTransform().Position();
+    joystick->SetValue(kiln::Vec3(1, 0, 0));
+    Frames(60);
+    joystick->SetValue(kiln::Vec3(0));
+    EXPECT_LT(glm::distance(player->GetTransform().Position(), stoodAt), 0.01f);
 
     Level* failed = CurrentLevel();
     const int number = SaveGameManager::Instance()->Level();

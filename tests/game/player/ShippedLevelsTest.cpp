@@ -5,6 +5,7 @@
 #include "../spine/GameRun.h"
 
 #include "game/authoring/FallGuard.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
@@ -41,6 +42,8 @@ protected:
         player = world->FindFirst<Player>();
         joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
         if (!player || !joystick) return false;
+        // Played past any time limit and any goal: a level that ended would stop the character.
+        if (LevelFlow* flow = world->FindFirst<LevelFlow>()) flow->SetEnabled(false);
         inventory = player->GetInventory();
         return inventory != nullptr;
     }
