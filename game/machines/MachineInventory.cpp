@@ -26,14 +26,14 @@ std::string MachineInventory::FieldProblem() const {
 }
 
 bool MachineInventory::TakesKind(kiln::Vec3 size, kiln::Color color) const {
-    const bool sized = acceptedBricks.empty() ||
-                       std::any_of(acceptedBricks.begin(), acceptedBricks.end(), [&](const kiln::Ref<Brick>& b) {
-                           return b && SameBrickSize(b->BrickSize(), size);
-                       });
-    const bool coloured =
-        acceptedColors.empty() ||
-        std::any_of(acceptedColors.begin(), acceptedColors.end(),
-                    [&](const kiln::Ref<kiln::Material>& m) { return m && SameColor(m->color, color); });
+    const bool sized =
+        acceptedBricks.empty() ||
+        std::any_of(acceptedBricks.begin(), acceptedBricks.end(),
+                    [&](const kiln::Ref<Brick>& b) { return b && SameBrickSize(b->BrickSize(), size); });
+    const bool coloured = acceptedColors.empty() || std::any_of(acceptedColors.begin(), acceptedColors.end(),
+                                                                [&](const kiln::Ref<kiln::Material>& m) {
+                                                                    return m && SameColor(m->color, color);
+                                                                });
     return sized && coloured;
 }
 

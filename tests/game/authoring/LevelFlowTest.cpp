@@ -234,7 +234,8 @@ TEST_F(LevelFlowRun, AQuotaCountsLandingsAndBricksInFlightAreNotWantedTwice) {
     EXPECT_TRUE(stack.Accepts(brick()));
     while (quota->Remaining() > 1) stack.AddItem(brick());
     Brick& last = brick();
-    stack.AddItem(last, PlayerInventory::HandOver(kiln::Ref<Brick>(&last), kiln::Ref<Inventory<Brick>>(&stack)));
+    stack.AddItem(last,
+                  PlayerInventory::HandOver(kiln::Ref<Brick>(&last), kiln::Ref<Inventory<Brick>>(&stack)));
     EXPECT_FALSE(stack.Accepts(brick())) << "the last one is on its way";
     Frames(120);
     EXPECT_EQ(quota->Delivered(), quota->quota);
