@@ -13,6 +13,8 @@
 #include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
+#include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/Upgrades.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -23,6 +25,8 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.Register<CoinBankCounter>();
+    registry.Register<UpgradeCatalogue>();
+    registry.Register<Upgrades>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<GoalStrip>();

@@ -231,6 +231,17 @@ TEST_F(LevelFlowRun, AQuotaCountsLandingsAndBricksInFlightAreNotWantedTwice) {
     EXPECT_EQ(quota->Remaining(), quota->quota - 4);
     EXPECT_EQ(quota->label->text, "4/" + std::to_string(quota->quota));
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Playing);
+
+    // The drop-off takes no more than its quota: landed and flying bricks make it up.
+    EXPECT_TRUE(stack.Accepts(brick()));
+    while (quota->Remaining() > 1) stack.AddItem(brick());
+    Brick& last = brick();
+    stack.AddItem(last,
+                  PlayerInventory::HandOver(kiln::Ref<Brick>(&last), kiln::Ref<Inventory<Brick>>(&stack)));
+    EXPECT_FALSE(stack.Accepts(brick())) << "the last one is on its way";
+    Frames(120);
+    EXPECT_EQ(quota->Delivered(), quota->quota);
+    EXPECT_FALSE(stack.Accepts(brick()));
 }
 
 // The HUD's goal strip reads the level being played: its number, its goals added up by unit
