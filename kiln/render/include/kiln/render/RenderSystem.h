@@ -46,6 +46,12 @@ public:
     /// The window's measure of the time a frame took, in milliseconds, for the statistics.
     void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
 
+    /// While the game is paused (the window lost focus) every picture drawn says "Paused".
+    void SetPausedBanner(bool on) { pausedBanner = on; }
+    bool PausedBanner() const { return pausedBanner; }
+    /// Draws the World as it stands now, without a frame (the picture shown while paused).
+    void DrawNow() { OnRender(); }
+
     /// Whether materials' surface marks are drawn (the colour-blind aid; off until switched on).
     void SetMarksVisible(bool on) { marksVisible = on; }
     bool MarksVisible() const { return marksVisible; }
@@ -70,6 +76,7 @@ private:
     std::vector<OverlayBuilder> overlayBuilders;
     bool statsVisible = false;
     bool marksVisible = false;
+    bool pausedBanner = false;
     double frameMilliseconds = 0;
     int lastDrawCalls = 0;
 };
