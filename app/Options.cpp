@@ -56,10 +56,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "Take in content files edited while the game runs: checked first, the current level built again "
         "when valid, the errors shown when not (default: on in a window; off headless, with --replay and "
         "with --screenshot)");
+    bool inspectorFlag = false;
+    CLI::Option* inspector = app.add_flag(
+        "--inspector,!--no-inspector", inspectorFlag,
+        "In a window: open the inspector (scene tree, fields, pick, pause and step) from the first frame; "
+        "--no-inspector leaves it out (default: there, opened and closed with F1)");
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
         if (watch->count() > 0) o.watch = watchFlag;
+        if (inspector->count() > 0) o.inspector = inspectorFlag;
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

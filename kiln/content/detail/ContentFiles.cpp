@@ -144,6 +144,7 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     }
     file.root = Ref<SceneObject>(builder.Root());
     file.ids = builder.Ids();
+    file.origins = builder.Origins();
     file.document.reset();
     file.state = FileState::Loaded;
 }
@@ -245,6 +246,7 @@ std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& ch
         // The old template tree stays where it is: live copies' references to it stay good.
         f.root = nullptr;
         f.ids.clear();
+        f.origins.clear();
         f.document.reset();
         f.errors.clear();
         f.kind = FileKind::Unknown;
