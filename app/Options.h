@@ -19,6 +19,8 @@ struct Options {
     bool bakeNavMeshes = false;  ///< bake every level's navigation mesh into the content, then stop
     std::string logFile;
     std::string screenshot;  ///< write the last frame here (PNG)
+    int windowWidth = 540;  ///< window size in screen points (`--window`)
+    int windowHeight = 960;
     std::string scene;  ///< first scene; empty: the game's loading scene
     std::string trace;  ///< write the game's event trace here (JSON lines)
     std::optional<int> level;  ///< start at this level, leaving the save file alone

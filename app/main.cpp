@@ -4,6 +4,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
+#include "app/PathChecks.h"
 #include "app/PlaySession.h"
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,19 @@ std::filesystem::path ContentFolder(const brickworks::Options& o) {
 }
 
 int Validate(kiln::ContentStore& content) {
-    auto errors = content.ValidateAll(true);
+    // Every file is checked, each broken one listing its errors, then what the game needs to
+    // start (which can't be told from files that are broken, so only when they all load).
+    auto errors = content.ValidateAll();
     if (errors.empty()) errors = brickworks::CheckGameCanStart(content);
     if (errors.empty()) {
         std::printf("content in %s is valid\n", content.ContentDir().c_str());
         return 0;
     }
+    std::set<std::string> broken;
+    for (const kiln::ContentError& e : errors) broken.insert(e.file);
     // Each error was logged as it was found; end with the count.
-    std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), errors.front().file.c_str());
+    std::fprintf(stderr, "%zu error(s) in %zu file(s) of %s\n", errors.size(), broken.size(),
+                 content.ContentDir().c_str());
     return 1;
 }
 
@@ -57,9 +64,8 @@ int main(int argc, char** argv) {
     brickworks::CatchQuitSignals();
 
     std::filesystem::path contentDir = ContentFolder(options);
-    if (!std::filesystem::is_directory(contentDir)) {
-        kiln::Log::Error("Content folder '{}' does not exist (set it with --content-dir)",
-                         contentDir.string());
+    if (std::string problem = brickworks::FolderProblem(contentDir); !problem.empty()) {
+        kiln::Log::Error("Content folder '{}' {} (set it with --content-dir)", contentDir.string(), problem);
         return 1;
     }
 
@@ -149,6 +155,8 @@ int main(int argc, char** argv) {
     // At least one frame: 0 would mean "until the window is closed".
     if (options.seconds) window.frames = std::max(1, static_cast<int>(*options.seconds * 60.0 + 0.5));
     window.screenshot = options.screenshot;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();

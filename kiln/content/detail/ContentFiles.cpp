@@ -52,11 +52,16 @@ ContentFiles::ContentFiles(World& into, const ClassRegistry& classes, std::files
     : world(into), registry(classes), dir(std::move(folder)) {}
 
 std::optional<std::string> ContentFiles::Key(std::string_view text, std::string& why) const {
-    std::filesystem::path p(text);
     if (text.empty()) {
         why = "an empty file name";
         return std::nullopt;
     }
+    // The system would read a name only up to a NUL, so "a.txt\0.json" would open "a.txt".
+    if (text.find('\0') != std::string_view::npos) {
+        why = "a file name with a NUL character in it";
+        return std::nullopt;
+    }
+    std::filesystem::path p(text);
     if (p.is_absolute()) {
         why = "an absolute path: paths are relative to the content folder";
         return std::nullopt;
@@ -82,8 +87,37 @@ ContentFile& ContentFiles::Entry(const std::string& key) {
     return it->second;
 }
 
+std::string ContentFiles::LinkOutside(const std::string& key) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a name that is a link (or lies under one) can lead anywhere else.
+    fs::path at = dir;
+    bool linked = false;
+    for (const fs::path& part : fs::path(key)) {
+        at /= part;
+        linked = linked || fs::is_symlink(fs::symlink_status(at, ec));
+    }
+    if (!linked) return {};
+    const fs::path target = fs::weakly_canonical(dir / key, ec);
+    if (ec) return {};  // reading it gives the reason
+    const fs::path root = fs::weakly_canonical(dir, ec);
+    if (ec) return {};
+    const fs::path inside = target.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != ".." && !inside.is_absolute()) return {};
+    return target.string();
+}
+
 bool ContentFiles::Parse(ContentFile& file) {
     if (file.state == FileState::NotRead) {
+        // A link that leads out of the content folder is not followed: content is the folder's.
+        if (std::string outside = LinkOutside(file.key); !outside.empty()) {
+            SinkFor(file).Add("",
+                              fmt::format("the file is a link that leads out of the content folder (to {}): "
+                                          "content files are read inside it only",
+                                          Quoted(outside)));
+            file.state = FileState::Malformed;
+            return false;
+        }
         FileRead read = ReadWholeFile(dir / file.key, maxContentFileBytes);
         std::error_code ec;
         if (read.status == FileRead::Status::Missing || std::filesystem::is_directory(dir / file.key, ec)) {
@@ -139,12 +173,14 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     loading.pop_back();
     if (builder.Failed() || sink.Count() > 0) {
         builder.DestroyAll();
+        CountTemplateObjects(-static_cast<std::ptrdiff_t>(builder.Built()));
         file.state = FileState::Failed;
         return;
     }
     file.root = Ref<SceneObject>(builder.Root());
     file.ids = builder.Ids();
     file.origins = builder.Origins();
+    file.objectCount = builder.Built();
     file.document.reset();
     file.state = FileState::Loaded;
 }
@@ -179,6 +215,7 @@ void ContentFiles::LoadAsset(ContentFile& file, bool announce) {
         }
     }
     auto fields = d.find("fields");
+    bool checkWhole = true;
     if (asset) {
         asset->SetName(std::filesystem::path(file.key).stem().string());
         file.asset = asset;  // so the asset can name itself
@@ -190,10 +227,14 @@ void ContentFiles::LoadAsset(ContentFile& file, bool announce) {
             } else {
                 AssetRefs refs(*this, file, sink);
                 FieldReader reader(sink, registry, refs);
-                ok = reader.ReadFields(*fields, *asset, "/fields") && ok;
+                const std::size_t before = sink.Count();
+                const bool read = reader.ReadFields(*fields, *asset, "/fields");
+                ok = read && ok;
+                // As for components: a failed reference alone leaves the asset's own check.
+                checkWhole = read || sink.Count() == before;
             }
         }
-        if (asset && ok) {
+        if (asset && checkWhole && sink.Count() == 0) {
             if (std::string problem = asset->FieldProblem(); !problem.empty()) {
                 sink.Add("/fields", problem);
                 ok = false;
@@ -224,6 +265,23 @@ bool ContentFiles::ValidateScene(ContentFile& file, const SceneInspector& inspec
     return ok;
 }
 
+std::string ContentFiles::LoadingChain(const std::string& current) const {
+    std::vector<std::string_view> chain(loading.begin(), loading.end());
+    if (chain.empty() || chain.back() != current) chain.push_back(current);
+    // A long chain shows its ends: where it began and the files that went past the limit.
+    constexpr std::size_t shownAtEachEnd = 4;
+    std::string text;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (chain.size() > 2 * shownAtEachEnd + 1 && i == shownAtEachEnd) {
+            text += fmt::format(" -> ({} files more)", chain.size() - 2 * shownAtEachEnd);
+            i = chain.size() - shownAtEachEnd - 1;
+            continue;
+        }
+        text += fmt::format("{}{}", i ? " -> " : "", chain[i]);
+    }
+    return text;
+}
+
 std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& changed) {
     std::set<std::string> affected;
     std::vector<std::string> queue(changed.begin(), changed.end());
@@ -244,6 +302,9 @@ std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& ch
             continue;
         }
         // The old template tree stays where it is: live copies' references to it stay good.
+        // It no longer counts against the templates' limit, which is about one content's size.
+        CountTemplateObjects(-static_cast<std::ptrdiff_t>(f.objectCount));
+        f.objectCount = 0;
         f.root = nullptr;
         f.ids.clear();
         f.origins.clear();

@@ -31,6 +31,14 @@ namespace kiln::detail {
 /// The largest content file read (the real files are a few KiB); a larger one is an error.
 inline constexpr std::size_t maxContentFileBytes = std::size_t{8} << 20;
 
+/// The most objects one file may build, its own and those of its template copies (a level,
+/// the largest file the game has, builds a few hundred): copies of copies multiply, so a few
+/// small files could otherwise ask for billions.
+inline constexpr std::size_t maxObjectsPerFile = 100'000;
+/// The most objects the templates of one store may hold in all: a long chain of files each
+/// copying the next builds the square of its length.
+inline constexpr std::size_t maxTemplateObjects = 200'000;
+
 /// Looks at the root objects of a scene built for checking.
 using SceneInspector = std::function<void(const std::vector<SceneObject*>& roots)>;
 
@@ -48,6 +56,7 @@ struct ContentFile {
     std::shared_ptr<Asset> asset;  ///< assets
     /// Templates: where each object and component is written in the file.
     std::unordered_map<const Object*, ContentOrigin> origins;
+    std::size_t objectCount = 0;  ///< templates, once loaded: the objects of the tree, copies' included
 };
 
 class ContentFiles {
@@ -109,12 +118,24 @@ public:
     /// Where a file's own errors go.
     ErrorSink SinkFor(ContentFile& file) { return ErrorSink(file.key, file.errors, allErrors); }
 
+    /// How `current` came to be built: "scenes/Main.json -> templates/a.json -> templates/b.json",
+    /// the files being built now, outermost first, ending with `current` (the middle of a
+    /// long chain left out).
+    std::string LoadingChain(const std::string& current) const;
+    /// Objects held by the templates loaded so far and those being built now.
+    std::size_t TemplateObjects() const { return templateObjects; }
+    /// A template being built made `n` more objects (negative: a failed one's are gone again).
+    void CountTemplateObjects(std::ptrdiff_t n) { templateObjects += static_cast<std::size_t>(n); }
+
     /// Every error found so far, in the order found.
     std::vector<ContentError> allErrors;
     /// Objects built per frame when a scene loads over several frames.
     std::size_t objectsPerSlice = 8;
 
 private:
+    /// Where file `key` leads when it is a link (or lies under one) whose target is outside
+    /// the content folder; "" otherwise.
+    std::string LinkOutside(const std::string& key) const;
     void LoadTemplate(ContentFile& file);
     /// `announce`: run the new asset's `OnLoaded` (not for one read again in place).
     void LoadAsset(ContentFile& file, bool announce = true);
@@ -127,6 +148,7 @@ private:
     std::filesystem::path dir;
     std::map<std::string, ContentFile, std::less<>> files;
     std::vector<std::string> loading;  ///< files being built, outermost first
+    std::size_t templateObjects = 0;
     /// For each file, the files whose building referenced it (what a reload of it affects).
     std::map<std::string, std::set<std::string>, std::less<>> usedBy;
 };
