@@ -9,6 +9,8 @@
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
+#include "game/authoring/Upgrades.h"
+#include "game/player/Player.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
@@ -56,7 +58,9 @@ std::string LevelFlow::FieldProblem() const {
 void LevelFlow::Start() {
     started = true;
     startTime = GetWorld().GetClock().Time();
+    playedLevel = LevelNumber();
     if (const CoinBank* bank = GetWorld().FindFirst<CoinBank>()) earnedAtStart = bank->EarnedThisRun();
+    if (Upgrades* upgrades = GetWorld().FindFirst<Upgrades>()) upgrades->ApplyTo(Owner());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelStarted();
     std::string goals;
     for (const auto& c : conditions)
@@ -101,6 +105,12 @@ void LevelFlow::Update() {
             e.Set("level", LevelNumber())
                 .Set("template", std::string_view(Name()))
                 .Set("seconds", ElapsedTime());
+        // The level counts at once: closing the game on the done panel starts the next one.
+        if (SaveGameManager* save = SaveGameManager::Instance()) {
+            save->OnLevelDone();
+            save->SaveAndSync();
+        }
+        StopPlayers();
         StartRoutine(ShowDoneAfterPause());
         return;
     }
@@ -135,6 +145,7 @@ void LevelFlow::Fail() {
     if (TraceEvent e{GetWorld(), "level_failed"})
         e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
+    StopPlayers();
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     if (GameOverPanel* panel = ui ? ui->ShowPanel<GameOverPanel>() : nullptr) {
         panel->ShowReason(shortfall);
@@ -152,11 +163,15 @@ kiln::Routine LevelFlow::ShowDoneAfterPause() {
     if (panel) {
         CoinBank* bank = GetWorld().FindFirst<CoinBank>();
         const std::int64_t earned = bank ? bank->EarnedThisRun() - earnedAtStart : coinReward;
-        panel->ShowResult({LevelNumber(), ElapsedTime(), static_cast<int>(earned), NextLevelName()});
+        panel->ShowResult({playedLevel, ElapsedTime(), static_cast<int>(earned), NextLevelName()});
         PanelShown("GameDonePanel");
         ListenTo(panel->OnNextClicked(), &LevelFlow::NextClicked);
         listening = kiln::Ref<kiln::Component>(panel);
     }
+}
+
+void LevelFlow::StopPlayers() {
+    for (Player* player : Owner().GetComponentsInChildren<Player>()) player->Stop();
 }
 
 // The reward flies from the panel's coin line into its counter, which shows the bank (the
@@ -185,7 +200,7 @@ std::string LevelFlow::NextLevelName() const {
     const LevelMode* mode = Owner().GetComponentInParent<LevelMode>();
     const LevelGenerator* generator = mode ? mode->levelGenerator.Get() : nullptr;
     if (!generator) return {};
-    const int index = generator->LevelIndex(LevelNumber() + 1);
+    const int index = generator->LevelIndex(playedLevel + 1);
     if (index < 0 || index >= static_cast<int>(generator->levels.size())) return {};
     const Level* next = generator->levels[static_cast<std::size_t>(index)].Get();
     return next ? std::string(next->Name()) : std::string();
@@ -217,17 +232,15 @@ void LevelFlow::PanelShown(const char* panel) {
 }
 
 void LevelFlow::ButtonPressed(const char* panel, const char* button) {
-    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, LevelNumber(), Name());
+    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, playedLevel, Name());
     if (TraceEvent e{GetWorld(), "button_pressed"}) e.Set("panel", panel).Set("button", button);
 }
 
 void LevelFlow::NextClicked() {
     StopListening();
     ButtonPressed("GameDonePanel", "Next");
-    if (SaveGameManager* save = SaveGameManager::Instance()) {
-        save->OnLevelDone();
-        save->SaveAndSync();
-    }
+    // The level number moved on when the level was done; this saves what came since (coins).
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->SaveAndSync();
     RestartLevelMode();
 }
 

@@ -40,7 +40,8 @@ void SaveGameManager::OnLevelStarted() {
 void SaveGameManager::OnLevelDone() {
     if (!analytics) return;
     analytics->OnLevelCompleted(saveData.level);
-    ++saveData.level;
+    // The last level is played again and again rather than counted past.
+    if (saveData.level < SaveData100::maxLevel) ++saveData.level;
 }
 
 void SaveGameManager::OnLevelFailed() {
