@@ -69,4 +69,27 @@ CLI::Validator GameSeconds() {
         fmt::format("(0, {}]", maxSeconds));
 }
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto edge = [](const char* begin, const char* end, int& out) {
+        auto [stop, error] = std::from_chars(begin, end, out);
+        return error == std::errc() && stop == end && out >= minWindowEdge && out <= maxWindowEdge;
+    };
+    return edge(text.data(), text.data() + x, width) &&
+           edge(text.data() + x + 1, text.data() + text.size(), height);
+}
+
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int width = 0, height = 0;
+            if (!ParseWindowSize(text, width, height))
+                return fmt::format("{} is not a window size WIDTHxHEIGHT with each edge from {} to {}",
+                                   Shown(text), minWindowEdge, maxWindowEdge);
+            return {};
+        },
+        "WIDTHxHEIGHT");
+}
+
 }  // namespace brickworks

@@ -32,6 +32,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "where levels load it from (run it after changing a level), then stop");
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (needs a renderer)");
+    std::string window;
+    CLI::Option* windowSize =
+        app.add_option("--window", window, "Window size in screen points, WIDTHxHEIGHT (default 540x960)")
+            ->check(WindowSize());
     app.add_option("--scene", o.scene, "Start in this scene instead of the game's loading scene");
     app.add_option(
         "--trace", o.trace,
@@ -59,10 +63,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "Take in content files edited while the game runs: checked first, the current level built again "
         "when valid, the errors shown when not (default: on in a window; off headless, with --replay and "
         "with --screenshot)");
+    bool inspectorFlag = false;
+    CLI::Option* inspector = app.add_flag(
+        "--inspector,!--no-inspector", inspectorFlag,
+        "In a window: open the inspector (scene tree, fields, pick, pause and step) from the first frame; "
+        "--no-inspector leaves it out (default: there, opened and closed with F1)");
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
+        if (windowSize->count() > 0) ParseWindowSize(window, o.windowWidth, o.windowHeight);
         if (watch->count() > 0) o.watch = watchFlag;
+        if (inspector->count() > 0) o.inspector = inspectorFlag;
     } catch (const CLI::ParseError& e) {
         // CLI11's own codes differ by error (105 for a refused value): a bad command line is 2.
         return app.exit(e) == 0 ? 0 : 2;

@@ -10,8 +10,11 @@
 #include "game/authoring/CustomersServed.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/FallGuard.h"
+#include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
+#include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/Upgrades.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -22,8 +25,11 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
     registry.Register<CoinBankCounter>();
+    registry.Register<UpgradeCatalogue>();
+    registry.Register<Upgrades>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
+    registry.Register<GoalStrip>();
     registry.Register<DeliveryQuota>();
     registry.Register<CustomersServed>();
     registry.Register<ConstructComplete>();

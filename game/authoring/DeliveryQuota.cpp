@@ -27,14 +27,17 @@ void DeliveryQuota::Awake() {
     }
     watched = stack;
     lastStackCount = target->StackCount();
+    target->SetIntakeCap(this);
     target->stackChanged.AddListener(kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
     ShowProgress();
 }
 
 void DeliveryQuota::OnDestroy() {
-    if (MachineInventory* target = watched.Get())
+    if (MachineInventory* target = watched.Get()) {
         target->stackChanged.RemoveListener(
             kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
+        target->SetIntakeCap(nullptr);
+    }
 }
 
 // A landing raises the settled count by one; a removal lowers it and is not a delivery.

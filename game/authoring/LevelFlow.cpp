@@ -9,6 +9,7 @@
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
+#include "game/authoring/Upgrades.h"
 #include "game/player/Player.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
@@ -59,6 +60,7 @@ void LevelFlow::Start() {
     startTime = GetWorld().GetClock().Time();
     playedLevel = LevelNumber();
     if (const CoinBank* bank = GetWorld().FindFirst<CoinBank>()) earnedAtStart = bank->EarnedThisRun();
+    if (Upgrades* upgrades = GetWorld().FindFirst<Upgrades>()) upgrades->ApplyTo(Owner());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelStarted();
     std::string goals;
     for (const auto& c : conditions)

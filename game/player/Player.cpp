@@ -93,7 +93,34 @@ void Player::Update() {
         }
     }
 
+    if (sensor && sensor->Enabled() && state == MoveState::Idle) GiveToAStackThatTakes(*sensor);
+
     if (kiln::Animator* a = animator.Get()) a->SetFloat(RunSpeedAF, speed);
+}
+
+namespace {
+
+bool TakesACarriedBrick(Inventory<Brick>& receiver, const PlayerInventory& carried) {
+    for (Brick* b : carried.Items())
+        if (receiver.Accepts(*b)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Player::GiveToAStackThatTakes(kiln::TriggerSensor& sensor) {
+    PlayerInventory* inv = inventory.Get();
+    if (!inv || !inv->HasItems()) return;
+    Inventory<Brick>* current = inv->Receiver();
+    if (current && TakesACarriedBrick(*current, *inv)) return;
+    const std::vector<kiln::SceneObject*> near = sensor.Detected();
+    for (auto o = near.rbegin(); o != near.rend(); ++o) {
+        Inventory<Brick>* other = FindReceiver(**o);
+        if (other && other != current && TakesACarriedBrick(*other, *inv)) {
+            inv->StartTransferTo(other);
+            return;
+        }
+    }
 }
 
 void Player::FixedUpdate() {
@@ -120,6 +147,8 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
+    // A stack with a carry limit (an upgrade sets one) takes nothing more once full.
+    if (inv->IsFull()) return;
     if (TraceEvent e{GetWorld(), "picked_up"})
         e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);

@@ -23,7 +23,8 @@
 ///   into) an output machine stack is taken off that stack onto the player's inventory.
 /// - `StackDetectedHandler` (wired to the sensor) makes a detected stack that takes bricks the
 ///   inventory's receiver: an input machine stack first, then a customer spot's counter, a
-///   construct's stack last.
+///   construct's stack last. While it stands, a receiver that takes none of the carried bricks
+///   gives way to another stack it stands by that takes one.
 class Player : public kiln::Component {
     KILN_OBJECT(Player, kiln::Component)
 public:
@@ -67,6 +68,11 @@ protected:
     void FixedUpdate() override;
 
 private:
+    /// Standing between stacks: when the receiver takes none of the carried bricks, the stack
+    /// detected latest that takes one becomes the receiver (so a machine beside a customer's
+    /// counter does not hold up what the customer is owed).
+    void GiveToAStackThatTakes(kiln::TriggerSensor& sensor);
+
     kiln::Ref<PlayerCharacter> character;
     MoveState currentMoveState = MoveState::Idle;
     double moveStateChangedTime = 0;

@@ -82,6 +82,34 @@ TEST_F(MachineTest, BricksAboveATakenOneDropIntoPlace) {
     for (std::size_t i = 0; i < out.Items().size(); ++i) EXPECT_EQ(At(*out.Items()[i]), before[i]);
 }
 
+TEST_F(MachineTest, AnInputTakesOnlyTheSizesAndColoursItsAuthorGaveIt) {
+    MachineInventory& in = Stack(Type::Input, 1, {0, 0, 0}, 3);
+    Brick& small = Template({1, 0.4f, 1});
+    Brick& large = Template({1, 0.4f, 2});
+    auto blue = std::make_shared<kiln::Material>();
+    blue->color = {0, 0, 1, 1};
+    Brick& redSmall = Make(small);
+    Brick& blueSmall = Make(small);
+    blueSmall.SetColor(blue->color);
+    Brick& redLarge = Make(large);
+    // By default every brick.
+    for (Brick* b : {&redSmall, &blueSmall, &redLarge}) EXPECT_TRUE(in.Accepts(*b));
+    in.acceptedBricks = {kiln::Ref<Brick>(&small)};
+    EXPECT_TRUE(in.Accepts(redSmall));
+    EXPECT_TRUE(in.Accepts(blueSmall));
+    EXPECT_FALSE(in.Accepts(redLarge)) << "a size it was not given";
+    in.acceptedColors = {kiln::Ref<kiln::Material>(blue.get())};
+    EXPECT_FALSE(in.Accepts(redSmall)) << "a colour it was not given";
+    EXPECT_TRUE(in.Accepts(blueSmall));
+    EXPECT_EQ(in.FieldProblem(), "");
+    in.acceptedColors.emplace_back();
+    EXPECT_EQ(in.FieldProblem(), "field 'acceptedColors' entry 1 names no material");
+    in.acceptedColors.pop_back();
+    // A full stack takes nothing.
+    for (int i = 0; i < 3; ++i) in.AddItem(Make(small));
+    EXPECT_FALSE(in.Accepts(blueSmall));
+}
+
 TEST_F(MachineTest, OriginGoesOnTheColumnWithoutCentring) {
     MachineInventory& in = Stack(Type::Input, 1, {0, 1, 0});
     Brick& offCentre = Make(Template({1, 0.4f, 1}, {0.3f, 0.2f, -0.1f}));
