@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         begin = end + 1;
         if (part.empty()) continue;
         const std::size_t pick = static_cast<unsigned char>(part[0]) % (c.keys.size() + extraCount);
-        const std::string key = pick < c.keys.size() ? c.keys[pick] : std::string(extraKeys[pick - c.keys.size()]);
+        const std::string key =
+            pick < c.keys.size() ? c.keys[pick] : std::string(extraKeys[pick - c.keys.size()]);
         WriteBytes(c.dir / key, part.data() + 1, part.size() - 1);
         written.insert(pick);
     }
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string key =
                 pick < c.keys.size() ? c.keys[pick] : std::string(extraKeys[pick - c.keys.size()]);
             if (key.rfind("scenes/", 0) == 0)
-                store.InspectScene(fs::path(key).stem().string(), [](const std::vector<kiln::SceneObject*>&) {});
+                store.InspectScene(fs::path(key).stem().string(),
+                                   [](const std::vector<kiln::SceneObject*>&) {});
             else
                 store.Preload(key);
         }
