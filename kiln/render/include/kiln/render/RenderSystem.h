@@ -45,6 +45,7 @@ public:
     bool StatsVisible() const { return statsVisible; }
     /// The window's measure of the time a frame took, in milliseconds, for the statistics.
     void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
+    double FrameMilliseconds() const { return frameMilliseconds; }
 
     /// While the game is paused (the window lost focus) every picture drawn says "Paused".
     void SetPausedBanner(bool on) { pausedBanner = on; }
