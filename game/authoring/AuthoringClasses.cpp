@@ -14,6 +14,7 @@
 #include "game/authoring/ShowOverlays.h"
 #include "game/authoring/UpgradeCatalogue.h"
 #include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -26,6 +27,11 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CoinBankCounter>();
     registry.Register<UpgradeCatalogue>();
     registry.Register<Upgrades>();
+    registry.Register<UpgradeRow>();
+    registry.Register<UpgradesPanel>();
+    registry.Register<OpenUpgrades>();
+    registry.RegisterHandler("UpgradesPanel", "Close", &UpgradesPanel::Close);
+    registry.RegisterHandler("OpenUpgrades", "Open", &OpenUpgrades::Open);
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<DeliveryQuota>();
