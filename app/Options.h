@@ -28,6 +28,7 @@ struct Options {
     std::string replay;  ///< play this recorded input back
     bool autoplay = false;  ///< the bot plays
     std::optional<int> levels;  ///< levels the bot finishes before a headless run stops
+    std::optional<bool> inspector;  ///< --inspector (open at start) / --no-inspector; unset: F1 opens it
     std::optional<bool> watch;  ///< --watch / --no-watch; unset: on in a window, off headless
 };
 

@@ -9,12 +9,15 @@
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
 #include "game/authoring/TraceFile.h"
+#include "game/authoring/live/InspectorHooks.h"
 #include "game/authoring/live/LiveReload.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "kiln/inspector/InspectorModel.h"
+#include "kiln/inspector/InspectorPanel.h"
 #include "kiln/window/WindowLoop.h"
 
 #include <algorithm>
@@ -159,6 +162,16 @@ int main(int argc, char** argv) {
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.
     window.sound = options.screenshot.empty();
-    window.beforeFrame = beforeFrame;
+    // The inspector (F1) is there in every window unless --no-inspector; --inspector opens it.
+    kiln::InspectorModel inspectorModel(world, content, registry);
+    game::ConnectInspector(inspectorModel);
+    kiln::InspectorPanel inspector(world, inspectorModel);
+    if (options.inspector.value_or(true)) window.overlay = &inspector;
+    inspector.SetShown(options.inspector.value_or(false));
+    window.beforeFrame = [&](float& step) {
+        if (!beforeFrame(step)) return false;
+        inspectorModel.BeforeFrame(step);
+        return true;
+    };
     return session.End(kiln::RunWindowed(world, window));
 }

@@ -10,6 +10,7 @@
 #include "game/authoring/CustomersServed.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/FallGuard.h"
+#include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
 #include "game/authoring/UpgradeCatalogue.h"
@@ -34,6 +35,7 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("OpenUpgrades", "Open", &OpenUpgrades::Open);
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
+    registry.Register<GoalStrip>();
     registry.Register<DeliveryQuota>();
     registry.Register<CustomersServed>();
     registry.Register<ConstructComplete>();

@@ -20,4 +20,6 @@ public:
     }
     std::string Progress() const override;
     std::string Shortfall() const override;
+    /// Places built of the blueprint's places.
+    Tally Count() const override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <string>
 
 #include "game/authoring/LevelCondition.h"
@@ -26,6 +28,7 @@ public:
     bool IsMet() const override { return delivered >= quota; }
     std::string Progress() const override;
     std::string Shortfall() const override;
+    Tally Count() const override { return {std::min(delivered, quota), quota, "bricks"}; }
 
     int Delivered() const { return delivered; }
     /// Bricks still to land, not counting those already flying to the stack.

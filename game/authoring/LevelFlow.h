@@ -18,6 +18,7 @@
 /// traced (level_started, level_done, level_failed, panel_shown, button_pressed,
 /// level_restarted; see docs/TRACE.md).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     State CurrentState() const { return state; }
     /// Seconds of game time since the level started (frozen once it is done or failed).
     double ElapsedTime() const;
+    /// The level number this level was started as (0 before its first frame).
+    int PlayedLevel() const { return playedLevel; }
+    /// Seconds of game time left under `timeLimit` (0 when none is set, or it ran out).
+    double TimeLeft() const { return timeLimit > 0 ? std::max(0.0, timeLimit - ElapsedTime()) : 0.0; }
     /// Whether the done or game-over panel is up and waiting for its button.
     bool WaitingForButton() const { return listening.Get() != nullptr; }
 

@@ -40,6 +40,7 @@ void YardFraming::Reflect(kiln::FieldVisitor& v) {
     v.Field("playMargin", playMargin);
     v.Field("maxZoomOut", maxZoomOut);
     v.Field("minZoom", minZoom);
+    v.Field("depthShare", depthShare);
     v.Field("safeWidth", safeWidth);
     v.Field("safeBottom", safeBottom);
     v.Field("safeTop", safeTop);
@@ -55,6 +56,8 @@ std::string YardFraming::FieldProblem() const {
         return fmt::format(
             "fields 'minZoom' {} and 'maxZoomOut' {}: they must keep 0 < minZoom <= 1 <= maxZoomOut", minZoom,
             maxZoomOut);
+    if (!(depthShare > 0 && depthShare <= 1))
+        return fmt::format("field 'depthShare' is {}: it must lie above 0 and at most 1", depthShare);
     if (!(safeWidth > 0 && safeWidth <= 1 && safeBottom >= 0 && safeBottom < safeTop && safeTop <= 1))
         return fmt::format(
             "fields 'safeWidth' {}, 'safeBottom' {}, 'safeTop' {}: they must keep 0 < safeWidth <= 1 and "
@@ -95,7 +98,7 @@ void YardFraming::Frame(Shot& shot) {
     float zoom = 1;
     if (!area.play.empty) zoom = (area.play.Size().x * 0.5f + playMargin) / halfWidth;
     zoom = std::clamp(zoom, 1.0f, maxZoomOut);
-    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y / (top - bottom)});
+    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y * depthShare / (top - bottom)});
     zoom = std::max(zoom, minZoom);
 
     const Vec3 player = shot.target;

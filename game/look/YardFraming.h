@@ -10,9 +10,10 @@
 ///   `maxFieldOfView`, so it sees as much of the yard's width as the shot was made for.
 /// - The camera backs off (up to `maxZoomOut` times its offset) until the level's play area,
 ///   grown by `playMargin`, fits across the picture at the player's depth.
-/// - It comes closer again (down to `minZoom`) where the picture would be wider or deeper than
-///   the yard, and the point it looks at is held back from the walls so that the ground seen
-///   at the player's depth and the top and bottom of the picture stay inside the yard.
+/// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
+///   or deeper than `depthShare` of it (so that there is room to follow the player), and the
+///   point it looks at is held back from the walls so that the ground seen at the player's
+///   depth and the top and bottom of the picture stay inside the yard.
 /// - The player is always kept within the middle of the picture (`safeWidth` of the half
 ///   width at its depth, `safeBottom`..`safeTop` of its height), which wins over the walls.
 /// Without a level it leaves the shot as authored. The level's yard and play area are read
@@ -25,6 +26,7 @@ public:
     float playMargin = 1.5f;  ///< world units kept around the play area
     float maxZoomOut = 1.35f;
     float minZoom = 0.7f;
+    float depthShare = 0.85f;  ///< of the yard's depth (along the view) the picture may span
     float safeWidth = 0.7f;  ///< of the half width at the player's depth, each side of the middle
     float safeBottom = 0.18f;  ///< of the picture's height, from its bottom
     float safeTop = 0.72f;

@@ -179,6 +179,11 @@ std::string ContentStore::FileOf(const SceneObject& templateObject) const {
     return files->FileOfTemplate(templateObject);
 }
 
+std::optional<ContentOrigin> ContentStore::OriginOf(const Object& templatePart) const {
+    if (const ContentOrigin* o = files->OriginOf(templatePart)) return *o;
+    return std::nullopt;
+}
+
 bool ContentStore::IsLoadedAsset(std::string_view file) const {
     return files->IsLoadedAsset(file);
 }

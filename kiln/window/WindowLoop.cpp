@@ -9,6 +9,7 @@
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
 #include "kiln/window/Window.h"
+#include "kiln/window/WindowOverlay.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +62,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     RenderSystem& render = world.Service<RenderSystem>();
     input.SetSource(window.get());
     render.SetBackend(backend.get());
+    if (options.overlay) window->SetOverlay(options.overlay);
 
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
@@ -80,6 +82,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         if (options.beforeFrame && !options.beforeFrame(step)) break;
         takeSound();
         world.RunFrame(step);
+        if (options.overlay) options.overlay->Draw();
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) {
             const Screen& screen = world.Service<Screen>();
@@ -103,6 +106,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
 
     world.NotifyQuit();
+    if (options.overlay) window->SetOverlay(nullptr);
     audio.SetDevice(nullptr);
     render.SetBackend(nullptr);
     input.SetSource(nullptr);

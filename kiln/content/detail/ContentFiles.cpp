@@ -179,6 +179,7 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     }
     file.root = Ref<SceneObject>(builder.Root());
     file.ids = builder.Ids();
+    file.origins = builder.Origins();
     file.objectCount = builder.Built();
     file.document.reset();
     file.state = FileState::Loaded;
@@ -306,6 +307,7 @@ std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& ch
         f.objectCount = 0;
         f.root = nullptr;
         f.ids.clear();
+        f.origins.clear();
         f.document.reset();
         f.errors.clear();
         f.kind = FileKind::Unknown;

@@ -5,6 +5,7 @@
 
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentError.h"
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/detail/ErrorSink.h"
 #include "kiln/content/detail/Json.h"
 #include "kiln/core/Ref.h"
@@ -53,6 +54,8 @@ struct ContentFile {
     Ref<SceneObject> root;  ///< templates
     std::unordered_map<std::string, Ref<Object>> ids;  ///< templates: every id, "copy/id" for nested copies
     std::shared_ptr<Asset> asset;  ///< assets
+    /// Templates: where each object and component is written in the file.
+    std::unordered_map<const Object*, ContentOrigin> origins;
     std::size_t objectCount = 0;  ///< templates, once loaded: the objects of the tree, copies' included
 };
 
@@ -100,6 +103,13 @@ public:
         auto it = files.find(key);
         return it != files.end() && it->second.kind == FileKind::Asset &&
                it->second.state == FileState::Loaded;
+    }
+
+    /// Where a template object or component is written, or nullptr.
+    const ContentOrigin* OriginOf(const Object& o) const {
+        for (const auto& [key, f] : files)
+            if (auto it = f.origins.find(&o); it != f.origins.end()) return &it->second;
+        return nullptr;
     }
 
     /// The file a template object was built from ("" when none is).

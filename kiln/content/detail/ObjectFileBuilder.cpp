@@ -499,6 +499,36 @@ std::vector<SceneObject*> ObjectFileBuilder::Roots() const {
     return out;
 }
 
+std::unordered_map<const Object*, ContentOrigin> ObjectFileBuilder::Origins() const {
+    std::unordered_map<const Object*, ContentOrigin> out;
+    for (const Entry& e : entries) {
+        if (!e.object) continue;
+        ContentOrigin at{file.key, e.path, -1, e.isCopy, ""};
+        out.emplace(e.object, at);
+        for (std::size_t j = 0; j < e.components.size(); ++j) {
+            if (!e.components[j]) continue;
+            ContentOrigin listed = at;
+            listed.component = static_cast<int>(j);
+            listed.inCopy = false;
+            out.emplace(e.components[j], listed);
+        }
+        if (!e.isCopy) {
+            for (const auto& c : e.object->Components()) out.emplace(c.get(), at);  // required ones
+            continue;
+        }
+        for (const auto& c : e.object->Components()) out.emplace(c.get(), at);
+        for (const auto& [sub, obj] : e.copied) {
+            auto* inner = dynamic_cast<SceneObject*>(obj);
+            if (!inner || inner == e.object || sub.find('/') != std::string::npos) continue;
+            ContentOrigin innerAt = at;
+            innerAt.target = sub;
+            out.emplace(inner, innerAt);
+            for (const auto& c : inner->Components()) out.emplace(c.get(), innerAt);
+        }
+    }
+    return out;
+}
+
 std::unordered_map<std::string, Ref<Object>> ObjectFileBuilder::Ids() const {
     std::unordered_map<std::string, Ref<Object>> out;
     for (auto& [id, o] : ids) out.emplace(id, Ref<Object>(o));

@@ -11,6 +11,7 @@
 /// validation run them all at once. Errors are collected for the whole file; a file with any
 /// error is not used.
 
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/detail/ContentFiles.h"
 #include "kiln/content/detail/FieldReader.h"
 
@@ -53,6 +54,8 @@ public:
     std::vector<SceneObject*> Roots() const;
     /// Every id of the file, nested copies' ids as "copy/id".
     std::unordered_map<std::string, Ref<Object>> Ids() const;
+    /// Where each object and component built is written in the file (see `ContentOrigin`).
+    std::unordered_map<const Object*, ContentOrigin> Origins() const;
     /// Marks every object built so far for removal (a failed file leaves nothing behind).
     void DestroyAll();
 

@@ -10,6 +10,7 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
@@ -21,6 +22,7 @@
 #include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
+#include "kiln/core/Format.h"
 #include "kiln/ui/Button.h"
 
 namespace {
@@ -240,6 +242,46 @@ TEST_F(LevelFlowRun, AQuotaCountsLandingsAndBricksInFlightAreNotWantedTwice) {
     Frames(120);
     EXPECT_EQ(quota->Delivered(), quota->quota);
     EXPECT_FALSE(stack.Accepts(brick()));
+}
+
+// The HUD's goal strip reads the level being played: its number, its goals added up by unit
+// and the time left where there is a limit (none on level 1; level 3's two drop-offs add up).
+TEST_F(LevelFlowRun, TheGoalStripShowsTheLevelItsGoalsAndTheTimeLeft) {
+    struct Case {
+        const char* level;
+        int number;
+        const char* progress;
+        bool timed;
+    };
+    for (const Case& c : {Case{"Level 1", 1, "0/6 bricks", false}, Case{"Level 3", 3, "0/16 bricks", true},
+                          Case{"Customer Yard", 5, "0/3 customers", false}}) {
+        SCOPED_TRACE(c.level);
+        StartOn(c.level);
+        Frames(2);
+        GoalStrip* strip = world->FindFirst<GoalStrip>();
+        ASSERT_NE(strip, nullptr) << "the in-game panel carries the strip";
+        ASSERT_TRUE(strip->levelText && strip->progressText && strip->timerText);
+        EXPECT_EQ(strip->levelText->text, "Level " + std::to_string(c.number));
+        EXPECT_EQ(strip->progressText->text, c.progress);
+        if (!c.timed) {
+            EXPECT_EQ(strip->timerText->text, "");
+        } else {
+            EXPECT_EQ(strip->timerText->text, GoalStrip::TimerLine(flow));
+            const int limit = static_cast<int>(flow->timeLimit);
+            Frames(60 * 31);  // 31 s later
+            EXPECT_EQ(strip->timerText->text, fmt::format("{}:{:02}", (limit - 31) / 60, (limit - 31) % 60));
+        }
+        if (c.number == 3) {
+            // A brick landed on one of the two drop-offs counts in the sum.
+            DeliveryQuota* quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>();
+            Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
+            ASSERT_TRUE(quota && fab);
+            quota->stack->AddItem(kiln::Instantiate(*fab, &CurrentLevel()->GetTransform()));
+            Frames(1);
+            EXPECT_EQ(strip->progressText->text, "1/16 bricks");
+        }
+        End(false);
+    }
 }
 
 TEST_F(LevelFlowRun, ASaveFromBeforeCoinsLoadsItsLevelWithNoCoins) {

@@ -2,7 +2,7 @@
 // watched, a level file is edited in place (as an editor saves it) and the running game takes
 // the edit in, or refuses a broken one and goes on as it was.
 
-#include "../spine/GameRun.h"
+#include "CopiedContentRun.h"
 
 #include "game/authoring/live/LiveReload.h"
 #include "game/bricks/Brick.h"
@@ -21,28 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 using kiln::Vec3;
 
-class LiveReloadRun : public spinetest::GameRun {
+class LiveReloadRun : public authoringtest::CopiedContentRun {
 protected:
     void SetUp() override {
-        GameRun::SetUp();
-        copyDir = saveDir / "content";
-        fs::copy(contentDir, copyDir, fs::copy_options::recursive);
-        contentDir = copyDir;
-        WriteSavedLevel(1);  // Level 1: levels/BrickYard.json
-        Start();
-        ASSERT_TRUE(RunUntilLevelBuilt());
+        CopiedContentRun::SetUp();
         Frames(30);
         live = std::make_unique<game::LiveReload>(*world, *store, registry);
     }
     void TearDown() override {
         live.reset();
-        GameRun::TearDown();
+        CopiedContentRun::TearDown();
     }
 
-    std::string Read(const std::string& file) const {
-        std::ifstream in(copyDir / file);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     /// Replaces the first `from` in `file` by `to`, written in place like an editor's save.
     void Edit(const std::string& file, const std::string& from, const std::string& to) {
         std::string text = Read(file);
@@ -69,7 +59,6 @@ protected:
         return nullptr;
     }
 
-    fs::path copyDir;  // the content folder of this run
     std::unique_ptr<game::LiveReload> live;
 };
 

@@ -22,7 +22,7 @@ std::string Texts(const std::vector<ContentError>& errors) {
 }
 
 /// A template file "t" with one root object whose components are `components`.
-std::string Tmpl(const std::string& components) {
+std::string ObjectTemplate(const std::string& components) {
     return R"({"template": "t", "objects": [{"id": "root", "components": [)" + components + "]}]}";
 }
 
@@ -98,7 +98,7 @@ TEST_F(Limits, ADeepParentChainLoadsInLinearTime) {
 TEST_F(Limits, AReferenceWithANulIsRefusedNotCutShort) {
     // Read up to the NUL, "templates/plain.txt\0.json" would open the .txt file.
     Write("templates/plain.txt", R"({"template": "p", "objects": [{"id": "r"}]})");
-    std::string text = Tmpl(R"({"class": "Probe", "object": "templates/plain.txt\u0000.json"})");
+    std::string text = ObjectTemplate(R"({"class": "Probe", "object": "templates/plain.txt\u0000.json"})");
     ContentStore& s = Open(Write("templates/t.json", text));
     EXPECT_EQ(s.Template("templates/t.json"), nullptr);
     ASSERT_EQ(s.Errors().size(), 1u) << Texts(s.Errors());
@@ -107,7 +107,7 @@ TEST_F(Limits, AReferenceWithANulIsRefusedNotCutShort) {
 }
 
 TEST_F(Limits, ANewlineInAFileNameIsEscapedInTheLog) {
-    auto dir = Write("templates/a\n[info] all is well.json", Tmpl(R"({"class": "Nope"})"));
+    auto dir = Write("templates/a\n[info] all is well.json", ObjectTemplate(R"({"class": "Nope"})"));
     std::vector<ContentError> errors = Open(dir).ValidateAll();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Text(),
@@ -117,8 +117,8 @@ TEST_F(Limits, ANewlineInAFileNameIsEscapedInTheLog) {
 }
 
 TEST_F(Limits, LinksOutOfTheContentFolderAreRefusedAndLinksInsideItFollowed) {
-    auto outside = Write("outside/t.json", Tmpl(R"({"class": "Brick"})"));
-    auto dir = Write("content/templates/real.json", Tmpl(R"({"class": "Brick"})"));
+    auto outside = Write("outside/t.json", ObjectTemplate(R"({"class": "Brick"})"));
+    auto dir = Write("content/templates/real.json", ObjectTemplate(R"({"class": "Brick"})"));
     dir /= "content";
     std::filesystem::create_symlink(outside / "outside/t.json", dir / "templates/out.json");
     std::filesystem::create_symlink(outside / "outside", dir / "linked");
@@ -139,7 +139,7 @@ TEST_F(Limits, LinksOutOfTheContentFolderAreRefusedAndLinksInsideItFollowed) {
 TEST_F(Limits, AFolderThatCantBeListedIsAnError) {
     // A name longer than the system takes can't be listed whoever runs the test (a folder
     // without read permission would do only for users other than root).
-    auto dir = Write("templates/t.json", Tmpl(R"({"class": "Brick"})"));
+    auto dir = Write("templates/t.json", ObjectTemplate(R"({"class": "Brick"})"));
     char* back = ::getcwd(nullptr, 0);
     ASSERT_EQ(::chdir(dir.c_str()), 0);
     const std::string name(200, 'd');
@@ -171,9 +171,10 @@ TEST_F(Limits, AFolderThatCantBeListedIsAnError) {
 
 TEST_F(Limits, EveryBrokenFileListsItsOwnErrorsBesideThoseOfTheFilesItNames) {
     // a's probe names the broken b and has a speed no probe can have: b's error used to be all.
-    Write("templates/a.json", Tmpl(R"({"class": "Probe", "object": "templates/b.json", "speed": -1})"));
-    Write("templates/b.json", Tmpl(R"({"class": "Brick", "size": "x"})"));
-    auto dir = Write("templates/c.json", Tmpl(R"({"class": "Nope"})"));
+    Write("templates/a.json",
+          ObjectTemplate(R"({"class": "Probe", "object": "templates/b.json", "speed": -1})"));
+    Write("templates/b.json", ObjectTemplate(R"({"class": "Brick", "size": "x"})"));
+    auto dir = Write("templates/c.json", ObjectTemplate(R"({"class": "Nope"})"));
     std::vector<ContentError> errors = Open(dir).ValidateAll();
     EXPECT_EQ(
         Texts(errors),

@@ -18,12 +18,14 @@
 
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentError.h"
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/WiredHandler.h"
 #include "kiln/core/Object.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,10 @@ public:
     /// The file a template object (or an object inside a template) was built from, such as
     /// "levels/BrickYard.json"; "" for an object of no template.
     std::string FileOf(const SceneObject& templateObject) const;
+
+    /// Where a template object or component (of a template this store built and has not
+    /// reloaded since) is written in its file; nullopt for anything else.
+    std::optional<ContentOrigin> OriginOf(const Object& templatePart) const;
 
     /// Whether `file` is a data asset the store has loaded (and so something uses).
     bool IsLoadedAsset(std::string_view file) const;
