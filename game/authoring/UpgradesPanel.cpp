@@ -9,8 +9,8 @@
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
-#include "kiln/core/World.h"
 #include "kiln/core/Transform.h"
+#include "kiln/core/World.h"
 #include "kiln/ui/RectLayout.h"
 
 namespace {
@@ -78,14 +78,16 @@ void UpgradesPanel::BuildRows() {
         UpgradeRow& row = kiln::Instantiate(*fab, parent);
         row.Owner().SetActive(true);
         if (auto* rect = row.GetComponent<kiln::RectLayout>(); rect && layout)
-            rect->SetAnchoredPosition(layout->anchoredPosition - kiln::Vec2(0, rowSpacing * static_cast<float>(i)));
+            rect->SetAnchoredPosition(layout->anchoredPosition -
+                                      kiln::Vec2(0, rowSpacing * static_cast<float>(i)));
         const UpgradeKind kind = catalogue->upgrades[i].kind;
         row.Show(kind);
         if (kiln::Button* buy = row.buyButton.Get())
-            buy->onClick.AddListener(kiln::Delegate<void()>::Lambda(this, static_cast<std::uintptr_t>(i), [this, kind] {
-                if (Upgrades* u = GetWorld().FindFirst<Upgrades>()) u->Buy(kind);
-                Refresh();
-            }));
+            buy->onClick.AddListener(
+                kiln::Delegate<void()>::Lambda(this, static_cast<std::uintptr_t>(i), [this, kind] {
+                    if (Upgrades* u = GetWorld().FindFirst<Upgrades>()) u->Buy(kind);
+                    Refresh();
+                }));
         rows.emplace_back(&row);
     }
 }

@@ -24,12 +24,12 @@
 
 #include "game/authoring/UpgradeCatalogue.h"
 #include "game/authoring/autoplay/LevelReport.h"
-#include "game/ui/GameDonePanel.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
+#include "game/ui/GameDonePanel.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/World.h"

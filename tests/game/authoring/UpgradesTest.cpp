@@ -12,11 +12,11 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
-#include "kelvo/base/ui/UiManager.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
+#include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/content/Instantiate.h"
@@ -244,7 +244,8 @@ TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReac
     UpgradeRow* stack = panel->RowOf(UpgradeKind::CarryCapacity);
     stack->buyButton->Click();
     EXPECT_EQ(upgrades_->LevelOf(UpgradeKind::CarryCapacity), 1);
-    EXPECT_EQ(stack->levelLabel->text, "level 1/" + std::to_string(upgrades_->Offer(UpgradeKind::CarryCapacity)->steps.size()));
+    EXPECT_EQ(stack->levelLabel->text,
+              "level 1/" + std::to_string(upgrades_->Offer(UpgradeKind::CarryCapacity)->steps.size()));
     const int left = CoinBank::Instance()->Coins();
     for (const UpgradeData& row : upgrades_->catalogue->upgrades)
         EXPECT_EQ(panel->RowOf(row.kind)->buyButton->interactable, *upgrades_->NextPrice(row.kind) <= left)
