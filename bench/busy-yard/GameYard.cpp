@@ -220,8 +220,9 @@ void GameYard::NoteBrickPoses() {
     if (!parts->ready) return;
     auto& noted = parts->noted;
     noted.clear();
-    ForEachBrickPose(*parts->level,
-                     [&](std::uint64_t id, const GameYardParts::Pose& pose) { noted.emplace_back(id, pose); });
+    ForEachBrickPose(*parts->level, [&](std::uint64_t id, const GameYardParts::Pose& pose) {
+        noted.emplace_back(id, pose);
+    });
     std::sort(noted.begin(), noted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
@@ -230,8 +231,9 @@ std::size_t GameYard::BricksMovedSinceNoted() const {
     if (!parts->ready) return moved;
     ForEachBrickPose(*parts->level, [&](std::uint64_t id, const GameYardParts::Pose& pose) {
         const auto& noted = parts->noted;
-        const auto was = std::lower_bound(noted.begin(), noted.end(), id,
-                                          [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+        const auto was =
+            std::lower_bound(noted.begin(), noted.end(), id,
+                             [](const auto& entry, std::uint64_t key) { return entry.first < key; });
         moved += was == noted.end() || was->first != id || !(was->second == pose);
     });
     return moved;

@@ -7,8 +7,8 @@
 
 #include "bench/busy-yard/YardCounts.h"
 
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 
 namespace busyyard {

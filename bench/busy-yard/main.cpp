@@ -66,14 +66,17 @@ int Measure(const Run& run, std::int64_t frames) {
     for (std::int64_t frame = 1; frame <= frames; ++frame) {
         // A first count just before the memory reading at the end of the warm-up, so the room
         // the counting takes is there before it and does not count as growth.
-        const bool sampleMoving = run.bricksMoved && ((frame > WarmUpFrames && frame % MovingSampleEvery == 0) ||
-                                                      frame == WarmUpFrames - 1);
+        const bool sampleMoving =
+            run.bricksMoved &&
+            ((frame > WarmUpFrames && frame % MovingSampleEvery == 0) || frame == WarmUpFrames - 1);
         if (sampleMoving) run.notePoses();
         const auto start = std::chrono::steady_clock::now();
         run.frame();
         const auto end = std::chrono::steady_clock::now();
-        if (sampleMoving && frame > WarmUpFrames) movingSamples.push_back(static_cast<double>(run.bricksMoved()));
-        else if (sampleMoving) run.bricksMoved();
+        if (sampleMoving && frame > WarmUpFrames)
+            movingSamples.push_back(static_cast<double>(run.bricksMoved()));
+        else if (sampleMoving)
+            run.bricksMoved();
         if (frame > WarmUpFrames)
             samples[static_cast<std::size_t>(frame - WarmUpFrames - 1)] =
                 std::chrono::duration<double, std::milli>(end - start).count();
