@@ -131,7 +131,8 @@ void GuideOverlay::Place() {
         bool near = false;
         if (Player* player = level ? level->Owner().GetComponentInChildren<Player>() : nullptr) {
             const kiln::Vec3 p = player->GetTransform().Position();
-            near = glm::length(kiln::Vec2(p.x - target.position.x, p.z - target.position.z)) < target.radius + 1.5f;
+            near = glm::length(kiln::Vec2(p.x - target.position.x, p.z - target.position.z)) <
+                   target.radius + 1.5f;
         }
         if (kiln::RectLayout* a = arrow.Get()) {
             SetShown(a, !near || atEdge);
