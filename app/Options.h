@@ -16,8 +16,11 @@ struct Options {
     std::string contentDir;  ///< empty: the default content folder
     std::string saveDir;  ///< empty: the user data folder
     bool validate = false;
+    bool bakeNavMeshes = false;  ///< bake every level's navigation mesh into the content, then stop
     std::string logFile;
     std::string screenshot;  ///< write the last frame here (PNG)
+    int windowWidth = 540;  ///< window size in screen points (`--window`)
+    int windowHeight = 960;
     std::string scene;  ///< first scene; empty: the game's loading scene
     std::string trace;  ///< write the game's event trace here (JSON lines)
     std::optional<int> level;  ///< start at this level, leaving the save file alone
@@ -25,6 +28,8 @@ struct Options {
     std::string replay;  ///< play this recorded input back
     bool autoplay = false;  ///< the bot plays
     std::optional<int> levels;  ///< levels the bot finishes before a headless run stops
+    std::optional<bool> inspector;  ///< --inspector (open at start) / --no-inspector; unset: F1 opens it
+    std::optional<bool> watch;  ///< --watch / --no-watch; unset: on in a window, off headless
 };
 
 /// Parses argv. Returns the exit code to stop with (0 after --help, 2 on a bad command line)

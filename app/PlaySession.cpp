@@ -30,6 +30,14 @@ std::optional<int> PlaySession::Prepare(const Options& o, const std::filesystem:
         return 1;
     }
     contentHash = *hash;
+    if (!o.record.empty()) {
+        // Made now, so a path that can't be written stops the run before it is played.
+        recordTo = RecordingFile::Create(o.record, error);
+        if (!recordTo) {
+            kiln::Log::Error("--record: {}", error);
+            return 1;
+        }
+    }
     if (o.replay.empty()) return std::nullopt;
 
     replay = InputRecording::Read(o.replay, error);
@@ -72,7 +80,7 @@ void PlaySession::Begin(kiln::World& w, bool headless) {
     } else if (o.level) {
         RunStart::Of(w).Choose(*o.level);
     }
-    if (!o.record.empty()) w.Service<InputRecorder>().Begin(seed, contentHash);
+    if (recordTo) w.Service<InputRecorder>().Begin(seed, contentHash, std::move(recordTo));
 
     if (!o.autoplay) return;
     AutoPlayer& bot = w.Service<AutoPlayer>();
@@ -111,16 +119,8 @@ int PlaySession::End(int code) {
     if (auto* replayer = world->FindService<InputReplayer>())
         kiln::Log::Info("Replay: {} frames played{}", replayer->FramesPlayed(),
                         replayer->Finished() ? ", the whole recording" : "");
-    if (auto* recorder = world->FindService<InputRecorder>()) {
-        std::string error;
-        if (recorder->Recording().Write(options->record, error))
-            kiln::Log::Info("Recorded {} frames to '{}'", recorder->Recording().frames.size(),
-                            options->record);
-        else {
-            kiln::Log::Error("--record: {}", error);
-            code = code ? code : 1;
-        }
-    }
+    if (auto* recorder = world->FindService<InputRecorder>())
+        if (!recorder->Finish()) code = code ? code : 1;
     std::printf("state hash %s\n", StateHashText(StateHash(*world)).c_str());
     std::fflush(stdout);
     if (botFailed && code == 0) code = 1;

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/Options.h"
 #include "game/authoring/replay/InputRecording.h"
+#include "game/authoring/replay/RecordingFile.h"
 
 namespace kiln {
 class World;
@@ -42,6 +44,7 @@ private:
     std::uint64_t seed = 1;
     std::uint64_t contentHash = 0;
     std::optional<InputRecording> replay;
+    std::unique_ptr<RecordingFile> recordTo;  ///< made by Prepare, handed to the recorder by Begin
     int levelsToFinish = 0;
     int levelsDone = 0;
     int failuresInARow = 0;

@@ -2,22 +2,30 @@
 // window or headless.
 
 #include "app/HeadlessLoop.h"
+#include "app/NavMeshBake.h"
 #include "app/Options.h"
+#include "app/PathChecks.h"
 #include "app/PlaySession.h"
 #include "app/QuitSignals.h"
 #include "app/StartupChecks.h"
 #include "game/authoring/TraceFile.h"
+#include "game/authoring/live/InspectorHooks.h"
+#include "game/authoring/live/LiveReload.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "kiln/inspector/InspectorModel.h"
+#include "kiln/inspector/InspectorPanel.h"
 #include "kiln/window/WindowLoop.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,14 +39,19 @@ std::filesystem::path ContentFolder(const brickworks::Options& o) {
 }
 
 int Validate(kiln::ContentStore& content) {
-    auto errors = content.ValidateAll(true);
+    // Every file is checked, each broken one listing its errors, then what the game needs to
+    // start (which can't be told from files that are broken, so only when they all load).
+    auto errors = content.ValidateAll();
     if (errors.empty()) errors = brickworks::CheckGameCanStart(content);
     if (errors.empty()) {
         std::printf("content in %s is valid\n", content.ContentDir().c_str());
         return 0;
     }
+    std::set<std::string> broken;
+    for (const kiln::ContentError& e : errors) broken.insert(e.file);
     // Each error was logged as it was found; end with the count.
-    std::fprintf(stderr, "%zu error(s) in %s\n", errors.size(), errors.front().file.c_str());
+    std::fprintf(stderr, "%zu error(s) in %zu file(s) of %s\n", errors.size(), broken.size(),
+                 content.ContentDir().c_str());
     return 1;
 }
 
@@ -51,11 +64,12 @@ int main(int argc, char** argv) {
     brickworks::CatchQuitSignals();
 
     std::filesystem::path contentDir = ContentFolder(options);
-    if (!std::filesystem::is_directory(contentDir)) {
-        kiln::Log::Error("Content folder '{}' does not exist (set it with --content-dir)",
-                         contentDir.string());
+    if (std::string problem = brickworks::FolderProblem(contentDir); !problem.empty()) {
+        kiln::Log::Error("Content folder '{}' {} (set it with --content-dir)", contentDir.string(), problem);
         return 1;
     }
+
+    if (options.bakeNavMeshes) return brickworks::BakeNavMeshes(contentDir);
 
     brickworks::PlaySession session;
     if (auto code = session.Prepare(options, contentDir)) return *code;
@@ -108,6 +122,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Edits of the content are taken in while the game runs; a replay must see the content it
+    // was recorded with, and a headless run is a test or a bot unless it asks.
+    std::unique_ptr<game::LiveReload> live;
+    if (options.watch.value_or(!headless && options.replay.empty() && options.screenshot.empty()))
+        live = std::make_unique<game::LiveReload>(world, content, registry, brickworks::CheckGameCanStart);
+    auto beforeFrame = [&](float& step) {
+        if (live) live->Poll();
+        return session.BeforeFrame(step);
+    };
+
     // A screenshot needs a renderer, not a screen: with no display, SDL's offscreen driver
     // renders through EGL on the software rasteriser.
     if (!options.screenshot.empty() && !options.headless && !kiln::HasDisplay())
@@ -119,7 +143,7 @@ int main(int argc, char** argv) {
         brickworks::HeadlessLimits limits;
         limits.frames = options.frames;
         limits.seconds = options.seconds;
-        limits.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+        limits.beforeFrame = beforeFrame;
         limits.finished = [&] { return session.Finished(); };
         limits.stopRequested = brickworks::StopForQuitSignal;
         return session.End(brickworks::RunHeadless(world, limits));
@@ -131,11 +155,23 @@ int main(int argc, char** argv) {
     // At least one frame: 0 would mean "until the window is closed".
     if (options.seconds) window.frames = std::max(1, static_cast<int>(*options.seconds * 60.0 + 0.5));
     window.screenshot = options.screenshot;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     window.stopRequested = brickworks::StopForQuitSignal;
     // A screenshot run steps 1/60 s per frame, so the same command gives the same picture.
     window.fixedStep = !options.screenshot.empty();
     // ...and is silent, like a headless run.
     window.sound = options.screenshot.empty();
-    window.beforeFrame = [&](float& step) { return session.BeforeFrame(step); };
+    // The inspector (F1) is there in every window unless --no-inspector; --inspector opens it.
+    kiln::InspectorModel inspectorModel(world, content, registry);
+    game::ConnectInspector(inspectorModel);
+    kiln::InspectorPanel inspector(world, inspectorModel);
+    if (options.inspector.value_or(true)) window.overlay = &inspector;
+    inspector.SetShown(options.inspector.value_or(false));
+    window.beforeFrame = [&](float& step) {
+        if (!beforeFrame(step)) return false;
+        inspectorModel.BeforeFrame(step);
+        return true;
+    };
     return session.End(kiln::RunWindowed(world, window));
 }

@@ -47,8 +47,9 @@ struct Run {
 };
 
 int Measure(const Run& run, std::int64_t frames) {
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(frames > WarmUpFrames ? frames - WarmUpFrames : 0));
+    // The frame times' buffer is written whole before the first memory reading: filled as the
+    // run goes, its pages would come in one by one and count as the yard's growth once full.
+    std::vector<double> samples(static_cast<std::size_t>(frames > WarmUpFrames ? frames - WarmUpFrames : 0));
     // Memory: the growth while the yard fills (per brick), then while it runs full.
     const std::int64_t rssAtStart = run.game ? busyyard::ResidentBytes() : 0;
     std::int64_t rssAtWarm = 0, bricksAtWarm = 0;
@@ -57,7 +58,8 @@ int Measure(const Run& run, std::int64_t frames) {
         run.frame();
         const auto end = std::chrono::steady_clock::now();
         if (frame > WarmUpFrames)
-            samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            samples[static_cast<std::size_t>(frame - WarmUpFrames - 1)] =
+                std::chrono::duration<double, std::milli>(end - start).count();
         if (frame == WarmUpFrames || frame == 3600) {
             const busyyard::YardCounts c = run.counts();
             fmt::print("{{\"frame\":{},{}}}\n", frame, CountsJson(c, run.game));
@@ -67,11 +69,12 @@ int Measure(const Run& run, std::int64_t frames) {
             }
         }
     }
+    // Read before the summary, whose sorted copy of the frame times would count otherwise.
+    const std::int64_t rss = run.game ? busyyard::ResidentBytes() : 0;
     const busyyard::FrameSummary s = busyyard::Summarise(samples);
     const busyyard::YardCounts c = run.counts();
     std::string memory;
     if (run.game && bricksAtWarm > 0) {
-        const std::int64_t rss = busyyard::ResidentBytes();
         memory = fmt::format(
             ",\"rss_kib\":{},\"bytes_per_brick\":{:.0f},\"rss_growth_after_warm_up_kib\":{},"
             "\"bricks_growth_after_warm_up\":{}",

@@ -4,13 +4,17 @@
 #include "game/authoring/AnnounceSpecialOrder.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/CoinBankCounter.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/ConstructComplete.h"
 #include "game/authoring/CustomersServed.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/FallGuard.h"
+#include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
+#include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/Upgrades.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -20,8 +24,12 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("AnnounceSpecialOrder", "Announce", &AnnounceSpecialOrder::Announce);
     registry.Register<CameraIntro>();
     registry.Register<CoinReward>();
+    registry.Register<CoinBankCounter>();
+    registry.Register<UpgradeCatalogue>();
+    registry.Register<Upgrades>();
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
+    registry.Register<GoalStrip>();
     registry.Register<DeliveryQuota>();
     registry.Register<CustomersServed>();
     registry.Register<ConstructComplete>();

@@ -1,8 +1,10 @@
 #include "game/authoring/CoinBank.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/authoring/CoinsRecord.h"
+#include "game/authoring/TraceEvent.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
 #include "kiln/content/Fields.h"
@@ -32,12 +34,34 @@ void CoinBank::Add(int amount) {
     }
     if (amount == 0) return;
     const std::int64_t sum = std::int64_t(coins) + amount;
+    const auto before = coins;
     coins = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-    Store();
-    coinsChanged.Invoke(coins);
+    earned += coins - before;
+    Changed();
+}
+
+bool CoinBank::Spend(int amount) {
+    if (amount < 0 || amount > coins) return false;
+    if (amount == 0) return true;
+    coins -= amount;
+    spent += amount;
+    if (TraceEvent e{GetWorld(), "coins_spent"}) e.Set("coins", amount).Set("total", coins);
+    Changed();
+    return true;
 }
 
 // A run that leaves the save alone has no file open, so this stores nothing then.
-void CoinBank::Store() {
-    if (SaveGameManager* save = SaveGameManager::Instance()) save->Save(CoinsRecord::Key, CoinsRecord{coins});
+void CoinBank::Changed() {
+    if (SaveGameManager* save = SaveGameManager::Instance()) {
+        save->Save(CoinsRecord::Key, CoinsRecord{coins});
+        unwritten = true;
+    }
+    coinsChanged.Invoke(coins);
+}
+
+// Several payments in one frame (a burst of deliveries, a pad taking coins) are one write.
+void CoinBank::LateUpdate() {
+    if (!unwritten) return;
+    unwritten = false;
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->Write();
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/authoring/CoinBank.h"
 #include "game/ui/CurrencyCounterOverlay.h"
 #include "kiln/content/Fields.h"
+#include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
@@ -15,25 +17,36 @@ void CoinReward::Reflect(kiln::FieldVisitor& v) {
     v.Field("from", from);
 }
 
+std::string CoinReward::FieldProblem() const {
+    if (coins < 0) return fmt::format("field 'coins' is {}: a reward is 0 coins or more", coins);
+    return {};
+}
+
 void CoinReward::Reward() {
+    if (coins <= 0) return;
+    CoinBank* bank = GetWorld().FindFirst<CoinBank>();
     CurrencyCounterOverlay* overlay = GetWorld().FindFirst<CurrencyCounterOverlay>();
-    if (!overlay) {
+    CurrencyCounter* counter = overlay ? overlay->counter.Get() : nullptr;
+    const CurrencyExplosion* fab = counter ? counter->currencyExplosionFab.Get() : nullptr;
+    const std::int64_t worth = static_cast<std::int64_t>(coins) * (fab ? fab->Value() : 1);
+    if (!bank && !counter) {
         if (!warned)
-            kiln::Log::Warning("CoinReward on '{}': no coin counter overlay is shown; no coins paid", Name());
+            kiln::Log::Warning("CoinReward on '{}': no coin bank and no coin counter; no coins paid", Name());
         warned = true;
         return;
     }
-    const kiln::Transform* origin = from.Get();
-    const kiln::Vec3 at = (origin ? *origin : GetTransform()).Position();
-    const CurrencyCounter* counter = overlay->counter.Get();
-    if (!counter) return;
-    // The counter's own total starts from the count shown, which would drop the coins of a
-    // reward still in flight: this one adds to the total already promised.
-    const CurrencyExplosion* fab = counter->currencyExplosionFab.Get();
-    const std::int64_t base = counter->IsCounting() ? counter->TotalAfterReward() : counter->ShownCoins();
-    const std::int64_t total = base + static_cast<std::int64_t>(coins) * (fab ? fab->Value() : 1);
-    overlay->RewardCoins(
-        at, coins,
-        static_cast<int>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
-                                                  std::numeric_limits<std::int32_t>::max())));
+    // The burst starts first, so that the bank's new total reaches a counter that is counting
+    // (its end total) rather than jumping there at once. Without a bank the counter alone keeps
+    // the coins: this reward adds to the total it has already promised.
+    if (counter && overlay->Owner().ActiveInHierarchy()) {
+        const std::int64_t base = bank                    ? bank->Coins()
+                                  : counter->IsCounting() ? counter->TotalAfterReward()
+                                                          : counter->ShownCoins();
+        const kiln::Transform* origin = from.Get();
+        overlay->RewardCoins((origin ? *origin : GetTransform()).Position(), coins,
+                             static_cast<int>(std::clamp<std::int64_t>(
+                                 base + worth, 0, std::numeric_limits<std::int32_t>::max())));
+    }
+    if (bank)
+        bank->Add(static_cast<int>(std::min<std::int64_t>(worth, std::numeric_limits<std::int32_t>::max())));
 }

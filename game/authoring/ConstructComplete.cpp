@@ -9,6 +9,22 @@ void ConstructComplete::Reflect(kiln::FieldVisitor& v) {
     v.Field("construct", construct);
 }
 
+LevelCondition::Tally ConstructComplete::Count() const {
+    const Construct* c = construct.Get();
+    const ConstructBlueprint* plan = c ? c->blueprint.Get() : nullptr;
+    if (!plan) return {IsMet() ? 1 : 0, 1, "constructs"};
+    int built = 0;
+    for (const BlueprintBrick& place : plan->Places()) built += place.occupied ? 1 : 0;
+    return {built, static_cast<int>(plan->Count()), "bricks"};
+}
+
+std::string ConstructComplete::Shortfall() const {
+    const Construct* c = construct.Get();
+    if (!c || !c->blueprint.Get()) return Progress();
+    const Tally t = Count();
+    return fmt::format("{} of {} bricks built into '{}'", t.done, t.total, c->Name());
+}
+
 std::string ConstructComplete::Progress() const {
     const Construct* c = construct.Get();
     if (!c) return "no construct";

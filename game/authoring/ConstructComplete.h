@@ -19,4 +19,7 @@ public:
         return c && c->IsComplete();
     }
     std::string Progress() const override;
+    std::string Shortfall() const override;
+    /// Places built of the blueprint's places.
+    Tally Count() const override;
 };

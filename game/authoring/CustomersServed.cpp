@@ -22,6 +22,10 @@ int CustomersServed::Served() const {
     return s ? s->ServedCustomers() : 0;
 }
 
+std::string CustomersServed::Shortfall() const {
+    return fmt::format("{} of {} customers served", std::min(Served(), quota), quota);
+}
+
 std::string CustomersServed::Progress() const {
     const CustomerSpot* s = spot.Get();
     return fmt::format("{}/{} customers served at '{}'", std::min(Served(), quota), quota,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <string>
 
 #include "game/authoring/LevelCondition.h"
@@ -19,5 +21,7 @@ public:
 
     bool IsMet() const override { return Served() >= quota; }
     std::string Progress() const override;
+    std::string Shortfall() const override;
+    Tally Count() const override { return {std::min(Served(), quota), quota, "customers"}; }
     int Served() const;
 };

@@ -27,14 +27,17 @@ void DeliveryQuota::Awake() {
     }
     watched = stack;
     lastStackCount = target->StackCount();
+    target->SetIntakeCap(this);
     target->stackChanged.AddListener(kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
     ShowProgress();
 }
 
 void DeliveryQuota::OnDestroy() {
-    if (MachineInventory* target = watched.Get())
+    if (MachineInventory* target = watched.Get()) {
         target->stackChanged.RemoveListener(
             kiln::Event<>::Listener::Bind(this, &DeliveryQuota::StackChanged));
+        target->SetIntakeCap(nullptr);
+    }
 }
 
 // A landing raises the settled count by one; a removal lowers it and is not a delivery.
@@ -53,6 +56,10 @@ int DeliveryQuota::Remaining() const {
     const MachineInventory* target = watched.Get();
     const int flying = target ? target->Count() - target->StackCount() : 0;
     return std::max(0, quota - delivered - flying);
+}
+
+std::string DeliveryQuota::Shortfall() const {
+    return fmt::format("{} of {} bricks delivered to {}", std::min(delivered, quota), quota, Name());
 }
 
 std::string DeliveryQuota::Progress() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <string>
 
 #include "game/authoring/LevelCondition.h"
@@ -11,8 +13,9 @@
 /// that no machine takes from). It counts landings, not what lies there now, so a brick that
 /// something takes away again still counts. `label`, when set, shows "delivered/quota" above
 /// the stack, so the player can see how far the level is. It sits on the drop-off, whose name
-/// it reports.
-class DeliveryQuota : public LevelCondition {
+/// it reports. Its stack takes no more than the quota: once the bricks landed and flying there
+/// make it up, the stack refuses more (a player standing by it keeps the rest).
+class DeliveryQuota : public LevelCondition, public IntakeCap {
     KILN_OBJECT(DeliveryQuota, LevelCondition)
 public:
     kiln::Ref<MachineInventory> stack;  ///< the stack the bricks go to; set by the author
@@ -24,10 +27,13 @@ public:
 
     bool IsMet() const override { return delivered >= quota; }
     std::string Progress() const override;
+    std::string Shortfall() const override;
+    Tally Count() const override { return {std::min(delivered, quota), quota, "bricks"}; }
 
     int Delivered() const { return delivered; }
     /// Bricks still to land, not counting those already flying to the stack.
     int Remaining() const;
+    int IntakeRoom() const override { return Remaining(); }
 
 protected:
     void Awake() override;

@@ -2,10 +2,15 @@
 
 #include "kiln/core/Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
+#include "game/authoring/Upgrades.h"
+#include "game/player/Player.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
@@ -53,6 +58,9 @@ std::string LevelFlow::FieldProblem() const {
 void LevelFlow::Start() {
     started = true;
     startTime = GetWorld().GetClock().Time();
+    playedLevel = LevelNumber();
+    if (const CoinBank* bank = GetWorld().FindFirst<CoinBank>()) earnedAtStart = bank->EarnedThisRun();
+    if (Upgrades* upgrades = GetWorld().FindFirst<Upgrades>()) upgrades->ApplyTo(Owner());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelStarted();
     std::string goals;
     for (const auto& c : conditions)
@@ -97,6 +105,12 @@ void LevelFlow::Update() {
             e.Set("level", LevelNumber())
                 .Set("template", std::string_view(Name()))
                 .Set("seconds", ElapsedTime());
+        // The level counts at once: closing the game on the done panel starts the next one.
+        if (SaveGameManager* save = SaveGameManager::Instance()) {
+            save->OnLevelDone();
+            save->SaveAndSync();
+        }
+        StopPlayers();
         StartRoutine(ShowDoneAfterPause());
         return;
     }
@@ -120,17 +134,21 @@ void LevelFlow::Fail() {
     state = State::Failed;
     endTime = GetWorld().GetClock().Time();
     ShowTimeLeft();
-    std::string missing;
+    std::string missing, shortfall;
     for (const auto& c : conditions)
-        if (const LevelCondition* condition = c.Get(); condition && !condition->IsMet())
+        if (const LevelCondition* condition = c.Get(); condition && !condition->IsMet()) {
             missing += (missing.empty() ? "" : ", ") + condition->Progress();
+            shortfall += (shortfall.empty() ? "" : "\n") + condition->Shortfall();
+        }
     kiln::Log::Info("LevelFlow: level {} '{}' failed: the {:.0f} s ran out at {}", LevelNumber(), Name(),
                     timeLimit, missing);
     if (TraceEvent e{GetWorld(), "level_failed"})
         e.Set("level", LevelNumber()).Set("template", std::string_view(Name())).Set("seconds", ElapsedTime());
     if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelFailed();
+    StopPlayers();
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     if (GameOverPanel* panel = ui ? ui->ShowPanel<GameOverPanel>() : nullptr) {
+        panel->ShowReason(shortfall);
         PanelShown("GameOverPanel");
         ListenTo(panel->OnRetryClicked(), &LevelFlow::RetryClicked);
         listening = kiln::Ref<kiln::Component>(panel);
@@ -139,14 +157,53 @@ void LevelFlow::Fail() {
 
 kiln::Routine LevelFlow::ShowDoneAfterPause() {
     co_await kiln::WaitSeconds(donePause);
-    if (coinReward > 0)
-        if (CoinBank* bank = CoinBank::Instance()) bank->Add(coinReward);
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
-    if (GameDonePanel* panel = ui ? ui->ShowPanel<GameDonePanel>() : nullptr) {
+    GameDonePanel* panel = ui ? ui->ShowPanel<GameDonePanel>() : nullptr;
+    PayReward(panel);
+    if (panel) {
+        CoinBank* bank = GetWorld().FindFirst<CoinBank>();
+        const std::int64_t earned = bank ? bank->EarnedThisRun() - earnedAtStart : coinReward;
+        panel->ShowResult({playedLevel, ElapsedTime(), static_cast<int>(earned), NextLevelName()});
         PanelShown("GameDonePanel");
         ListenTo(panel->OnNextClicked(), &LevelFlow::NextClicked);
         listening = kiln::Ref<kiln::Component>(panel);
     }
+}
+
+void LevelFlow::StopPlayers() {
+    for (Player* player : Owner().GetComponentsInChildren<Player>()) player->Stop();
+}
+
+// The reward flies from the panel's coin line into its counter, which shows the bank (the
+// bank's new total is the counter's end total); the bank saves it at once.
+void LevelFlow::PayReward(GameDonePanel* panel) {
+    if (coinReward <= 0) return;
+    CoinBank* bank = GetWorld().FindFirst<CoinBank>();
+    if (!bank) {
+        kiln::Log::Warning("LevelFlow on '{}': no coin bank; the reward of {} coins is not paid", Name(),
+                           coinReward);
+        return;
+    }
+    CurrencyCounter* counter = panel ? panel->counter.Get() : nullptr;
+    if (counter && counter->Owner().ActiveInHierarchy()) {
+        const kiln::Text* line = panel->coinsLabel.Get();
+        const kiln::Vec3 from = (line ? line->GetTransform() : panel->GetTransform()).Position();
+        const std::int64_t total = std::int64_t(bank->Coins()) + coinReward;
+        counter->RewardCoins(
+            from, coinReward,
+            static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max())));
+    }
+    bank->Add(coinReward);
+}
+
+std::string LevelFlow::NextLevelName() const {
+    const LevelMode* mode = Owner().GetComponentInParent<LevelMode>();
+    const LevelGenerator* generator = mode ? mode->levelGenerator.Get() : nullptr;
+    if (!generator) return {};
+    const int index = generator->LevelIndex(playedLevel + 1);
+    if (index < 0 || index >= static_cast<int>(generator->levels.size())) return {};
+    const Level* next = generator->levels[static_cast<std::size_t>(index)].Get();
+    return next ? std::string(next->Name()) : std::string();
 }
 
 void LevelFlow::ListenTo(kiln::Event<>* click, void (LevelFlow::*handler)()) {
@@ -175,17 +232,15 @@ void LevelFlow::PanelShown(const char* panel) {
 }
 
 void LevelFlow::ButtonPressed(const char* panel, const char* button) {
-    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, LevelNumber(), Name());
+    kiln::Log::Info("LevelFlow: {} pressed on level {} '{}'", button, playedLevel, Name());
     if (TraceEvent e{GetWorld(), "button_pressed"}) e.Set("panel", panel).Set("button", button);
 }
 
 void LevelFlow::NextClicked() {
     StopListening();
     ButtonPressed("GameDonePanel", "Next");
-    if (SaveGameManager* save = SaveGameManager::Instance()) {
-        save->OnLevelDone();
-        save->SaveAndSync();
-    }
+    // The level number moved on when the level was done; this saves what came since (coins).
+    if (SaveGameManager* save = SaveGameManager::Instance()) save->SaveAndSync();
     RestartLevelMode();
 }
 

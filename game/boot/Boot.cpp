@@ -28,6 +28,7 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/World.h"
+#include "kiln/nav/NavMeshBakes.h"
 #include "kiln/physics/PhysicsSettings.h"
 #include "kiln/physics/PhysicsWorld.h"
 
@@ -69,6 +70,9 @@ void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions&
     Kelvo::Events::CentralBus::InitOnLoad(world);
     ApplyPhysicsSettings(world, store);
     if (!options.saveDir.empty()) SaveLocation::Of(world).SetFolder(options.saveDir);
+    kiln::NavMeshBakes::Of(world).Use(
+        store.ContentDir() / NavMeshBakesFolder,
+        options.bakeNavMeshes ? kiln::NavMeshBakes::Mode::Write : kiln::NavMeshBakes::Mode::Read);
     store.SetObjectsPerSlice(options.objectsPerLoadFrame);
 }
 

@@ -30,7 +30,13 @@ struct BootOptions {
     /// follows a long load over several frames, and a short one (today's "Main") is done in one,
     /// so a windowed start-up doesn't wait a paced frame for every few objects.
     std::size_t objectsPerLoadFrame = 32;
+    /// Levels' navigation meshes come from the content's baked ones (`NavMeshBakesFolder`);
+    /// with this, each is built and baked there instead (`brickworks --bake-navmeshes`).
+    bool bakeNavMeshes = false;
 };
+
+/// The content's folder of baked navigation meshes (kiln's `NavMeshBakes`).
+inline constexpr const char* NavMeshBakesFolder = "navmesh";
 
 /// The game's physics set-up: gravity, and the layer pairs that don't interact (customers walk
 /// through each other).
@@ -40,8 +46,8 @@ inline constexpr const char* PhysicsSettingsAsset = "data/PhysicsSettings.json";
 bool ApplyPhysicsSettings(kiln::World& world, kiln::ContentStore& store);
 
 /// The app-load steps, before any scene is loaded: makes the central event bus, applies the
-/// physics settings, sets the save folder and the load pace of `store` (which builds the
-/// World's scenes).
+/// physics settings, sets the save folder, the baked navigation meshes' folder and the load
+/// pace of `store` (which builds the World's scenes).
 void OnAppLoad(kiln::World& world, kiln::ContentStore& store, const BootOptions& options);
 
 /// `OnAppLoad`, then loads `FirstScene` at once. False (the reason is in the log) when that

@@ -47,9 +47,9 @@ std::vector<Brick*> Construct::FindBricks() const {
     return Owner().GetComponentsInChildren<Brick>();
 }
 
-Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick) const {
+Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick, int ahead) const {
     Brick* ghost = nullptr;
-    if (ConstructBlueprint* b = blueprint.Get(); b && b->TryGetNext(brick, ghost)) {
+    if (ConstructBlueprint* b = blueprint.Get(); b && b->TryGetNext(brick, ghost, ahead)) {
         kiln::Transform& t = ghost->GetTransform();
         return PositionAndRotation(t.Position(), t.Rotation());
     }

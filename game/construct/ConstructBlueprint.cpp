@@ -56,13 +56,14 @@ std::vector<BrickData> ConstructBlueprint::GetWantedBricks() const {
     return wanted;
 }
 
-bool ConstructBlueprint::TryGetNext(const Brick& brickType, Brick*& brick) const {
+bool ConstructBlueprint::TryGetNext(const Brick& brickType, Brick*& brick, int skip) const {
     const kiln::Vec3 size = brickType.BrickSize();
     const kiln::Color color = brickType.Color();
     for (const BlueprintBrick& place : blueprintBricks) {
         Brick* ghost = place.brick.Get();
         if (place.occupied || !ghost) continue;
         if (SameBrickSize(ghost->BrickSize(), size) && SameColor(place.WantedColor(), color)) {
+            if (skip-- > 0) continue;
             brick = ghost;
             return true;
         }

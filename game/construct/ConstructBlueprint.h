@@ -34,9 +34,10 @@ public:
     int Count() const { return static_cast<int>(blueprintBricks.size()); }
     /// One record per free place, in place order: the ghost and the place's colour material.
     std::vector<BrickData> GetWantedBricks() const;
-    /// The ghost of the first free place with `brickType`'s size and colour; false (and
-    /// `brick` none) when every such place is filled.
-    bool TryGetNext(const Brick& brickType, Brick*& brick) const;
+    /// The ghost of the first free place with `brickType`'s size and colour — or, with
+    /// `skip`, of the free place that many further on; false (and `brick` none) when there
+    /// is no such place.
+    bool TryGetNext(const Brick& brickType, Brick*& brick, int skip = 0) const;
     /// Marks the first place whose ghost is `brick`; nothing when `brick` is no ghost of this
     /// blueprint.
     void SetOccupied(const Brick* brick, bool occupied);

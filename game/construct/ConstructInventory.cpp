@@ -8,8 +8,25 @@ void ConstructInventory::Init(Construct& builder, std::span<const OrderPtr> orde
     for (const OrderPtr& order : orders) AddOrder(order);
 }
 
+int ConstructInventory::FlyingAhead(const Brick& item) const {
+    // A brick that has landed (it is the newest settled one while it is placed) takes the
+    // first free place; one still flying, the place after those of its kind flying before it.
+    if (!stack.empty() && stack.back().Get() == &item) return 0;
+    const kiln::Vec3 size = item.BrickSize();
+    const kiln::Color color = item.Color();
+    int ahead = 0;
+    for (const kiln::Ref<Brick>& r : incoming) {
+        const Brick* b = r.Get();
+        if (b == &item) return ahead;
+        if (b && SameBrickSize(b->BrickSize(), size) && SameColor(b->Color(), color)) ++ahead;
+    }
+    for (const kiln::Ref<Brick>& r : stack)
+        if (r.Get() == &item) return 0;
+    return ahead;  // in neither list: after every brick of its kind on the way
+}
+
 ConstructInventory::PositionAndRotation ConstructInventory::GetWantedPosition(Brick& item) {
-    if (Construct* c = construct.Get()) return c->GetWantedPosition(item);
+    if (Construct* c = construct.Get()) return c->GetWantedPosition(item, FlyingAhead(item));
     // Not started yet: there are no places, so the brick rests on the stack itself.
     return PositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
 }

@@ -127,9 +127,13 @@ public:
     /// arrival; then raises `stackChanged` and runs `OnItemRemoved`. The item is not moved,
     /// re-parented or destroyed, and the items above a gap stay where they are.
     virtual void RemoveItem(T* item) {
+        removedAt = NotSettled;
         if (item) {
             const std::uint64_t id = item->InstanceId();
-            if (auto i = book.FindSettled(id)) EraseSettled(*i);
+            if (auto i = book.FindSettled(id)) {
+                EraseSettled(*i);
+                removedAt = *i;
+            }
             if (auto i = book.FindArriving(id)) {
                 kiln::RoutineHandle settling = book.ArrivalOf(*i);
                 EraseArriving(*i);
@@ -201,6 +205,29 @@ protected:
         return book.LayoutHeightSum(start, end, column, columns);
     }
 
+    /// Where the item of the last `RemoveItem` had settled (`NotSettled` when it had not): the
+    /// settled items from there up are the ones whose places may have moved.
+    static constexpr std::size_t NotSettled = static_cast<std::size_t>(-1);
+    std::size_t RemovedAt() const { return removedAt; }
+
+    /// Puts every settled item from `from` up back on its wanted pose, so the items above a
+    /// taken one drop into the gap instead of hanging where they were (a stack whose items
+    /// are taken from below, as a player takes them off an output stack or a receiver takes
+    /// one brick out of the middle of the carried column). Items already there are not
+    /// touched. Call it from `OnItemRemoved` with `RemovedAt()`.
+    void DropIntoPlace(std::size_t from) {
+        for (std::size_t i = from; i < stackItems.size(); ++i) {
+            T* item = stackItems[i].Get();
+            if (!item) continue;
+            const PositionAndRotation wanted = GetWantedPosition(*item);
+            kiln::Transform& t = item->GetTransform();
+            if (glm::distance(t.Position(), wanted.position) > PlaceTolerance)
+                t.SetPositionAndRotation(wanted.position, wanted.rotation);
+        }
+    }
+    /// Distance within which an item counts as resting on its place, units.
+    static constexpr float PlaceTolerance = 1e-4f;
+
 private:
     static float FullHeight(const T& item) { return 2.0f * item.GetInventoryBounds().extents.y; }
 
@@ -228,4 +255,5 @@ private:
     }
 
     int maxCount = -1;  ///< any negative value: no limit
+    std::size_t removedAt = NotSettled;
 };

@@ -7,6 +7,7 @@
 #include "game/look/SoundCue.h"
 #include "game/look/StackFeedback.h"
 #include "game/look/VibrationCue.h"
+#include "game/look/YardFraming.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterLookClasses(kiln::ClassRegistry& registry) {
@@ -20,5 +21,6 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.Register<SoundCue>();
     registry.RegisterHandler("SoundCue", "Play", &SoundCue::Play);
     registry.Register<VibrationCue>();
+    registry.Register<YardFraming>();
     registry.RegisterHandler("VibrationCue", "Pulse", &VibrationCue::Pulse);
 }

@@ -48,11 +48,50 @@ void MachineConverter::Update() {
         }
         return;
     }
+    if (!OutputHasRoom()) return;
     Brick* brick = nullptr;
     if (!input->TryRemoveTopItem(brick)) return;
     brick->GetTransform().SetParent(&GetTransform(), true);
-    StartRoutine(DoWorkCo(kiln::Ref<Brick>(brick)));
+    StartRoutine(Work(kiln::Ref<Brick>(brick), OutputOfNextWork()));
     lastWorkStartedTime = now;
+}
+
+bool MachineConverter::OutputHasRoom() {
+    const MachineInventory* output = outputInventory.Get();
+    if (!output) return true;  // the work's output is lost, and said so, when it is made
+    const int products = OutputOfNextWork();
+    if (products > output->Max() && !roomProblemLogged) {
+        roomProblemLogged = true;
+        kiln::Log::Error(
+            "{} on '{}': its output stack '{}' holds at most {} bricks and one work makes {}; "
+            "the machine never works",
+            ClassName(), Name(), output->Name(), output->Max(), products);
+    }
+    return output->Count() + pendingOutput + products <= output->Max();
+}
+
+namespace {
+
+/// Room held in a machine's output stack for one work's bricks, given back when the work's
+/// routine ends or is stopped.
+class HeldRoom {
+public:
+    HeldRoom(int& count, int bricks) : pending(count), products(bricks) { pending += products; }
+    ~HeldRoom() { pending -= products; }
+    HeldRoom(const HeldRoom&) = delete;
+    HeldRoom& operator=(const HeldRoom&) = delete;
+
+private:
+    int& pending;
+    int products;
+};
+
+}  // namespace
+
+kiln::Routine MachineConverter::Work(kiln::Ref<Brick> brick, int products) {
+    // The routine runs on this machine, so the count it holds lives as long as the machine.
+    const HeldRoom held(pendingOutput, products);
+    co_await DoWorkCo(std::move(brick));
 }
 
 MachineInventory* MachineConverter::OutputOrLog() {

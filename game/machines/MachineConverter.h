@@ -5,6 +5,11 @@
 /// works may overlap. Output templates are looked up by size in the brick catalogue, fetched
 /// once from `Main` → `Variables` → `brickDB`. The flights of bricks into and out of the
 /// machines share one arc flight (`ArcFlight`).
+///
+/// A machine waits while its output stack has no room for what the next work would make (as
+/// a producer waits for room): the bricks already there or arriving, plus those that works
+/// still running will add, plus the next work's, stay within the stack's `Max`. So an output
+/// never holds more than a player can take off it.
 
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickDB.h"
@@ -23,6 +28,9 @@ public:
     kiln::Ref<MachineInventory> inputInventory;  ///< where bricks wait to be worked
     kiln::Ref<MachineInventory> outputInventory;  ///< where made bricks go
 
+    /// Works still running end here, while the room they hold can still be given back.
+    ~MachineConverter() override { StopAllRoutines(); }
+
     void Reflect(kiln::FieldVisitor& v) override;
 
     /// The first catalogue template of `size`; false and none when there is none (or no
@@ -37,10 +45,16 @@ public:
     static constexpr float FlightSpeed = 10.0f;
     static constexpr float FlightApexLift = 0.4f;
 
+    /// Bricks that works now running will still add to the output stack.
+    int PendingOutput() const { return pendingOutput; }
+
 protected:
     /// The work routine for one brick just taken from the input stack (already a child of the
     /// machine); runs on the machine.
     virtual kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) = 0;
+    /// How many bricks the next work will put into the output stack (room is kept for them
+    /// until that work ends).
+    virtual int OutputOfNextWork() const { return 1; }
 
     /// The work loop (a machine with its own Update calls this one).
     void Update() override;
@@ -63,7 +77,16 @@ protected:
     void LogMissingWorkPoint(const char* field);
 
 private:
+    /// Whether the output stack has room for the next work's bricks beside what is there, on
+    /// its way, or still to come from works running; logs once when it never can have.
+    bool OutputHasRoom();
+    /// Runs one work, holding room in the output stack for `products` bricks until it ends
+    /// (however it ends: finished, or stopped with the machine).
+    kiln::Routine Work(kiln::Ref<Brick> brick, int products);
+
     double lastWorkStartedTime = 0;
+    int pendingOutput = 0;
+    bool roomProblemLogged = false;
     kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
     bool inputProblemLogged = false;
     bool catalogueProblemLogged = false;

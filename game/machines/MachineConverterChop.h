@@ -27,6 +27,8 @@ public:
 
 protected:
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;
+    /// Two halves a brick.
+    int OutputOfNextWork() const override { return 2; }
 
 private:
     /// The flight of an input brick onto the chopping point (its height read as it is now).

@@ -22,9 +22,14 @@ void MachineConverterSpecial::Reflect(kiln::FieldVisitor& v) {
     v.Field("outSpawn", outSpawn);
 }
 
-void MachineConverterSpecial::Start() {
+void MachineConverterSpecial::Awake() {
+    Super::Awake();
     CentralBus::Subscribe<SpecialOrderChanged>(this, &MachineConverterSpecial::SpecialOrderChangedHandler, 0);
     subscribed = true;
+}
+
+void MachineConverterSpecial::Start() {
+    Super::Start();
     SetBrickCounterText(0, brickToSpecial);
 }
 

@@ -14,7 +14,9 @@
 
 /// `MachineConverterSpecial`: counts `brickToSpecial` ordinary bricks of any kind into one
 /// special brick: the brick and colour of the latest special order (`SpecialOrderChanged` on
-/// the central bus, subscribed on the machine's first frame and left when it is destroyed).
+/// the central bus, subscribed as soon as the machine is made — so it hears the order a
+/// construct raises on its first frame wherever the two stand in the level file — and left
+/// when it is destroyed).
 /// Each work switches the taken brick off (it stays, inactive, under the machine) and shows
 /// the count on the counter sign ("3/4"). The work that completes the batch makes the special
 /// brick at `outSpawn`, tinted with the order's colour, and throws it into the output stack;
@@ -54,11 +56,15 @@ public:
     void SetBrickCounterText(int count, int total);
 
 protected:
-    /// Subscribes to the special order and shows 0 of the total.
+    /// Subscribes to the special order.
+    void Awake() override;
+    /// Shows 0 of the total.
     void Start() override;
     /// Leaves the central bus.
     void OnDestroy() override;
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;
+    /// Only the brick that completes a batch makes a special brick.
+    int OutputOfNextWork() const override { return brickCount + 1 >= brickToSpecial ? 1 : 0; }
 
 private:
     /// Runs on the special brick, handed to the output stack: the flight to its place there.

@@ -15,9 +15,9 @@ void MachineSpecialInInventory::Start() {
             Name());
 }
 
-bool MachineSpecialInInventory::Accepts(Brick& /*item*/) {
+bool MachineSpecialInInventory::Accepts(Brick& item) {
     const MachineConverterSpecial* m = machine.Get();
-    return m && Count() + m->BrickCount() < m->MaxBricks();
+    return m && Count() + m->BrickCount() < m->MaxBricks() && MachineInventory::Accepts(item);
 }
 
 MachineSpecialInInventory::PositionAndRotation MachineSpecialInInventory::GetWantedPosition(Brick& /*item*/) {

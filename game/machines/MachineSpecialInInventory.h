@@ -13,8 +13,9 @@ class MachineConverterSpecial;
 class MachineSpecialInInventory : public MachineInventory {
     KILN_OBJECT(MachineSpecialInInventory, MachineInventory)
 public:
-    /// `Count` + the machine's `BrickCount` < its `MaxBricks`; the brick itself is not looked
-    /// at. Nothing is taken without a machine.
+    /// `Count` + the machine's `BrickCount` < its `MaxBricks`, and the brick is of a size and
+    /// colour the stack takes (any, unless the author narrowed them). Nothing is taken without
+    /// a machine.
     bool Accepts(Brick& item) override;
     /// This stack's own world position and rotation, the same for every brick.
     PositionAndRotation GetWantedPosition(Brick& item) override;

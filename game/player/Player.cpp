@@ -56,8 +56,19 @@ void Player::Awake() {
 }
 
 void Player::JoystickInputHandler(kiln::Vec3 inputValue) {
+    if (stopped) return;
     if (PlayerCharacter* c = character.Get())
         c->SetMovementDirection(kiln::Vec3(inputValue.x, 0, inputValue.z));
+}
+
+void Player::Stop() {
+    stopped = true;
+    if (PlayerCharacter* c = character.Get()) c->SetMovementDirection(kiln::Vec3(0));
+    if (kiln::TriggerSensor* sensor = machineInventorySensor.Get()) {
+        sensor->SetEnabled(false);
+        sensor->Clear();
+    }
+    if (PlayerInventory* inv = inventory.Get()) inv->EndTransfer();
 }
 
 void Player::Update() {
@@ -71,7 +82,8 @@ void Player::Update() {
         moveStateChangedTime = now;
     }
 
-    if (kiln::TriggerSensor* sensor = machineInventorySensor.Get()) {
+    kiln::TriggerSensor* sensor = stopped ? nullptr : machineInventorySensor.Get();
+    if (sensor) {
         if (!sensor->Enabled() && state == MoveState::Idle && now >= moveStateChangedTime + SensorDelay) {
             sensor->SetEnabled(true);
         } else if (sensor->Enabled() && state == MoveState::Walk) {
@@ -81,7 +93,34 @@ void Player::Update() {
         }
     }
 
+    if (sensor && sensor->Enabled() && state == MoveState::Idle) GiveToAStackThatTakes(*sensor);
+
     if (kiln::Animator* a = animator.Get()) a->SetFloat(RunSpeedAF, speed);
+}
+
+namespace {
+
+bool TakesACarriedBrick(Inventory<Brick>& receiver, const PlayerInventory& carried) {
+    for (Brick* b : carried.Items())
+        if (receiver.Accepts(*b)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Player::GiveToAStackThatTakes(kiln::TriggerSensor& sensor) {
+    PlayerInventory* inv = inventory.Get();
+    if (!inv || !inv->HasItems()) return;
+    Inventory<Brick>* current = inv->Receiver();
+    if (current && TakesACarriedBrick(*current, *inv)) return;
+    const std::vector<kiln::SceneObject*> near = sensor.Detected();
+    for (auto o = near.rbegin(); o != near.rend(); ++o) {
+        Inventory<Brick>* other = FindReceiver(**o);
+        if (other && other != current && TakesACarriedBrick(*other, *inv)) {
+            inv->StartTransferTo(other);
+            return;
+        }
+    }
 }
 
 void Player::FixedUpdate() {
@@ -92,12 +131,13 @@ void Player::FixedUpdate() {
 }
 
 void Player::StackDetectedHandler(kiln::SceneObject* detected, kiln::TriggerSensor* /*sensor*/) {
-    if (!detected) return;
+    if (!detected || stopped) return;
     if (Inventory<Brick>* receiver = FindReceiver(*detected))
         if (PlayerInventory* inv = inventory.Get()) inv->StartTransferTo(receiver);
 }
 
 void Player::OnTriggerEnter(kiln::Collider& other) {
+    if (stopped) return;
     kiln::SceneObject& object = other.Owner();
     if (object.Layer() != Kelvo::Base::Layers::Brick) return;
     Brick* brick = nullptr;
@@ -107,6 +147,8 @@ void Player::OnTriggerEnter(kiln::Collider& other) {
     if (!stack->IsOutput()) return;
     PlayerInventory* inv = inventory.Get();
     if (!inv) return;
+    // A stack with a carry limit (an upgrade sets one) takes nothing more once full.
+    if (inv->IsFull()) return;
     if (TraceEvent e{GetWorld(), "picked_up"})
         e.Set("brick", brick->InstanceId()).SetPath("from", stack->Owner());
     stack->RemoveItem(brick);

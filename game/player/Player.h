@@ -23,7 +23,8 @@
 ///   into) an output machine stack is taken off that stack onto the player's inventory.
 /// - `StackDetectedHandler` (wired to the sensor) makes a detected stack that takes bricks the
 ///   inventory's receiver: an input machine stack first, then a customer spot's counter, a
-///   construct's stack last.
+///   construct's stack last. While it stands, a receiver that takes none of the carried bricks
+///   gives way to another stack it stands by that takes one.
 class Player : public kiln::Component {
     KILN_OBJECT(Player, kiln::Component)
 public:
@@ -48,8 +49,12 @@ public:
     MoveState CurrentMoveState() const { return currentMoveState; }
     double MoveStateChangedTime() const { return moveStateChangedTime; }
 
-    /// Walks along (x, 0, z) of the joystick vector; its y is ignored.
+    /// Walks along (x, 0, z) of the joystick vector; its y is ignored. Nothing once stopped.
     void JoystickInputHandler(kiln::Vec3 inputValue);
+    /// The level has ended: the character stands still from now on, whatever the joystick
+    /// says, picks nothing up and gives nothing (the receiver is ended, the sensor off).
+    void Stop();
+    bool Stopped() const { return stopped; }
     /// The sensor found `detected`: the first active stack on it or above it that takes bricks
     /// becomes the inventory's receiver: an input machine stack before a customer spot's
     /// counter before a construct's stack, however near each is; nothing else changes anything.
@@ -63,7 +68,13 @@ protected:
     void FixedUpdate() override;
 
 private:
+    /// Standing between stacks: when the receiver takes none of the carried bricks, the stack
+    /// detected latest that takes one becomes the receiver (so a machine beside a customer's
+    /// counter does not hold up what the customer is owed).
+    void GiveToAStackThatTakes(kiln::TriggerSensor& sensor);
+
     kiln::Ref<PlayerCharacter> character;
     MoveState currentMoveState = MoveState::Idle;
     double moveStateChangedTime = 0;
+    bool stopped = false;
 };

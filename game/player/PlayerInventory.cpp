@@ -30,6 +30,10 @@ void PlayerInventory::Update() {
     lastTransferTime = now;
 }
 
+void PlayerInventory::OnItemRemoved(InventoryItem* /*item*/) {
+    DropIntoPlace(RemovedAt());
+}
+
 kiln::Routine PlayerInventory::HandOver(kiln::Ref<Brick> brick, kiln::Ref<Inventory<Brick>> to) {
     Brick* flying = brick.Get();
     Inventory<Brick>* target = to.Get();

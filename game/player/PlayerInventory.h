@@ -11,7 +11,8 @@
 /// while a receiver is set, each frame update hands the highest brick the receiver accepts to
 /// it, at most one per frame and each more than `TransferDuration` seconds after the last, flying it straight
 /// to the receiver's wanted pose at `TransferSpeed`. Clearing the receiver stops the giving;
-/// bricks already in flight land on their own receivers.
+/// bricks already in flight land on their own receivers. The bricks above one handed over from
+/// the middle of the column drop into its place.
 class PlayerInventory : public Inventory<Brick> {
     KILN_OBJECT(PlayerInventory, Inventory<Brick>)
 public:
@@ -39,6 +40,9 @@ public:
 
 protected:
     void Update() override;
+    /// The bricks above a handed-over one drop onto the bricks below it: the column on the
+    /// character's back never has holes.
+    void OnItemRemoved(InventoryItem* item) override;
 
 private:
     kiln::Ref<Inventory<Brick>> receiver;

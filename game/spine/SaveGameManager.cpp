@@ -40,7 +40,8 @@ void SaveGameManager::OnLevelStarted() {
 void SaveGameManager::OnLevelDone() {
     if (!analytics) return;
     analytics->OnLevelCompleted(saveData.level);
-    ++saveData.level;
+    // The last level is played again and again rather than counted past.
+    if (saveData.level < SaveData100::maxLevel) ++saveData.level;
 }
 
 void SaveGameManager::OnLevelFailed() {
@@ -56,6 +57,12 @@ void SaveGameManager::SaveAndSync() {
     Save(saveData100Tag, saveData);
     if (file->Write())
         kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
+}
+
+void SaveGameManager::Write() {
+    if (!file) return;
+    Save(saveData100Tag, saveData);
+    file->Write();
 }
 
 void SaveGameManager::OnApplicationPause(bool paused) {

@@ -41,6 +41,8 @@ public:
     }
     /// Stores the record, then writes the whole file to storage.
     void SaveAndSync();
+    /// The same without a log line, for what is written often (coins as they are paid).
+    void Write();
 
 protected:
     /// Opens the save file and loads the record (level 1 when there is none).

@@ -73,6 +73,13 @@ void CurrencyCounter::RewardCoins(kiln::Vec3 position, int coinCount, int endTot
             .SetPath("counter", Owner());
 }
 
+void CurrencyCounter::ShowTotal(int total) {
+    if (isCounting)
+        cahcedTotalAfterReward = total;
+    else
+        SetValue(total);
+}
+
 void CurrencyCounter::OnParticleCollision(kiln::SceneObject& particles) {
     const CurrencyExplosion* burst = particles.GetComponent<CurrencyExplosion>();
     if (!burst) return;
@@ -80,7 +87,8 @@ void CurrencyCounter::OnParticleCollision(kiln::SceneObject& particles) {
 }
 
 void CurrencyCounter::Update() {
-    if (explosions.empty()) return;
+    // Still counting with no burst: the bursts were dropped while the counter was hidden.
+    if (explosions.empty() && !isCounting) return;
     for (std::size_t i = explosions.size(); i-- > 0;) {
         CurrencyExplosion* burst = explosions[i].Get();
         if (burst && !burst->Done()) continue;

@@ -18,7 +18,9 @@
 /// for (so coins that miss, or hit twice, don't change the end result).
 ///
 /// Counting runs in the per-frame update (bursts that are done are removed, newest first) and
-/// in the particle-collision notice, which comes after the frame's late updates.
+/// in the particle-collision notice, which comes after the frame's late updates. A counter
+/// hidden mid-count drops its bursts and keeps what it showed; the first frame it is back, with
+/// no burst left, it finishes the count, so the end total is never lost.
 class CurrencyCounter : public kiln::Component, public kiln::ParticleCollisionReceiver {
     KILN_OBJECT(CurrencyCounter, kiln::Component)
 public:
@@ -40,6 +42,9 @@ public:
     /// A burst of `coinCount` coins from `position` (world), ending at `endTotalAmount`; a later
     /// reward's total replaces an earlier one's.
     void RewardCoins(kiln::Vec3 position, int coinCount, int endTotalAmount);
+    /// The total the count must arrive at, from whoever keeps the coins: while counting it
+    /// becomes the end total (the bursts still count up to it), else it is shown at once.
+    void ShowTotal(int total);
 
     bool IsCounting() const { return isCounting; }
     /// The count shown now.

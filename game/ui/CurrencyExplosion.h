@@ -5,12 +5,14 @@
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
+#include "kiln/core/SceneObject.h"
 
 /// `CurrencyExplosion`: a burst of coin particles, on the root of the burst template beside
 /// its particle system. The template's particle system brings the coins to the counter and
 /// ends them there; `Init` sets how many come out.
 class CurrencyExplosion : public kiln::Component {
     KILN_OBJECT(CurrencyExplosion, kiln::Component)
+    KILN_REQUIRES(kiln::ParticleSystem)
 public:
     std::int32_t value = 1;  ///< coins per particle
 

@@ -7,14 +7,10 @@
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/Fields.h"
 
-void GameDonePanel::Reflect(kiln::FieldVisitor& v) {
-    Super::Reflect(v);
-    v.Field("nextButton", nextButton);
-}
-
 void GameOverPanel::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("retryButton", retryButton);
+    v.Field("reasonLabel", reasonLabel);
 }
 
 void RegisterPanelClasses(kiln::ClassRegistry& registry) {

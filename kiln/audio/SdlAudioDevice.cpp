@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kiln {
 namespace {
@@ -52,6 +53,22 @@ std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& error, int sampleRa
         return nullptr;
     }
     return std::make_unique<SdlAudioDevice>(id, sampleRate, latency);
+}
+
+SdlAudioOpening::SdlAudioOpening(int sampleRate, double latency)
+    : opening(std::async(std::launch::async, [sampleRate, latency] {
+          Opened opened;
+          opened.device = OpenSdlAudioDevice(opened.error, sampleRate, latency);
+          return opened;
+      })) {}
+
+bool SdlAudioOpening::Take(std::unique_ptr<AudioDevice>& device, std::string& error) {
+    if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    Opened opened = opening.get();
+    device = std::move(opened.device);
+    error = std::move(opened.error);
+    return true;
 }
 
 }  // namespace kiln

@@ -3,6 +3,7 @@
 #include "kiln/content/detail/ContentFiles.h"
 #include "kiln/content/detail/FieldReader.h"
 #include "kiln/content/detail/SceneFileBuilder.h"
+#include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -26,6 +27,37 @@ private:
     detail::ContentFiles& files;
     detail::ErrorSink& errors;
 };
+
+/// Adds the key of every .json file below `folder` to `keys`. A folder that can't be listed is
+/// an error of its own (its files would otherwise go unchecked without a word). Links to
+/// folders are not followed, as the game never looks up a file through a listing.
+void ListJsonFiles(const std::filesystem::path& root, const std::filesystem::path& folder,
+                   std::vector<std::string>& keys, detail::ContentFiles& files) {
+    namespace fs = std::filesystem;
+    auto cantList = [&](const fs::path& what, const std::error_code& ec) {
+        std::string key = what.lexically_relative(root).generic_string();
+        std::vector<ContentError> scratch;
+        detail::ErrorSink(key == "." ? std::string(".") : key + "/", scratch, files.allErrors)
+            .Add("", fmt::format("the folder can't be listed ({}): its files are not checked", ec.message()));
+    };
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return cantList(folder, ec);
+    std::vector<fs::path> folders;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        const fs::file_status status = it->symlink_status(typeError);
+        if (typeError && it->path().extension() != ".json")
+            cantList(it->path(), typeError);  // what it is can't be told: it may be a folder
+        else if (fs::is_directory(status))
+            folders.push_back(it->path());
+        // Not only regular files: a FIFO or a device link named .json is reported, not skipped.
+        else if (it->path().extension() == ".json")
+            keys.push_back(it->path().lexically_relative(root).generic_string());
+    }
+    if (ec) cantList(folder, ec);
+    for (const fs::path& sub : folders) ListJsonFiles(root, sub, keys, files);
+}
 
 }  // namespace
 
@@ -139,6 +171,23 @@ bool ContentStore::InspectScene(std::string_view name,
     return files->ValidateScene(entry, inspect);
 }
 
+std::vector<std::string> ContentStore::Reload(const std::vector<std::string>& changed) {
+    return files->Reload(changed);
+}
+
+std::string ContentStore::FileOf(const SceneObject& templateObject) const {
+    return files->FileOfTemplate(templateObject);
+}
+
+std::optional<ContentOrigin> ContentStore::OriginOf(const Object& templatePart) const {
+    if (const ContentOrigin* o = files->OriginOf(templatePart)) return *o;
+    return std::nullopt;
+}
+
+bool ContentStore::IsLoadedAsset(std::string_view file) const {
+    return files->IsLoadedAsset(file);
+}
+
 std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) {
     std::vector<ContentError> out;
     const std::filesystem::path& dir = files->Dir();
@@ -150,11 +199,10 @@ std::vector<ContentError> ContentStore::ValidateAll(bool stopAtFirstBrokenFile) 
         return scratch;
     }
     std::vector<std::string> keys;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        // Not only regular files: a FIFO or a device link named .json is reported, not skipped.
-        if (std::error_code typeError; !it->is_directory(typeError) && it->path().extension() == ".json")
-            keys.push_back(it->path().lexically_relative(dir).generic_string());
+    const std::size_t listingErrors = files->allErrors.size();
+    ListJsonFiles(dir, dir, keys, *files);
+    out.insert(out.end(), files->allErrors.begin() + static_cast<std::ptrdiff_t>(listingErrors),
+               files->allErrors.end());
     std::sort(keys.begin(), keys.end());
 
     // Each error is listed once: the errors found while a file is checked (its own and those

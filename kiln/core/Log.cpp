@@ -1,8 +1,9 @@
 #include "kiln/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <string>
+#include <system_error>
 
 namespace kiln {
 namespace {
@@ -10,7 +11,8 @@ namespace {
 struct LogState {
     LogLevel minimum = LogLevel::Info;
     bool toStderr = true;
-    std::unique_ptr<std::ofstream> file;
+    std::FILE* file = nullptr;
+    std::string filePath;
     LogCapture* capture = nullptr;
 };
 
@@ -40,8 +42,20 @@ void Log::Write(LogLevel level, std::string_view text) {
                      LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
     }
     if (s.file) {
-        *s.file << '[' << LogLevelName(level) << "] " << text << '\n';
-        s.file->flush();
+        errno = 0;
+        if (std::fprintf(s.file, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                         LogLevelName(level).data(), static_cast<int>(text.size()), text.data()) < 0 ||
+            std::fflush(s.file) != 0) {
+            // A log file that stops taking lines (a full disk, /dev/full) is said once and
+            // dropped; the log goes on where else it went.
+            int error = errno;
+            std::fclose(s.file);
+            s.file = nullptr;
+            Write(LogLevel::Error,
+                  fmt::format("Log file '{}' can't be written ({}); the log goes on without it", s.filePath,
+                              error ? std::error_code(error, std::generic_category()).message()
+                                    : std::string("writing failed")));
+        }
     }
 }
 
@@ -58,17 +72,22 @@ void Log::SetStderr(bool on) {
 }
 
 bool Log::OpenFile(const std::string& path) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*file) {
-        Error("Can't open log file '{}'", path);
+    CloseFile();
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        Error("Can't open log file '{}' ({})", path,
+              std::error_code(errno, std::generic_category()).message());
         return false;
     }
-    State().file = std::move(file);
+    State().file = file;
+    State().filePath = path;
     return true;
 }
 
 void Log::CloseFile() {
-    State().file.reset();
+    LogState& s = State();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 LogCapture::LogCapture(bool echoToStderr) {

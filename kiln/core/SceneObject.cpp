@@ -29,6 +29,16 @@ SceneObject::~SceneObject() {
         world.Unlist(*c);
         world.Unregister(*c);
     }
+    // The tree below is taken apart in a loop, its deepest objects first: destructors nested
+    // one in another would run out of stack on a chain of many thousands. Every object still
+    // goes before its parent, as it did; one held elsewhere as well keeps its own children.
+    if (!children) return;
+    std::vector<std::shared_ptr<SceneObject>> below;
+    for (auto& c : *children) below.push_back(std::move(c));
+    for (std::size_t i = 0; i < below.size(); ++i)
+        if (below[i] && below[i].use_count() == 1 && below[i]->children)
+            for (auto& c : *below[i]->children) below.push_back(std::move(c));
+    while (!below.empty()) below.pop_back();
 }
 
 bool SceneObject::SetLayer(int l) {

@@ -159,7 +159,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (self.removed) return;
     Scene* scene = self.GetScene();
     if (newParent == Parent() && (newParent || scene)) return;
-    if (newParent && newParent->IsChildOf(*this)) {
+    // Only an object with children can hold the new parent: a fresh object (every object a
+    // file or a copy builds) skips the walk up the new parent's chain, so a deep chain is
+    // built in linear time.
+    if (newParent && (newParent == this || (!self.Children().empty() && newParent->IsChildOf(*this)))) {
         Log::Error("Can't put '{}' under '{}': that object is inside it", self.Name(),
                    newParent->Owner().Name());
         return;

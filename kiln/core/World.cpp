@@ -57,6 +57,10 @@ World* World::Current() {
     return current;
 }
 
+void World::MakeCurrent() {
+    current = this;
+}
+
 // ---------------------------------------------------------------- objects
 
 void World::Destroy(SceneObject& object) {

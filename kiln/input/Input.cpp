@@ -89,9 +89,12 @@ Vec2 Input::SteeringVector() const {
 }
 
 int Input::FreeTouchIndex() const {
-    for (int i = 0;; ++i)
-        if (std::none_of(fingers.begin(), fingers.end(), [i](const Finger& f) { return f.index == i; }))
-            return i;
+    // n fingers leave one of 0..n free: mark the taken ones, then take the first unmarked.
+    std::vector<bool> taken(fingers.size() + 1, false);
+    for (const Finger& f : fingers)
+        if (f.index >= 0 && static_cast<std::size_t>(f.index) < taken.size())
+            taken[static_cast<std::size_t>(f.index)] = true;
+    return static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 
 void Input::Deliver(Finger& f, Report what, const std::vector<FingerEvents*>& components) {

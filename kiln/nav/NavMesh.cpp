@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -69,6 +70,28 @@ std::vector<float> Footprint(const NavBox& box) {
     return out;
 }
 
+/// Whether `tile` holds what its Detour header says it holds, section by section, as Detour
+/// lays them out: Detour reads the sections where the header puts them without checking.
+bool TileSizeMatchesHeader(const std::vector<unsigned char>& tile) {
+    if (tile.size() < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, tile.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    for (int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                      h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+        if (count < 0 || count > (1 << 24)) return false;
+    const auto section = [](std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; };
+    const std::size_t expected =
+        section(sizeof(dtMeshHeader)) + section(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+        section(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+        section(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+        section(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+        section(sizeof(float) * 3 * std::size_t(h.detailVertCount)) +
+        section(4 * std::size_t(h.detailTriCount)) + section(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+        section(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+    return expected == tile.size();
+}
+
 }  // namespace
 
 struct NavMesh::Detour {
@@ -79,14 +102,20 @@ struct NavMesh::Detour {
 
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings& s,
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMeshSettings& settings,
                                         std::string& error) {
+    std::optional<NavMeshData> data = BuildData(input, settings, error);
+    return data ? FromData(*data, settings, error) : nullptr;
+}
+
+std::optional<NavMeshData> NavMesh::BuildData(const NavMeshInput& input, const NavMeshSettings& s,
+                                              std::string& error) {
     std::vector<float> verts;
     std::vector<int> tris;
     for (const NavBox& box : input.solids) AddBoxTriangles(box, verts, tris);
     if (tris.empty()) {
         error = "there is no ground to walk on";
-        return nullptr;
+        return std::nullopt;
     }
     const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
 
@@ -111,7 +140,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         error = "the height field could not be made";
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
@@ -119,7 +148,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
                               cfg.walkableClimb)) {
         error = "the ground could not be rasterised";
-        return nullptr;
+        return std::nullopt;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -128,7 +157,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         error = "the compact height field could not be made";
-        return nullptr;
+        return std::nullopt;
     }
     // Recast samples surfaces, not solids: the ground under an obstacle is taken out here, and
     // the erosion below then keeps the agent radius clear around it.
@@ -143,7 +172,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "the walkable regions could not be found";
-        return nullptr;
+        return std::nullopt;
     }
     RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     RecastPtr<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
@@ -152,11 +181,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
         !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly) ||
         !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
         error = "the polygons could not be made";
-        return nullptr;
+        return std::nullopt;
     }
     if (poly->npolys == 0) {
         error = "no ground is walkable (too small, too steep or covered by obstacles)";
-        return nullptr;
+        return std::nullopt;
     }
     for (int i = 0; i < poly->npolys; ++i)
         poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
@@ -182,16 +211,39 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    unsigned char* raw = nullptr;
+    int rawSize = 0;
+    if (!dtCreateNavMeshData(&params, &raw, &rawSize)) {
         error = "the navigation data could not be made";
+        return std::nullopt;
+    }
+    NavMeshData data;
+    data.tile.assign(raw, raw + rawSize);
+    dtFree(raw);
+    data.bounds = Bounds::FromMinMax(Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
+                                     Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]));
+    data.polygons = poly->npolys;
+    return data;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromData(const NavMeshData& data, const NavMeshSettings& s,
+                                           std::string& error) {
+    if (!TileSizeMatchesHeader(data.tile)) {
+        error = "the navigation data is damaged (its size does not match its header)";
         return nullptr;
     }
+    // Detour keeps (and writes its links into) a buffer of its own allocator.
+    const int size = static_cast<int>(data.tile.size());
+    auto* tile = static_cast<unsigned char*>(dtAlloc(data.tile.size(), DT_ALLOC_PERM));
+    if (!tile) {
+        error = "no memory for the navigation data";
+        return nullptr;
+    }
+    std::copy(data.tile.begin(), data.tile.end(), tile);
     auto detour = std::make_unique<Detour>();
     detour->mesh.reset(dtAllocNavMesh());
-    if (dtStatusFailed(detour->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (dtStatusFailed(detour->mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+        dtFree(tile);
         error = "the navigation mesh could not be set up";
         return nullptr;
     }
@@ -203,9 +255,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshInput& input, const NavMesh
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->detour = std::move(detour);
     mesh->settings = s;
-    mesh->bounds = Bounds::FromMinMax(Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
-                                      Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]));
-    mesh->polygons = poly->npolys;
+    mesh->bounds = data.bounds;
+    mesh->polygons = data.polygons;
     return mesh;
 }
 

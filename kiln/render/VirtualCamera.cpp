@@ -3,6 +3,7 @@
 #include "kiln/content/Fields.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
+#include "kiln/render/CameraFraming.h"
 #include "kiln/render/CameraRig.h"
 #include "kiln/render/ImpulseListener.h"
 
@@ -60,9 +61,17 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
     Vec3 position = self.Position();
     Quat rotation = self.Rotation();
 
+    float shownFieldOfView = fieldOfView;
     if (Transform* target = follow.Get()) {
-        Vec3 offset = bindingMode == FollowBinding::Target ? target->Rotation() * followOffset : followOffset;
-        Vec3 wanted = target->Position() + offset;
+        CameraFraming::Shot shot;
+        shot.target = target->Position();
+        shot.offset = bindingMode == FollowBinding::Target ? target->Rotation() * followOffset : followOffset;
+        shot.rotation = rotation;
+        shot.fieldOfView = fieldOfView;
+        if (CameraFraming* framing = GetComponent<CameraFraming>(); framing && framing->IsActiveAndEnabled())
+            framing->Frame(shot);
+        shownFieldOfView = shot.fieldOfView;
+        Vec3 wanted = shot.target + shot.offset;
         float f = previousStateIsValid ? DampedFraction(positionDamping, deltaTime) : 1.0f;
         position = state.position + (wanted - state.position) * f;
     }
@@ -76,7 +85,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
     }
     if (follow || lookAt) self.SetPositionAndRotation(position, rotation);
 
-    state = {position, rotation, fieldOfView};
+    state = {position, rotation, shownFieldOfView};
     previousStateIsValid = true;
 }
 

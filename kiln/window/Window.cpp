@@ -1,4 +1,5 @@
 #include "kiln/window/Window.h"
+#include "kiln/window/WindowOverlay.h"
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
@@ -54,6 +55,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool sdlStarted = false;
     bool paused = false;
+    WindowOverlay* overlay = nullptr;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -156,6 +158,12 @@ void Window::WaitWhilePaused(Input& input, const std::function<bool()>& stopRequ
     g.RefreshSizes();
 }
 
+void Window::SetOverlay(WindowOverlay* overlay) {
+    Impl& g = *impl;
+    if (g.overlay) g.overlay->Close();
+    g.overlay = overlay && overlay->Open(g.window, g.context) ? overlay : nullptr;
+}
+
 bool Window::Paused() const {
     return impl->paused;
 }
@@ -168,6 +176,7 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
                              e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                              e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
     if (g.paused && deviceEvent) return;
+    if (g.overlay && deviceEvent && g.overlay->HandleEvent(&e)) return;
     switch (e.type) {
         case SDL_QUIT: g.world->RequestQuit(); break;
         case SDL_WINDOWEVENT:

@@ -9,9 +9,11 @@
 #include "kiln/render/GlBackend.h"
 #include "kiln/render/RenderSystem.h"
 #include "kiln/window/Window.h"
+#include "kiln/window/WindowOverlay.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace kiln {
@@ -40,20 +42,27 @@ int RunWindowed(World& world, const WindowOptions& options) {
     Log::Info("Window {} x {} on '{}', {}", window->DrawableWidth(), window->DrawableHeight(),
               window->VideoDriver(), backend->Description());
 
+    // The sound card opens while the first frames are made; the game is silent until it has.
     Audio& audio = world.Service<Audio>();
-    if (options.sound) {
-        if (std::unique_ptr<AudioDevice> device = OpenSdlAudioDevice(error)) {
+    std::optional<SdlAudioOpening> soundOpening;
+    if (options.sound) soundOpening.emplace();
+    const auto takeSound = [&] {
+        std::unique_ptr<AudioDevice> device;
+        if (!soundOpening || !soundOpening->Take(device, error)) return;
+        if (device) {
             Log::Info("Sound on, {} samples per second", device->SampleRate());
             audio.SetDevice(std::move(device));
         } else {
             Log::Info("No sound: {}; the game runs silent", error);
         }
-    }
+        soundOpening.reset();
+    };
 
     Input& input = world.Service<Input>();
     RenderSystem& render = world.Service<RenderSystem>();
     input.SetSource(window.get());
     render.SetBackend(backend.get());
+    if (options.overlay) window->SetOverlay(options.overlay);
 
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
@@ -71,7 +80,9 @@ int RunWindowed(World& world, const WindowOptions& options) {
         float step = options.fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
         last = start;
         if (options.beforeFrame && !options.beforeFrame(step)) break;
+        takeSound();
         world.RunFrame(step);
+        if (options.overlay) options.overlay->Draw();
         bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) {
             const Screen& screen = world.Service<Screen>();
@@ -95,6 +106,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
 
     world.NotifyQuit();
+    if (options.overlay) window->SetOverlay(nullptr);
     audio.SetDevice(nullptr);
     render.SetBackend(nullptr);
     input.SetSource(nullptr);

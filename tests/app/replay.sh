@@ -28,4 +28,20 @@ echo '{"asset": "Material", "fields": {"color": "#ffffffff"}}' > "$work/content/
 refused "it was recorded on content .* but the content in" --replay "$work/run.rec" --content-dir "$work/content"
 { head -n 6 "$work/run.rec"; echo "frame 0.0166666675 0 0"; } > "$work/damaged.rec"
 refused "damaged.rec:7: expected 'frame STEP X Y Z" --replay "$work/damaged.rec"
+# The recording is written as the run goes: a run killed half way keeps what it played, and
+# that part replays.
+"$app" --headless --autoplay --seconds 100000 --level 1 --record "$work/killed.rec" >/dev/null 2>&1 &
+run=$!
+for _ in $(seq 100); do
+  [ "$(grep -c '^frame' "$work/killed.rec" 2>/dev/null)" -ge 600 ] && break
+  sleep 0.1
+done
+kill -9 "$run"
+wait "$run" 2>/dev/null
+frames=$(grep -c '^frame' "$work/killed.rec")
+[ "$frames" -ge 600 ] || fail "a killed run's recording holds $frames frames"
+"$app" --headless --replay "$work/killed.rec" >"$work/killed.out" 2>"$work/killed.log" ||
+  fail "the killed run's recording does not replay: $(tail -3 "$work/killed.log")"
+grep -q "Replay: [0-9]* frames played, the whole recording" "$work/killed.log" ||
+  fail "the killed run's recording did not play to its end: $(tail -3 "$work/killed.log")"
 echo "replays match: $replayed"

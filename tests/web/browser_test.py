@@ -20,6 +20,7 @@ BRICKWORKS_WEB_SHOTS=DIR keeps the screenshots there; BRICKWORKS_WEB_VERBOSE=1 p
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -201,17 +202,20 @@ def customers(browser, server, desktop):
     auto-player picks bricks up and hands them over (after a tap has started the audio)."""
     page = browser.open(server.url(f"?level={CUSTOMER_LEVEL}&autoplay&trace"), *PHONE)
     line = page.wait_for_line("NavMeshSurface on", 60)
-    check("navigation mesh built" in line, f"the customer level has its navigation mesh: {line}")
+    check("navigation mesh built" in line or "navigation mesh loaded" in line,
+          f"the customer level has its navigation mesh: {line}")
     listen(page)
     page.touch("touchStart", [(1, 40, PHONE[1] - 40)])
     page.touch("touchEnd", [])
     loudest = page.wait_until("window.loudest > 0.01 && window.loudest", 30, "no sound reached the page's output")
     check(loudest > 0.01, f"the effects are heard (loudest sample {loudest:.2f})")
-    # Served, the first customer walks out along the mesh to the exit.
+    # Served, the first customer walks out along the mesh to the exit, and the next moves up to
+    # the counter.
     page.wait_until("(function () { try { var t = FS.readFile('/trace.jsonl', {encoding: 'utf8'});"
-                    " return t.indexOf('\"customer_served\"') >= 0 && t.indexOf('\"Exiting\"') >= 0; }"
-                    " catch (e) { return false; } })()", 90, "no customer was served and walked out")
-    check(True, "the auto-player got a customer served, and it walked out")
+                    " return ['customer_served', 'Exiting', 'Shopping'].every(function (w) {"
+                    " return t.indexOf('\"' + w + '\"') >= 0; }); } catch (e) { return false; } })()",
+                    90, "no customer was served, walked out and was followed at the counter")
+    check(True, "the auto-player got a customer served; it walked out and the next moved up")
     page.screenshot(shot_path("phone-customers.png"))
     web = customer_arrivals(read_trace(page))
     browser.close_page(page)
@@ -224,19 +228,25 @@ def customers(browser, server, desktop):
                               "--trace", path], check=True, capture_output=True, text=True)
         with open(path) as f:
             desk = customer_arrivals([json.loads(line) for line in f if line.strip()])
-    desk_mesh = next((l for l in run.stderr.splitlines() if "navigation mesh built" in l), "")
-    check(mesh_of(line) == mesh_of(desk_mesh) != "", f"the mesh is the desktop's: {mesh_of(desk_mesh)}")
+    desk_mesh = next((l for l in run.stderr.splitlines() if "NavMeshSurface on" in l), "")
+    check(mesh_of(line) == mesh_of(desk_mesh) != "", f"the mesh is the desktop's: {mesh_of(desk_mesh)} polygons")
     # The browser's frames are real time, the desktop's a fixed step, so the customers come in a
-    # little another order; each stops where a customer stops on the desktop (within a step).
-    unmatched = [w for w in web if not any(w[0] == d[0] and max(abs(a - b) for a, b in zip(w[1], d[1])) < 0.05
-                                           for d in desk)]
-    check(len(web) >= 3 and not unmatched,
-          f"the customers walk to where they walk on the desktop ({len(web)} arrivals; unmatched {unmatched})")
+    # little another order and the line grows to other lengths; the first place in line, the
+    # counter and the exit are every run's: there each stops where one stops on the desktop.
+    def near(w, d):
+        return w[0] == d[0] and max(abs(a - b) for a, b in zip(w[1], d[1])) < 0.05
+
+    compared = [w for w in web if w[0] != "Entering"] + web[:1]
+    unmatched = [w for w in compared if not any(near(w, d) for d in desk)]
+    check({w[0] for w in compared} == {"Entering", "Shopping", "Exiting"} and not unmatched,
+          f"the customers walk to the first place, the counter and the exit as on the desktop "
+          f"({len(compared)} arrivals compared; unmatched {unmatched})")
 
 
 def mesh_of(line):
-    """"24 polygons from 5 ground and 4 obstacle boxes" of a mesh's log line (its time left out)."""
-    return line[line.index("(") + 1:line.rindex(")")] if "(" in line else ""
+    """The polygon count of a mesh's log line, built or loaded from its baked file."""
+    found = re.search(r"\((\d+) polygons", line)
+    return found.group(1) if found else ""
 
 
 def offline(browser, server, page):

@@ -11,6 +11,7 @@
 #include "game/authoring/autoplay/DropOffRule.h"
 #include "game/authoring/autoplay/MachineChain.h"
 #include "game/customers/Customer.h"
+#include "game/machines/MachineConverter.h"
 #include "game/spine/SaveGameManager.h"
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
@@ -238,6 +239,7 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     const std::vector<Brick*> carried = sight.Carried()->Items();
     const kiln::Vec2 at = sight.PlayerAt();
     task = Task::None;
+    unloading = false;
     path.clear();
     corner = 0;
     taskStart = lastProgress = now;
@@ -275,10 +277,28 @@ void AutoPlayer::Plan(const LevelSight& sight) {
             }
     }
 
+    // Full (a carry limit) of bricks nobody wants now: feed them to the nearest machine that
+    // takes them, as a player would, to make room.
+    if (!carried.empty() && sight.Carried()->IsFull() && level)
+        for (MachineConverter* machine : level->Owner().GetComponentsInChildren<MachineConverter>()) {
+            MachineInventory* input = machine->inputInventory.Get();
+            if (!input || input->IsFull() || !input->Accepts(*carried.back())) continue;
+            const WalkGrid::Area area = sight.GiveArea(*input, giveMargin);
+            if (float distance = area.DistanceTo(at); distance < best) {
+                best = distance;
+                task = Task::Give;
+                unloading = true;
+                target = kiln::Ref<Inventory<Brick>>(input);
+                targetArea = area;
+            }
+        }
+    if (task == Task::Give) return;
+
     // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
     // a stack with bricks now is worth a longer walk than one still being filled.
     const MachineChain& chain = sight.Chain();
-    for (MachineInventory* source : sight.Sources()) {
+    for (MachineInventory* source :
+         sight.Carried()->IsFull() ? std::vector<MachineInventory*>{} : sight.Sources()) {
         const int ready = Useful(source->Items(), demands, nullptr);
         Brick* future = sight.FutureBrick(*source);
         const bool later =
@@ -372,14 +392,21 @@ void AutoPlayer::Play(const LevelSight& sight) {
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();
             const std::vector<Demand> demands = Demands(sight);
-            if (!receiver || Useful(sight.Carried()->Items(), demands, receiver) == 0) {
+            // Unloading ends once there is room for a few bricks that are wanted.
+            if (unloading) {
+                const PlayerInventory* carried = sight.Carried();
+                if (!receiver || carried->Count() <= carried->Max() - 3 || receiver->IsFull()) {
+                    task = Task::None;
+                    return;
+                }
+            } else if (!receiver || Useful(sight.Carried()->Items(), demands, receiver) == 0) {
                 task = Task::None;
                 return;
             }
             const bool machine = std::any_of(demands.begin(), demands.end(), [&](const Demand& d) {
                 return d.receiver == receiver && d.machine;
             });
-            if (machine && !GivesWantedFirst(sight.Carried()->Items(), demands, receiver)) {
+            if (!unloading && machine && !GivesWantedFirst(sight.Carried()->Items(), demands, receiver)) {
                 task = Task::None;  // walk off before it is handed a useless brick
                 return;
             }
@@ -418,7 +445,8 @@ void AutoPlayer::Play(const LevelSight& sight) {
             const int carrying = Useful(sight.Carried()->Items(), demands, nullptr);
             int wanted = 0;
             for (const Demand& d : demands) wanted += d.count;
-            if (carrying > 0 && carrying >= wanted) {
+            // A full stack (a carry limit) takes no more: go and give what it holds.
+            if ((carrying > 0 && carrying >= wanted) || sight.Carried()->IsFull()) {
                 task = Task::None;
                 return;
             }

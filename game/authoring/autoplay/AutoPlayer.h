@@ -97,6 +97,7 @@ private:
     bool paintThrough = false;  ///< walking through the gate (else to its near side)
     kiln::Vec2 home{0};  ///< where the character stood when the level began
     bool waitAway = false;  ///< waiting at `home`, out of a customer's way
+    bool unloading = false;  ///< giving unwanted bricks to a machine to make room
     double stepOffUntil = 0;  ///< stepping off the stack being fetched from until then
     double lastStepOff = 0;  ///< when the last step off began
     std::vector<kiln::Vec2> path;

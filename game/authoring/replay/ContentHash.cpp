@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "game/authoring/replay/Fnv1a.h"
+#include "kiln/core/Fnv1a.h"
 
 std::optional<std::uint64_t> ContentHash(const std::filesystem::path& contentDir, std::string& error) {
     namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ std::optional<std::uint64_t> ContentHash(const std::filesystem::path& contentDir
     }
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
-    Fnv1a hash;
+    kiln::Fnv1a hash;
     std::vector<char> buffer(1 << 16);
     for (const fs::path& file : files) {
         hash.Text(file.generic_string());

@@ -3,6 +3,7 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/PlayerJoystick.h"
 #include "game/spine/SaveGameManager.h"
+#include "kiln/core/Log.h"
 #include "kiln/input/Input.h"
 #include "kiln/platform/Screen.h"
 #include "kiln/ui/UiSystem.h"
@@ -17,12 +18,27 @@ InputRecorder::~InputRecorder() {
     world.RemoveSystem(*this);
 }
 
-void InputRecorder::Begin(std::uint64_t seed, std::uint64_t contentHash) {
+void InputRecorder::Begin(std::uint64_t seed, std::uint64_t contentHash, std::unique_ptr<RecordingFile> to) {
     recording = InputRecording{};
     recording.seed = seed;
     recording.contentHash = contentHash;
+    file = std::move(to);
+    failureLogged = false;
     active = true;
     startNoted = false;
+}
+
+bool InputRecorder::Finish() {
+    if (!file) return true;
+    const bool ok = file->Finish();
+    if (ok)
+        kiln::Log::Info("Recorded {} frames to '{}'", file->FramesWritten(), file->Path().string());
+    else if (!failureLogged)
+        kiln::Log::Error("--record: {}", file->Error());
+    failureLogged = true;
+    file.reset();
+    active = false;
+    return ok;
 }
 
 void InputRecorder::OnInput() {
@@ -32,6 +48,7 @@ void InputRecorder::OnInput() {
             recording.level = save->Level();
             if (CoinBank* bank = world.FindFirst<CoinBank>()) recording.coins = bank->Coins();
             startNoted = true;
+            if (file) file->Start(recording);
         }
 
     InputRecording::Frame frame;
@@ -44,5 +61,13 @@ void InputRecorder::OnInput() {
         char phase = f.down ? 'd' : f.up ? 'u' : f.screenPosition != f.lastScreenPosition ? 'm' : 0;
         if (phase) frame.touches.push_back({phase, f.index, f.screenPosition / size});
     }
-    recording.frames.push_back(std::move(frame));
+    if (!file) {
+        recording.frames.push_back(std::move(frame));
+        return;
+    }
+    file->Add(frame);
+    if (file->Failed() && !failureLogged) {
+        kiln::Log::Error("--record: {}", file->Error());
+        failureLogged = true;
+    }
 }

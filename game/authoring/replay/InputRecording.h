@@ -19,7 +19,13 @@
 /// `d`, `m` or `u` (down, move, up), the finger's id and its screen position as a share of the
 /// screen's width and height (so a replay on another screen size taps the same button).
 /// Floats are written with nine significant digits, which reads back to the same bits.
+///
+/// A file is read only when it is a regular file of at most `maxBytes` (a FIFO or a device
+/// would never end), with at most `maxTouchesPerFrame` finger events a frame and
+/// `maxFingersDown` fingers down at once (a real screen reports ten): the game's input step
+/// looks at every finger for every finger, so these bound the work a frame of a file can ask.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +35,13 @@
 #include "kiln/core/Math.h"
 
 struct InputRecording {
+    /// Over six hours of frames at 60 a second.
+    static constexpr std::size_t maxBytes = std::size_t{64} << 20;
+    static constexpr std::size_t maxTouchesPerFrame = 64;
+    static constexpr std::size_t maxFingersDown = 32;
+    /// Finger ids are the game's own finger indices: -1 (the mouse) up to this.
+    static constexpr std::int64_t maxFingerId = 999'999;
+
     struct Touch {
         char phase = 'd';  ///< 'd' down, 'm' move, 'u' up
         std::int64_t id = 0;  ///< the finger, the same from its down to its up
@@ -50,6 +63,10 @@ struct InputRecording {
 
     /// Writes the file; false with `error` set ("can't write 'x.rec': ...") on failure.
     bool Write(const std::filesystem::path& file, std::string& error) const;
+    /// The header lines, from the first to "coins N".
+    std::string HeaderText() const;
+    /// One "frame ..." line, with its newline.
+    static std::string FrameLine(const Frame& frame);
     /// Reads a file written by `Write`; nullopt with `error` naming the file, the line and what
     /// was expected when it is not one.
     static std::optional<InputRecording> Read(const std::filesystem::path& file, std::string& error);

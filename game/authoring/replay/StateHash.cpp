@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "game/authoring/CoinBank.h"
-#include "game/authoring/replay/Fnv1a.h"
 #include "game/bricks/Brick.h"
 #include "game/inventory/Inventory.h"
 #include "game/spine/SaveGameManager.h"
+#include "kiln/core/Fnv1a.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
@@ -18,7 +18,7 @@ namespace {
 
 class Hasher {
 public:
-    explicit Hasher(Fnv1a& h) : hash(h) {}
+    explicit Hasher(kiln::Fnv1a& h) : hash(h) {}
 
     void Object(const kiln::SceneObject& object) {
         if (object.GetComponent<kiln::Canvas>()) return;
@@ -49,14 +49,14 @@ public:
     }
 
 private:
-    Fnv1a& hash;
+    kiln::Fnv1a& hash;
     std::unordered_map<const kiln::SceneObject*, std::size_t> ordinal;
 };
 
 }  // namespace
 
 std::uint64_t StateHash(const kiln::World& world) {
-    Fnv1a hash;
+    kiln::Fnv1a hash;
     const kiln::Clock& clock = world.GetClock();
     hash.Value(clock.FrameCount());
     hash.Value(clock.Time());

@@ -1,9 +1,11 @@
 #include "kiln/content/detail/ContentFiles.h"
 
+#include "kiln/content/detail/FieldList.h"
 #include "kiln/content/detail/FieldReader.h"
 #include "kiln/content/detail/ObjectFileBuilder.h"
 #include "kiln/core/FileRead.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 
 #include <fmt/format.h>
@@ -50,11 +52,16 @@ ContentFiles::ContentFiles(World& into, const ClassRegistry& classes, std::files
     : world(into), registry(classes), dir(std::move(folder)) {}
 
 std::optional<std::string> ContentFiles::Key(std::string_view text, std::string& why) const {
-    std::filesystem::path p(text);
     if (text.empty()) {
         why = "an empty file name";
         return std::nullopt;
     }
+    // The system would read a name only up to a NUL, so "a.txt\0.json" would open "a.txt".
+    if (text.find('\0') != std::string_view::npos) {
+        why = "a file name with a NUL character in it";
+        return std::nullopt;
+    }
+    std::filesystem::path p(text);
     if (p.is_absolute()) {
         why = "an absolute path: paths are relative to the content folder";
         return std::nullopt;
@@ -80,8 +87,37 @@ ContentFile& ContentFiles::Entry(const std::string& key) {
     return it->second;
 }
 
+std::string ContentFiles::LinkOutside(const std::string& key) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a name that is a link (or lies under one) can lead anywhere else.
+    fs::path at = dir;
+    bool linked = false;
+    for (const fs::path& part : fs::path(key)) {
+        at /= part;
+        linked = linked || fs::is_symlink(fs::symlink_status(at, ec));
+    }
+    if (!linked) return {};
+    const fs::path target = fs::weakly_canonical(dir / key, ec);
+    if (ec) return {};  // reading it gives the reason
+    const fs::path root = fs::weakly_canonical(dir, ec);
+    if (ec) return {};
+    const fs::path inside = target.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != ".." && !inside.is_absolute()) return {};
+    return target.string();
+}
+
 bool ContentFiles::Parse(ContentFile& file) {
     if (file.state == FileState::NotRead) {
+        // A link that leads out of the content folder is not followed: content is the folder's.
+        if (std::string outside = LinkOutside(file.key); !outside.empty()) {
+            SinkFor(file).Add("",
+                              fmt::format("the file is a link that leads out of the content folder (to {}): "
+                                          "content files are read inside it only",
+                                          Quoted(outside)));
+            file.state = FileState::Malformed;
+            return false;
+        }
         FileRead read = ReadWholeFile(dir / file.key, maxContentFileBytes);
         std::error_code ec;
         if (read.status == FileRead::Status::Missing || std::filesystem::is_directory(dir / file.key, ec)) {
@@ -137,16 +173,19 @@ void ContentFiles::LoadTemplate(ContentFile& file) {
     loading.pop_back();
     if (builder.Failed() || sink.Count() > 0) {
         builder.DestroyAll();
+        CountTemplateObjects(-static_cast<std::ptrdiff_t>(builder.Built()));
         file.state = FileState::Failed;
         return;
     }
     file.root = Ref<SceneObject>(builder.Root());
     file.ids = builder.Ids();
+    file.origins = builder.Origins();
+    file.objectCount = builder.Built();
     file.document.reset();
     file.state = FileState::Loaded;
 }
 
-void ContentFiles::LoadAsset(ContentFile& file) {
+void ContentFiles::LoadAsset(ContentFile& file, bool announce) {
     file.state = FileState::Loading;
     loading.push_back(file.key);
     ErrorSink sink = SinkFor(file);
@@ -176,6 +215,7 @@ void ContentFiles::LoadAsset(ContentFile& file) {
         }
     }
     auto fields = d.find("fields");
+    bool checkWhole = true;
     if (asset) {
         asset->SetName(std::filesystem::path(file.key).stem().string());
         file.asset = asset;  // so the asset can name itself
@@ -187,10 +227,14 @@ void ContentFiles::LoadAsset(ContentFile& file) {
             } else {
                 AssetRefs refs(*this, file, sink);
                 FieldReader reader(sink, registry, refs);
-                ok = reader.ReadFields(*fields, *asset, "/fields") && ok;
+                const std::size_t before = sink.Count();
+                const bool read = reader.ReadFields(*fields, *asset, "/fields");
+                ok = read && ok;
+                // As for components: a failed reference alone leaves the asset's own check.
+                checkWhole = read || sink.Count() == before;
             }
         }
-        if (asset && ok) {
+        if (asset && checkWhole && sink.Count() == 0) {
             if (std::string problem = asset->FieldProblem(); !problem.empty()) {
                 sink.Add("/fields", problem);
                 ok = false;
@@ -205,7 +249,7 @@ void ContentFiles::LoadAsset(ContentFile& file) {
     }
     file.document.reset();
     file.state = FileState::Loaded;
-    asset->OnLoaded();
+    if (announce) asset->OnLoaded();
 }
 
 bool ContentFiles::ValidateScene(ContentFile& file, const SceneInspector& inspect) {
@@ -219,6 +263,110 @@ bool ContentFiles::ValidateScene(ContentFile& file, const SceneInspector& inspec
     if (ok && inspect) inspect(builder.Roots());
     builder.DestroyAll();
     return ok;
+}
+
+std::string ContentFiles::LoadingChain(const std::string& current) const {
+    std::vector<std::string_view> chain(loading.begin(), loading.end());
+    if (chain.empty() || chain.back() != current) chain.push_back(current);
+    // A long chain shows its ends: where it began and the files that went past the limit.
+    constexpr std::size_t shownAtEachEnd = 4;
+    std::string text;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (chain.size() > 2 * shownAtEachEnd + 1 && i == shownAtEachEnd) {
+            text += fmt::format(" -> ({} files more)", chain.size() - 2 * shownAtEachEnd);
+            i = chain.size() - shownAtEachEnd - 1;
+            continue;
+        }
+        text += fmt::format("{}{}", i ? " -> " : "", chain[i]);
+    }
+    return text;
+}
+
+std::vector<std::string> ContentFiles::Reload(const std::vector<std::string>& changed) {
+    std::set<std::string> affected;
+    std::vector<std::string> queue(changed.begin(), changed.end());
+    while (!queue.empty()) {
+        std::string key = std::move(queue.back());
+        queue.pop_back();
+        if (!affected.insert(key).second) continue;
+        if (auto users = usedBy.find(key); users != usedBy.end())
+            queue.insert(queue.end(), users->second.begin(), users->second.end());
+    }
+    std::vector<ContentFile*> assets;
+    for (const std::string& key : affected) {
+        auto it = files.find(key);
+        if (it == files.end()) continue;
+        ContentFile& f = it->second;
+        if (f.asset && f.state == FileState::Loaded) {
+            assets.push_back(&f);
+            continue;
+        }
+        // The old template tree stays where it is: live copies' references to it stay good.
+        // It no longer counts against the templates' limit, which is about one content's size.
+        CountTemplateObjects(-static_cast<std::ptrdiff_t>(f.objectCount));
+        f.objectCount = 0;
+        f.root = nullptr;
+        f.ids.clear();
+        f.origins.clear();
+        f.document.reset();
+        f.errors.clear();
+        f.kind = FileKind::Unknown;
+        f.state = FileState::NotRead;
+    }
+    // Assets are read again after every template is forgotten, so their references name the
+    // new templates.
+    for (ContentFile* f : assets) {
+        f->errors.clear();
+        f->document.reset();
+        f->state = FileState::NotRead;
+    }
+    for (ContentFile* f : assets)
+        if (f->state == FileState::NotRead) ReloadAssetInPlace(*f);
+    return {affected.begin(), affected.end()};
+}
+
+bool ContentFiles::ReloadAssetInPlace(ContentFile& file) {
+    std::shared_ptr<Asset> kept = file.asset;
+    file.asset.reset();
+    if (!Parse(file) || file.kind != FileKind::Asset) {
+        if (file.state == FileState::Parsed) SinkFor(file).Add("", "the file is no longer a data asset");
+        file.asset = kept;  // what names it keeps the values it had
+        file.state = FileState::Failed;
+        return false;
+    }
+    // Built as a new asset (so fields the file no longer gives take their defaults), then its
+    // field values are handed to the asset that live objects name. References of the new
+    // values to the asset itself are pointed at the kept one.
+    LoadAsset(file, false);
+    if (file.state != FileState::Loaded || !file.asset || file.asset->ClassName() != kept->ClassName()) {
+        if (file.state == FileState::Loaded)
+            SinkFor(file).Add("/asset",
+                              fmt::format("the asset's class changed from {} to {}: restart the game "
+                                          "to use it",
+                                          Quoted(kept->ClassName()), Quoted(file.asset->ClassName())));
+        file.asset = kept;
+        file.state = FileState::Failed;
+        return false;
+    }
+    std::vector<FieldEntry> from, to;
+    FieldRecorder recordFrom(from), recordTo(to);
+    file.asset->Reflect(recordFrom);
+    kept->Reflect(recordTo);
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        to[i].type->assign(to[i].value, from[i].value);
+        if (to[i].type->kind == FieldKind::Ref && to[i].type->refGet(to[i].value) == file.asset.get())
+            to[i].type->refSet(to[i].value, kept.get());
+    }
+    file.asset = kept;
+    return true;
+}
+
+std::string ContentFiles::FileOfTemplate(const SceneObject& object) const {
+    const SceneObject* root = &object;
+    while (const Transform* parent = root->GetTransform().Parent()) root = &parent->Owner();
+    for (const auto& [key, f] : files)
+        if (f.root.Get() == root) return key;
+    return {};
 }
 
 std::string ContentFiles::CycleText(const std::string& key) const {
@@ -257,6 +405,7 @@ RefLookup ContentFiles::FindExternal(const std::string& ref, const std::string& 
         sink.Add(path, fmt::format("reference cycle: {}", CycleText(*key)));
         return {};
     }
+    if (!loading.empty() && loading.back() != *key) usedBy[*key].insert(loading.back());
     Load(target);
     if (target.state != FileState::Loaded) return {};
     if (target.kind == FileKind::Asset) {

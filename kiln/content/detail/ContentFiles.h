@@ -5,6 +5,7 @@
 
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentError.h"
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/detail/ErrorSink.h"
 #include "kiln/content/detail/Json.h"
 #include "kiln/core/Ref.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +30,14 @@ namespace kiln::detail {
 
 /// The largest content file read (the real files are a few KiB); a larger one is an error.
 inline constexpr std::size_t maxContentFileBytes = std::size_t{8} << 20;
+
+/// The most objects one file may build, its own and those of its template copies (a level,
+/// the largest file the game has, builds a few hundred): copies of copies multiply, so a few
+/// small files could otherwise ask for billions.
+inline constexpr std::size_t maxObjectsPerFile = 100'000;
+/// The most objects the templates of one store may hold in all: a long chain of files each
+/// copying the next builds the square of its length.
+inline constexpr std::size_t maxTemplateObjects = 200'000;
 
 /// Looks at the root objects of a scene built for checking.
 using SceneInspector = std::function<void(const std::vector<SceneObject*>& roots)>;
@@ -44,6 +54,9 @@ struct ContentFile {
     Ref<SceneObject> root;  ///< templates
     std::unordered_map<std::string, Ref<Object>> ids;  ///< templates: every id, "copy/id" for nested copies
     std::shared_ptr<Asset> asset;  ///< assets
+    /// Templates: where each object and component is written in the file.
+    std::unordered_map<const Object*, ContentOrigin> origins;
+    std::size_t objectCount = 0;  ///< templates, once loaded: the objects of the tree, copies' included
 };
 
 class ContentFiles {
@@ -77,8 +90,42 @@ public:
     /// failed on its own fails the lookup without another error.
     RefLookup FindExternal(const std::string& ref, const std::string& path, ErrorSink& sink);
 
+    /// Forgets `changed` and every loaded file that references one of them, directly or through
+    /// others, so that each is read again: a template is built anew on its next use (the old
+    /// copy stays in the template scene for whatever still names it), a data asset is read
+    /// again at once into the same object (what names it sees the new values) and its
+    /// `OnLoaded` runs again. Returns the files forgotten, sorted; new errors go to
+    /// `allErrors`.
+    std::vector<std::string> Reload(const std::vector<std::string>& changed);
+
+    /// Whether `key` is a data asset file that has been loaded.
+    bool IsLoadedAsset(std::string_view key) const {
+        auto it = files.find(key);
+        return it != files.end() && it->second.kind == FileKind::Asset &&
+               it->second.state == FileState::Loaded;
+    }
+
+    /// Where a template object or component is written, or nullptr.
+    const ContentOrigin* OriginOf(const Object& o) const {
+        for (const auto& [key, f] : files)
+            if (auto it = f.origins.find(&o); it != f.origins.end()) return &it->second;
+        return nullptr;
+    }
+
+    /// The file a template object was built from ("" when none is).
+    std::string FileOfTemplate(const SceneObject& object) const;
+
     /// Where a file's own errors go.
     ErrorSink SinkFor(ContentFile& file) { return ErrorSink(file.key, file.errors, allErrors); }
+
+    /// How `current` came to be built: "scenes/Main.json -> templates/a.json -> templates/b.json",
+    /// the files being built now, outermost first, ending with `current` (the middle of a
+    /// long chain left out).
+    std::string LoadingChain(const std::string& current) const;
+    /// Objects held by the templates loaded so far and those being built now.
+    std::size_t TemplateObjects() const { return templateObjects; }
+    /// A template being built made `n` more objects (negative: a failed one's are gone again).
+    void CountTemplateObjects(std::ptrdiff_t n) { templateObjects += static_cast<std::size_t>(n); }
 
     /// Every error found so far, in the order found.
     std::vector<ContentError> allErrors;
@@ -86,8 +133,14 @@ public:
     std::size_t objectsPerSlice = 8;
 
 private:
+    /// Where file `key` leads when it is a link (or lies under one) whose target is outside
+    /// the content folder; "" otherwise.
+    std::string LinkOutside(const std::string& key) const;
     void LoadTemplate(ContentFile& file);
-    void LoadAsset(ContentFile& file);
+    /// `announce`: run the new asset's `OnLoaded` (not for one read again in place).
+    void LoadAsset(ContentFile& file, bool announce = true);
+    /// Reads an asset file again into its existing asset; false (errors added) when it fails.
+    bool ReloadAssetInPlace(ContentFile& file);
     std::string CycleText(const std::string& key) const;
 
     World& world;
@@ -95,6 +148,9 @@ private:
     std::filesystem::path dir;
     std::map<std::string, ContentFile, std::less<>> files;
     std::vector<std::string> loading;  ///< files being built, outermost first
+    std::size_t templateObjects = 0;
+    /// For each file, the files whose building referenced it (what a reload of it affects).
+    std::map<std::string, std::set<std::string>, std::less<>> usedBy;
 };
 
 /// Splits "file.json#id" into its file and id parts ("" when there is no '#').

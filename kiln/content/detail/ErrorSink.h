@@ -10,11 +10,16 @@
 
 namespace kiln::detail {
 
+/// The most errors listed for one file: a file of thousands of broken entries gives its first
+/// ones and a line saying the rest are not listed, not thousands of lines.
+inline constexpr std::size_t maxErrorsListedPerFile = 100;
+
 class ErrorSink {
 public:
     ErrorSink(std::string of, std::vector<ContentError>& fileErrors, std::vector<ContentError>& allErrors)
         : file(std::move(of)), own(fileErrors), all(allErrors) {}
 
+    /// Adds an error; past `maxErrorsListedPerFile` of the file's own, it is counted only.
     void Add(std::string path, std::string message);
     const std::string& File() const { return file; }
     std::size_t Count() const { return count; }

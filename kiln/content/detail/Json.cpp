@@ -1,5 +1,6 @@
 #include "kiln/content/detail/Json.h"
 
+#include "kiln/core/EscapedText.h"
 #include "kiln/core/JsonNesting.h"
 
 #include <fmt/format.h>
@@ -125,7 +126,7 @@ std::string PointerStep(std::size_t index) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + EscapedText(text) + "\"";
 }
 
 }  // namespace kiln::detail

@@ -33,6 +33,19 @@ bool ValidId(const std::string& id) {
     return !id.empty() && id.find('#') == std::string::npos && id.find('/') == std::string::npos;
 }
 
+/// The objects of a tree, its root included.
+std::size_t TreeSize(const SceneObject& root) {
+    std::size_t n = 0;
+    std::vector<const SceneObject*> open{&root};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        ++n;
+        for (auto& child : o->Children()) open.push_back(child.get());
+    }
+    return n;
+}
+
 }  // namespace
 
 ObjectFileBuilder::ObjectFileBuilder(ContentFiles& from, const ContentFile& of, const Json& json, Scene& into,
@@ -74,6 +87,7 @@ bool ObjectFileBuilder::Prepare() {
         return false;
     }
     if (isTemplate && objects->empty()) errors.Add("/objects", "a template needs at least its root object");
+    if (!Room(objects->size(), "/objects", fmt::format("its {} objects", objects->size()))) return false;
 
     entries.resize(objects->size());
     std::unordered_map<std::string, std::size_t> objectIds;
@@ -185,7 +199,24 @@ bool ObjectFileBuilder::PrepareObject(std::size_t i,
     return ok;
 }
 
+void ObjectFileBuilder::CountBuilt(std::size_t n) {
+    built += n;
+    if (isTemplate) files.CountTemplateObjects(static_cast<std::ptrdiff_t>(n));
+}
+
+bool ObjectFileBuilder::Room(std::size_t n, const std::string& at, const std::string& what) {
+    const bool perFile = built + n > maxObjectsPerFile;
+    const std::size_t held = files.TemplateObjects() + n;
+    if (!perFile && (!isTemplate || held <= maxTemplateObjects)) return true;
+    errors.Add(at,
+               fmt::format("{} would make {} {} objects, past the limit of {} (loading {})", what,
+                           perFile ? "this file build" : "the templates hold", perFile ? built + n : held,
+                           perFile ? maxObjectsPerFile : maxTemplateObjects, files.LoadingChain(file.key)));
+    return false;
+}
+
 SceneObject& ObjectFileBuilder::NewObject(const std::string& name, SceneObject* parent) {
+    CountBuilt(1);
     if (!parent) {
         SceneObject& o = target.CreateObject(name);
         roots.push_back(&o);
@@ -218,6 +249,14 @@ SceneObject* ObjectFileBuilder::CopyTemplate(Entry& e, SceneObject* parent) {
                                    DescribeObject(*found.object)));
         return nullptr;
     }
+    // What the copy would build is counted before it is made: the whole file's tree is known,
+    // a part of it is counted (no more than the file holds).
+    const std::size_t size = hasId ? TreeSize(*source) : files.Entry(*key).objectCount;
+    if (!Room(size, at, fmt::format("copying {} ({} objects)", Quoted(ref), size))) {
+        dependencyFailed = true;
+        return nullptr;
+    }
+    CountBuilt(size);
     CopyPlacement placement;
     placement.scene = &target;
     placement.parent = parent ? &parent->GetTransform() : nullptr;
@@ -344,10 +383,15 @@ void ObjectFileBuilder::Fill(std::size_t i) {
         for (std::size_t j = 0; j < comps->size(); ++j) {
             if (!e.components[j]) continue;
             std::string at = e.path + "/components" + PointerStep(j);
-            if (!reader.ReadFields((*comps)[j], *e.components[j], at,
-                                   {componentReserved[0], componentReserved[1], componentReserved[2]}))
-                dependencyFailed = true;
-            else if (std::string problem = e.components[j]->FieldProblem(); !problem.empty()) {
+            const std::size_t before = errors.Count();
+            const bool read =
+                reader.ReadFields((*comps)[j], *e.components[j], at,
+                                  {componentReserved[0], componentReserved[1], componentReserved[2]});
+            if (!read) dependencyFailed = true;
+            // Fields that failed only through a file they name (whose errors are its own) leave
+            // the component's own faults to be found: they are listed beside that file's.
+            if (!read && errors.Count() != before) continue;
+            if (std::string problem = e.components[j]->FieldProblem(); !problem.empty()) {
                 errors.Add(at, problem);
                 dependencyFailed = true;
             }
@@ -452,6 +496,36 @@ std::vector<SceneObject*> ObjectFileBuilder::Roots() const {
     std::vector<SceneObject*> out;
     for (const Entry& e : entries)
         if (e.parent < 0 && e.object) out.push_back(e.object);
+    return out;
+}
+
+std::unordered_map<const Object*, ContentOrigin> ObjectFileBuilder::Origins() const {
+    std::unordered_map<const Object*, ContentOrigin> out;
+    for (const Entry& e : entries) {
+        if (!e.object) continue;
+        ContentOrigin at{file.key, e.path, -1, e.isCopy, ""};
+        out.emplace(e.object, at);
+        for (std::size_t j = 0; j < e.components.size(); ++j) {
+            if (!e.components[j]) continue;
+            ContentOrigin listed = at;
+            listed.component = static_cast<int>(j);
+            listed.inCopy = false;
+            out.emplace(e.components[j], listed);
+        }
+        if (!e.isCopy) {
+            for (const auto& c : e.object->Components()) out.emplace(c.get(), at);  // required ones
+            continue;
+        }
+        for (const auto& c : e.object->Components()) out.emplace(c.get(), at);
+        for (const auto& [sub, obj] : e.copied) {
+            auto* inner = dynamic_cast<SceneObject*>(obj);
+            if (!inner || inner == e.object || sub.find('/') != std::string::npos) continue;
+            ContentOrigin innerAt = at;
+            innerAt.target = sub;
+            out.emplace(inner, innerAt);
+            for (const auto& c : inner->Components()) out.emplace(c.get(), innerAt);
+        }
+    }
     return out;
 }
 

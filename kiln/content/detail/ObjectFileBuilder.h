@@ -11,6 +11,7 @@
 /// validation run them all at once. Errors are collected for the whole file; a file with any
 /// error is not used.
 
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/detail/ContentFiles.h"
 #include "kiln/content/detail/FieldReader.h"
 
@@ -44,12 +45,17 @@ public:
     /// Any error added since this builder started, or a file it depends on failed.
     bool Failed() const { return dependencyFailed || errors.Count() > errorsAtStart; }
 
+    /// Objects built so far: the file's own and those of its template copies.
+    std::size_t Built() const { return built; }
+
     /// The first object (a template's root).
     SceneObject* Root() const;
     /// Every object built without a parent in the file, in file order.
     std::vector<SceneObject*> Roots() const;
     /// Every id of the file, nested copies' ids as "copy/id".
     std::unordered_map<std::string, Ref<Object>> Ids() const;
+    /// Where each object and component built is written in the file (see `ContentOrigin`).
+    std::unordered_map<const Object*, ContentOrigin> Origins() const;
     /// Marks every object built so far for removal (a failed file leaves nothing behind).
     void DestroyAll();
 
@@ -67,6 +73,10 @@ private:
         std::unordered_map<std::string, Object*> copied;  ///< a template copy: its template's ids
     };
 
+    /// Whether `n` more objects fit both limits (see ContentFiles.h); adds the error at `at`
+    /// naming `what` when they don't.
+    bool Room(std::size_t n, const std::string& at, const std::string& what);
+    void CountBuilt(std::size_t n);
     bool PrepareObject(std::size_t i, std::unordered_map<std::string, std::size_t>& objectIds);
     SceneObject& NewObject(const std::string& name, SceneObject* parent);
     SceneObject* CopyTemplate(Entry& e, SceneObject* parent);
@@ -83,6 +93,7 @@ private:
     std::size_t errorsAtStart = 0;
     bool dependencyFailed = false;
     bool isTemplate = false;
+    std::size_t built = 0;
 
     std::vector<Entry> entries;
     std::unordered_set<std::string> declared;  ///< every id the JSON gives

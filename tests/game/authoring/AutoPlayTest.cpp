@@ -72,7 +72,7 @@ TEST_F(AutoPlayRun, TapsNextAndPlaysOnIntoTheFollowingLevel) {
     EXPECT_GT(reports[1].coins, reports[0].coins) << "each level pays";
     // The first level teaches the game: it is short.
     EXPECT_LT(reports[0].seconds, 60);
-    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 3) << "level 2 counts as soon as it is done";
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
+#include "game/authoring/GoalStrip.h"
 #include "game/authoring/LevelFlow.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
@@ -17,7 +20,9 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/IngamePanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
+#include "kiln/core/Format.h"
 #include "kiln/ui/Button.h"
 
 namespace {
@@ -100,28 +105,37 @@ protected:
 TEST_F(LevelFlowRun, ADoneLevelShowsItsPanelAfterThePauseAndNextSavesAndBuildsTheNextLevel) {
     StartOn("Level 1", 5);
     EXPECT_EQ(CoinBank::Instance()->Coins(), 5) << "coins come from the save file";
+    const int quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>()->quota;
     ASSERT_EQ(flow->CurrentState(), LevelFlow::State::Playing);
     DeliverEverything();
     Frames(1);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Done);
     const double doneAt = world->GetClock().Time();
+    // It counts at once: a game closed on the done panel starts at the next level.
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
+    EXPECT_EQ(SavedLevel(), 2);
 
     // The pause: the in-game panel stays until it is over, then the done panel and the reward.
     while (!Shown<GameDonePanel>() && world->GetClock().Time() < doneAt + 5) Frames(1);
     GameDonePanel* panel = Shown<GameDonePanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_NEAR(world->GetClock().Time() - doneAt, flow->donePause, 1.5 / 60);
-    EXPECT_EQ(CoinBank::Instance()->Coins(), 5 + flow->coinReward);
+    // Level 1's drop-off pays for each brick landed on it, the level its reward.
+    const int coins =
+        5 + quota * CurrentLevel()->Owner().GetComponentInChildren<CoinReward>()->coins + flow->coinReward;
+    EXPECT_EQ(CoinBank::Instance()->Coins(), coins);
     EXPECT_GT(flow->coinReward, 0);
-    EXPECT_EQ(SavedLevel(), 1) << "nothing is saved before Next";
+    EXPECT_EQ(panel->levelLabel->text, "Level 1 done");
+    EXPECT_EQ(panel->timeLabel->text, "Time 0:00") << "the bricks landed at once";
+    EXPECT_EQ(panel->nextLabel->text, "Next: " + Generator().levels[1]->Name());
 
     kiln::Ref<Level> first(CurrentLevel());
     panel->nextButton->Click();
-    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
-    EXPECT_EQ(SavedLevel(), 2) << "Next saves the next level number";
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), 2) << "Next does not count the level twice";
+    EXPECT_EQ(SavedLevel(), 2);
     std::ifstream in(SaveFile());
     nlohmann::json saved = nlohmann::json::parse(in);
-    EXPECT_EQ(saved["Coins100"]["coins"], 5 + flow->coinReward) << "beside it, the coins";
+    EXPECT_EQ(saved["Coins100"]["coins"], coins) << "beside it, the coins";
     ASSERT_NE(CurrentLevel(), first.Get());
     EXPECT_EQ(CurrentLevel()->Name(), Generator().levels[1]->Name());
     EXPECT_NE(Shown<IngamePanel>(), nullptr);
@@ -146,11 +160,25 @@ TEST_F(LevelFlowRun, ALevelOutOfTimeShowsGameOverAndRetryBuildsTheSameLevelAgain
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Failed);
     EXPECT_NEAR(flow->ElapsedTime(), flow->timeLimit, 1.5 / 60);
+    ASSERT_NE(panel->reasonLabel.Get(), nullptr);
+    EXPECT_EQ(panel->reasonLabel->text,
+              "0 of 8 bricks delivered to West DropOff\n0 of 8 bricks delivered to East DropOff")
+        << "what was missing";
     // Delivering now changes nothing: the level has ended.
     DeliverEverything();
     Frames(2);
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Failed);
     EXPECT_EQ(Shown<GameDonePanel>(), nullptr);
+    // Nor does the joystick behind the panel: the character stands still.
+    Player* player = CurrentLevel()->Owner().GetComponentInChildren<Player>();
+    auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+    ASSERT_TRUE(player && joystick);
+    EXPECT_TRUE(player->Stopped());
+    const kiln::Vec3 stoodAt = player->GetTransform().Position();
+    joystick->SetValue(kiln::Vec3(1, 0, 0));
+    Frames(60);
+    joystick->SetValue(kiln::Vec3(0));
+    EXPECT_LT(glm::distance(player->GetTransform().Position(), stoodAt), 0.01f);
 
     Level* failed = CurrentLevel();
     const int number = SaveGameManager::Instance()->Level();
@@ -203,6 +231,57 @@ TEST_F(LevelFlowRun, AQuotaCountsLandingsAndBricksInFlightAreNotWantedTwice) {
     EXPECT_EQ(quota->Remaining(), quota->quota - 4);
     EXPECT_EQ(quota->label->text, "4/" + std::to_string(quota->quota));
     EXPECT_EQ(flow->CurrentState(), LevelFlow::State::Playing);
+
+    // The drop-off takes no more than its quota: landed and flying bricks make it up.
+    EXPECT_TRUE(stack.Accepts(brick()));
+    while (quota->Remaining() > 1) stack.AddItem(brick());
+    Brick& last = brick();
+    stack.AddItem(last,
+                  PlayerInventory::HandOver(kiln::Ref<Brick>(&last), kiln::Ref<Inventory<Brick>>(&stack)));
+    EXPECT_FALSE(stack.Accepts(brick())) << "the last one is on its way";
+    Frames(120);
+    EXPECT_EQ(quota->Delivered(), quota->quota);
+    EXPECT_FALSE(stack.Accepts(brick()));
+}
+
+// The HUD's goal strip reads the level being played: its number, its goals added up by unit
+// and the time left where there is a limit (none on level 1; level 3's two drop-offs add up).
+TEST_F(LevelFlowRun, TheGoalStripShowsTheLevelItsGoalsAndTheTimeLeft) {
+    struct Case {
+        const char* level;
+        int number;
+        const char* progress;
+        bool timed;
+    };
+    for (const Case& c : {Case{"Level 1", 1, "0/6 bricks", false}, Case{"Level 3", 3, "0/16 bricks", true},
+                          Case{"Customer Yard", 5, "0/3 customers", false}}) {
+        SCOPED_TRACE(c.level);
+        StartOn(c.level);
+        Frames(2);
+        GoalStrip* strip = world->FindFirst<GoalStrip>();
+        ASSERT_NE(strip, nullptr) << "the in-game panel carries the strip";
+        ASSERT_TRUE(strip->levelText && strip->progressText && strip->timerText);
+        EXPECT_EQ(strip->levelText->text, "Level " + std::to_string(c.number));
+        EXPECT_EQ(strip->progressText->text, c.progress);
+        if (!c.timed) {
+            EXPECT_EQ(strip->timerText->text, "");
+        } else {
+            EXPECT_EQ(strip->timerText->text, GoalStrip::TimerLine(flow));
+            const int limit = static_cast<int>(flow->timeLimit);
+            Frames(60 * 31);  // 31 s later
+            EXPECT_EQ(strip->timerText->text, fmt::format("{}:{:02}", (limit - 31) / 60, (limit - 31) % 60));
+        }
+        if (c.number == 3) {
+            // A brick landed on one of the two drop-offs counts in the sum.
+            DeliveryQuota* quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>();
+            Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
+            ASSERT_TRUE(quota && fab);
+            quota->stack->AddItem(kiln::Instantiate(*fab, &CurrentLevel()->GetTransform()));
+            Frames(1);
+            EXPECT_EQ(strip->progressText->text, "1/16 bricks");
+        }
+        End(false);
+    }
 }
 
 TEST_F(LevelFlowRun, ASaveFromBeforeCoinsLoadsItsLevelWithNoCoins) {

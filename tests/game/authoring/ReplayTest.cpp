@@ -3,6 +3,7 @@
 // recording with one joystick value changed does not. The recording file reads back as it was
 // written, and a damaged one is refused with its file, line and what was expected.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -101,7 +102,7 @@ TEST(InputRecordingFile, ReadsBackWhatWasWritten) {
 }
 
 struct DamagedCase {
-    const char* text;
+    std::string text;
     int line;
     const char* expected;
 };
@@ -132,6 +133,59 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{HEADER "frame 0.016 0 0 0\nframe 0.016 nan 0 0\n", 7, "'frame STEP X Y Z"},
                       DamagedCase{HEADER "frame -1 0 0 0\n", 6, "a step of 0 seconds"},
                       DamagedCase{HEADER "frame 0.016 0 0 0 x 1 0.5 0.5\n", 6, "finger events"},
-                      DamagedCase{HEADER "frame 0.016 0 0 0 d 1 0.5\n", 6, "finger events"}));
+                      DamagedCase{HEADER "frame 0.016 0 0 0 d 1 0.5\n", 6, "finger events"},
+                      DamagedCase{"brickworks input recording 1\nseed 1\ncontent 00ff\nlevel 2147483647\n", 4,
+                                  "'level N' (at most 1000000000)"},
+                      DamagedCase{"brickworks input recording 1\nseed -1\n", 2, "'seed N'"},
+                      DamagedCase{"brickworks input recording 1\nseed 1\ncontent 00ff\nlevel 1\ncoins -5\n",
+                                  5, "'coins N' (0 or more)"},
+                      DamagedCase{HEADER "frame 0.016 0 0 0 d 9223372036854775807 0.5 0.5\n", 6,
+                                  "a finger id from -1 to 999999"},
+                      DamagedCase{HEADER "frame 0.016 0 0 0" +
+                                      [] {
+                                          std::string lines;
+                                          for (int i = 0; i < 65; ++i) lines += " m 0 0.5 0.5";
+                                          return lines;
+                                      }() +
+                                      "\n",
+                                  6, "at most 64 finger events in a frame"},
+                      // Fingers put down over several frames and never lifted count too.
+                      DamagedCase{HEADER +
+                                      [] {
+                                          std::string lines;
+                                          for (int i = 0; i < 33; ++i)
+                                              lines +=
+                                                  "frame 0.016 0 0 0 d " + std::to_string(i) + " 0.5 0.5\n";
+                                          return lines;
+                                      }(),
+                                  38, "at most 32 fingers down at once"}));
+
+/// Files that are not recordings at all: never read past what the reader takes, never waited on,
+/// and refused with the true reason.
+TEST(InputRecordingFile, OnlyARegularFileWithinTheLimitIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("brickworks-recording-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.rec");
+    ASSERT_EQ(::mkfifo((dir / "fifo.rec").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.rec") << HEADER;
+    fs::resize_file(dir / "huge.rec", InputRecording::maxBytes + 1);  // sparse
+    struct Kind {
+        fs::path file;
+        std::string reason;
+    };
+    for (const Kind& k :
+         {Kind{dir / "missing.rec", "no such file"},
+          Kind{dir / "folder.rec", "the file is not a regular file (a folder)"},
+          Kind{dir / "fifo.rec", "the file is not a regular file (a FIFO)"},
+          Kind{"/dev/zero", "the file is not a regular file (a character device)"},
+          Kind{dir / "huge.rec", "the file is larger than the limit of 64 MiB (67108865 bytes)"}}) {
+        std::string error;
+        EXPECT_FALSE(InputRecording::Read(k.file, error));
+        EXPECT_EQ(error, "can't read '" + k.file.string() + "': " + k.reason);
+    }
+    fs::remove_all(dir);
+}
 
 }  // namespace

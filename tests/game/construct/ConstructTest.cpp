@@ -197,9 +197,9 @@ TEST_F(ConstructTest, TwoBricksOfAKindInFlightLandOnConsecutivePlaces) {
     Brick& second = Loose(red);
     auto firstLands = Fly(first);
     auto secondLands = Fly(second);
-    // Both are sent towards the first free place.
+    // The n-th in flight is sent towards the n-th free place, so neither jumps on landing.
     EXPECT_LT(glm::distance(stack->GetWantedPosition(first).position, ghostPose(0)), 1e-5f);
-    EXPECT_LT(glm::distance(stack->GetWantedPosition(second).position, ghostPose(0)), 1e-5f);
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(second).position, ghostPose(1)), 1e-5f);
 
     *firstLands = true;
     Frames(2);
@@ -214,6 +214,31 @@ TEST_F(ConstructTest, TwoBricksOfAKindInFlightLandOnConsecutivePlaces) {
     EXPECT_TRUE(blueprint->Places()[1].occupied);
     EXPECT_FALSE(blueprint->Places()[2].occupied);
     EXPECT_EQ(stack->GetStatus()[0]->amount, 1);
+}
+
+TEST_F(ConstructTest, OnlyBricksOfItsKindInFlightBeforeItMoveABricksPlace) {
+    Brick& red = Template(Cube, Red());
+    Brick& blue = Template(Cube, Blue());
+    MakeConstruct({&red, &blue, &red, &red});
+    Frames(1);
+    auto ghostPose = [&](std::size_t i) { return blueprint->Places()[i].brick->GetTransform().Position(); };
+    Brick& firstRed = Loose(red);
+    Brick& aBlue = Loose(blue);
+    Brick& secondRed = Loose(red);
+    auto firstLands = Fly(firstRed);
+    auto blueLands = Fly(aBlue);
+    auto secondLands = Fly(secondRed);
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(firstRed).position, ghostPose(0)), 1e-5f);
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(aBlue).position, ghostPose(1)), 1e-5f);
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(secondRed).position, ghostPose(2)), 1e-5f);
+    // Landed in the order they left, each rests where it aimed.
+    for (auto* lands : {&firstLands, &blueLands, &secondLands}) {
+        **lands = true;
+        Frames(2);
+    }
+    EXPECT_LT(glm::distance(secondRed.GetTransform().Position(), ghostPose(2)), 1e-5f);
+    EXPECT_LT(glm::distance(aBlue.GetTransform().Position(), ghostPose(1)), 1e-5f);
+    EXPECT_FALSE(blueprint->Places()[3].occupied);
 }
 
 TEST_F(ConstructTest, BricksInFlightHoldBackEveryLineOfTheirSize) {

@@ -43,6 +43,7 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     for (MachineInventory* m : world->FindAll<MachineInventory>())
         if (m->IsInput() && m->Owner().Parent() && m->Owner().Parent()->Name() == "DropOff") dropOff = m;
     ASSERT_NE(dropOff, nullptr);
+    dropOff->SetIntakeCap(nullptr);  // all eight, past the level's quota
     inv.StartTransferTo(dropOff);
     Frames(20);
     for (Brick* b : items) {

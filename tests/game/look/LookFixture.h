@@ -32,6 +32,7 @@ protected:
         if (HasFatalFailure()) return;
         auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
         ASSERT_NE(cameras, nullptr);
+        Frames(2);  // the level's first frame starts its intro on the overview
         for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i)
             Frames(1);
         ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");

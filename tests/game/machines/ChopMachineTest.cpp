@@ -48,6 +48,28 @@ TEST_F(ChopMachine, TheChopSounds) {
     EXPECT_GT(heard->FramesHeard(), before) << "the blade comes down with a sound";
 }
 
+TEST_F(ChopMachine, WaitsWhileItsOutputHasNoRoomForBothHalves) {
+    out->SetMax(5);
+    for (int i = 0; i < 4; ++i) in->AddItem(MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red));
+    int most = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Frames(1);
+        most = std::max(most, out->Count());
+    }
+    // Two works made four halves; a third would make six.
+    EXPECT_EQ(most, 4);
+    EXPECT_EQ(out->StackCount(), 4);
+    EXPECT_EQ(in->Count(), 2);
+    EXPECT_EQ(machine->PendingOutput(), 0);
+    // A player takes two halves off: the machine goes on.
+    for (int i = 0; i < 2; ++i) out->RemoveItem(out->Items().front());
+    ASSERT_TRUE(RunUntil([&] { return in->Count() == 1; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return out->StackCount() == 4; }, 300));
+    Frames(120);
+    EXPECT_EQ(out->Count(), 4);
+    EXPECT_EQ(in->Count(), 1);
+}
+
 TEST_F(ChopMachine, TimelineOfOneBrickOnTheRealTemplate) {
     Brick& brick = MakeBrick("bricks/brick-2x3x4.json#brick", {-2.3f, 0, -8}, &red);
     const kiln::Ref<Brick> alive(&brick);  // reads none once the brick is gone

@@ -59,6 +59,57 @@ TEST_F(MachineTest, ArrivingBricksCountInTheDealing) {
     EXPECT_EQ(out.GetWantedPosition(after).position, kiln::Vec3(1, 0, 0));
 }
 
+TEST_F(MachineTest, BricksAboveATakenOneDropIntoPlace) {
+    MachineInventory& out = Stack(Type::Output, 2, {0, 0.5f, 0});
+    std::vector<Brick*> bricks;
+    for (int i = 0; i < 8; ++i) {
+        bricks.push_back(&Make(Template({1, 0.4f, 1})));
+        out.AddItem(*bricks.back());
+    }
+    // Taken from below, as a player's trigger takes them: nothing is left hanging.
+    out.RemoveItem(bricks[0]);
+    out.RemoveItem(bricks[1]);
+    out.RemoveItem(bricks[4]);
+    for (Brick* b : out.Items()) EXPECT_EQ(At(*b), out.GetWantedPosition(*b).position);
+    float lowest = 10;
+    for (Brick* b : out.Items()) lowest = std::min(lowest, At(*b).y);
+    EXPECT_FLOAT_EQ(lowest, 0.5f);
+    EXPECT_FLOAT_EQ(At(*out.Items().back()).y, 0.5f + 0.4f * 2);
+    // Taking the top moves nothing else.
+    std::vector<kiln::Vec3> before;
+    for (Brick* b : out.Items()) before.push_back(At(*b));
+    out.RemoveItem(out.Items().back());
+    for (std::size_t i = 0; i < out.Items().size(); ++i) EXPECT_EQ(At(*out.Items()[i]), before[i]);
+}
+
+TEST_F(MachineTest, AnInputTakesOnlyTheSizesAndColoursItsAuthorGaveIt) {
+    MachineInventory& in = Stack(Type::Input, 1, {0, 0, 0}, 3);
+    Brick& small = Template({1, 0.4f, 1});
+    Brick& large = Template({1, 0.4f, 2});
+    auto blue = std::make_shared<kiln::Material>();
+    blue->color = {0, 0, 1, 1};
+    Brick& redSmall = Make(small);
+    Brick& blueSmall = Make(small);
+    blueSmall.SetColor(blue->color);
+    Brick& redLarge = Make(large);
+    // By default every brick.
+    for (Brick* b : {&redSmall, &blueSmall, &redLarge}) EXPECT_TRUE(in.Accepts(*b));
+    in.acceptedBricks = {kiln::Ref<Brick>(&small)};
+    EXPECT_TRUE(in.Accepts(redSmall));
+    EXPECT_TRUE(in.Accepts(blueSmall));
+    EXPECT_FALSE(in.Accepts(redLarge)) << "a size it was not given";
+    in.acceptedColors = {kiln::Ref<kiln::Material>(blue.get())};
+    EXPECT_FALSE(in.Accepts(redSmall)) << "a colour it was not given";
+    EXPECT_TRUE(in.Accepts(blueSmall));
+    EXPECT_EQ(in.FieldProblem(), "");
+    in.acceptedColors.emplace_back();
+    EXPECT_EQ(in.FieldProblem(), "field 'acceptedColors' entry 1 names no material");
+    in.acceptedColors.pop_back();
+    // A full stack takes nothing.
+    for (int i = 0; i < 3; ++i) in.AddItem(Make(small));
+    EXPECT_FALSE(in.Accepts(blueSmall));
+}
+
 TEST_F(MachineTest, OriginGoesOnTheColumnWithoutCentring) {
     MachineInventory& in = Stack(Type::Input, 1, {0, 1, 0});
     Brick& offCentre = Make(Template({1, 0.4f, 1}, {0.3f, 0.2f, -0.1f}));

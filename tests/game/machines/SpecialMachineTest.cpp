@@ -171,11 +171,16 @@ TEST_F(SpecialMachine, ABatchCompleteBeforeAnyOrderKeepsItsBricksAndThrowsNothin
     EXPECT_EQ(machine->BrickCount(), 0);
 }
 
-TEST_F(SpecialMachine, SubscribesOnItsFirstFrameAndLeavesTheBusWhenDestroyed) {
+TEST_F(SpecialMachine, SubscribesWhenMadeAndLeavesTheBusWhenDestroyed) {
     const std::size_t before = CentralBus::Bus()->HandlerCount<SpecialOrderChanged>();
     MachineConverterSpecial& second =
         Place<MachineConverterSpecial>("machines/SpecialMachine.json", {0, 0, 8});
-    EXPECT_EQ(CentralBus::Bus()->HandlerCount<SpecialOrderChanged>(), before) << "not before its first frame";
+    EXPECT_EQ(CentralBus::Bus()->HandlerCount<SpecialOrderChanged>(), before + 1);
+    // An order raised before the machine's first frame (a construct listed before it in the
+    // level file starts first) is heard.
+    Announce(1, "bricks/special-4x3x4.json#brick", gold);
+    EXPECT_EQ(second.OutputColor(), gold);
+    ASSERT_TRUE(second.OutputFab());
     Frames(1);
     EXPECT_EQ(CentralBus::Bus()->HandlerCount<SpecialOrderChanged>(), before + 1);
     kiln::Destroy(&second.Owner());

@@ -112,16 +112,19 @@ TEST_F(HandOver, BricksLeaveOneByOneFromTheTopMoreThanATenthApart) {
     EXPECT_EQ(in.Count(), 5);
 }
 
-TEST_F(HandOver, TheHighestAcceptedBrickLeavesAndTheOnesAboveStayInTheAir) {
+TEST_F(HandOver, TheHighestAcceptedBrickLeavesAndTheOnesAboveDropIntoItsPlace) {
     std::vector<Brick*> carried = Carry({true, true, false});
     SpecialOnly& in = Receiver<SpecialOnly>();
-    const Vec3 topAt = carried[2]->GetTransform().Position();
+    const Vec3 secondAt = carried[1]->GetTransform().Position();
+    const Vec3 bottomAt = carried[0]->GetTransform().Position();
     player->StartTransferTo(&in);
     Frames(7);
     EXPECT_EQ(player->Items(), (std::vector<Brick*>{carried[0], carried[2]}));
-    EXPECT_EQ(carried[2]->GetTransform().Position(), topAt);
+    EXPECT_NEAR(glm::distance(carried[2]->GetTransform().Position(), secondAt), 0.0f, 1e-5f)
+        << "the top brick drops onto the one below the gap";
     Frames(7);
     EXPECT_EQ(player->Items(), (std::vector<Brick*>{carried[2]}));
+    EXPECT_NEAR(glm::distance(carried[2]->GetTransform().Position(), bottomAt), 0.0f, 1e-5f);
     Frames(60);
     EXPECT_EQ(player->Items(), (std::vector<Brick*>{carried[2]}));
     EXPECT_EQ(in.StackCount(), 2);

@@ -5,6 +5,7 @@
 #include "../spine/GameRun.h"
 
 #include "game/authoring/FallGuard.h"
+#include "game/authoring/LevelFlow.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
@@ -41,6 +42,8 @@ protected:
         player = world->FindFirst<Player>();
         joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
         if (!player || !joystick) return false;
+        // Played past any time limit and any goal: a level that ended would stop the character.
+        if (LevelFlow* flow = world->FindFirst<LevelFlow>()) flow->SetEnabled(false);
         inventory = player->GetInventory();
         return inventory != nullptr;
     }
@@ -97,6 +100,7 @@ TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
                 ++round;
                 ASSERT_TRUE(RunUntil([&] { return out->StackCount() == out->Max(); }, fillFrames))
                     << out->StackCount() << " of " << out->Max() << " settled";
+                inventory->Clear();  // the character's stack has a limit: start each round empty
 
                 // Far enough out that the character's trigger reaches no brick of this stack
                 // (nor of a neighbour's), then into the stack and out again.
@@ -155,7 +159,11 @@ TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackTo
             joystick->SetValue(Vec3(0));
         }
 
-        // Put beyond the border, it falls, and is back on its start point within seconds.
+        // Put beyond the border, it falls, and is back on its start point within seconds. It
+        // carries nothing, so that a full stack (it has a limit) meets no brick near the start
+        // that it can't take.
+        inventory->Clear();
+        Frames(1);
         FallGuard* guard = player->Owner().GetComponent<FallGuard>();
         ASSERT_NE(guard, nullptr) << "the player's character has a fall guard";
         const Vec3 outside = bounds.center + Vec3(bounds.extents.x + 6, 0, 0);

@@ -179,6 +179,14 @@ TEST_F(GameRun, PausingWritesTheLevelAndResumingDoesNot) {
     EXPECT_EQ(log.Count(kiln::LogLevel::Info, "SaveGameManager: level 2 loaded from"), 1);
 }
 
+TEST_F(GameRun, TheHighestLevelIsPlayedAgainRatherThanCountedPast) {
+    WriteSavedLevel(SaveData100::maxLevel);
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    SaveGameManager::Instance()->OnLevelDone();
+    EXPECT_EQ(SaveGameManager::Instance()->Level(), SaveData100::maxLevel);
+}
+
 TEST_F(GameRun, LevelDoneAndFailedChangeTheNumberInMemoryOnly) {
     WriteSavedLevel(3);
     Start();

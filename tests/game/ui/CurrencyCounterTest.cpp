@@ -186,6 +186,31 @@ TEST_F(CurrencyCounterTest, DisablingDropsTheRunningBursts) {
     EXPECT_TRUE(bursts[0]->IsDestroyed() && bursts[1]->IsDestroyed());
     EXPECT_TRUE(counter->IsCounting()) << "left as it was";
     EXPECT_EQ(counter->ShownCoins(), shown);
+
+    // Shown again with no burst left, it finishes the count rather than counting forever.
+    int started = 0, done = 0;
+    Listen(started, done);
+    counter->SetEnabled(true);
+    world.RunFrame(Step);
+    EXPECT_FALSE(counter->IsCounting());
+    EXPECT_EQ(counter->ShownCoins(), 10) << "the later reward's total";
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(CurrencyCounterTest, ATotalFromTheBankIsTheEndOfARunningCountOrShownAtOnce) {
+    counter->ShowTotal(40);
+    EXPECT_EQ(text->text, "40");
+    counter->RewardCoins({0, 0, 0}, 5);
+    counter->ShowTotal(47);  // the bank holds two more than this burst brings
+    EXPECT_EQ(counter->ShownCoins(), 40) << "the count still rises as the coins hit";
+    CountUntilDone();
+    EXPECT_EQ(counter->ShownCoins(), 47);
+}
+
+TEST_F(CurrencyCounterTest, ABurstComesWithItsParticleSystem) {
+    kiln::SceneObject& bare = world.CreateObject("Bare");
+    bare.AddComponent<CurrencyExplosion>();
+    EXPECT_NE(bare.GetComponent<kiln::ParticleSystem>(), nullptr);
 }
 
 }  // namespace

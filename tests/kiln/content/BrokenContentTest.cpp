@@ -456,7 +456,8 @@ TEST_F(Validate, FilesThatCantBeReadSafelyAreErrorsAndNeverRead) {
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "templates/fifo.json: the file is not a regular file (a FIFO)",
                          "templates/huge.json: the file is larger than the limit of 8 MiB (8388609 bytes)",
-                         "templates/zero.json: the file is not a regular file (a character device)",
+                         "templates/zero.json: the file is a link that leads out of the content folder (to "
+                         "\"/dev/zero\"): content files are read inside it only",
                      }));
 }
 

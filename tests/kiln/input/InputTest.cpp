@@ -113,6 +113,24 @@ TEST_F(InputTest, TouchesAreFingersInTheOrderTheyWentDown) {
     EXPECT_EQ(Frame(), (Lines{"Update 1 (4,4)", "Update 0 (5,5)"}));
 }
 
+TEST_F(InputTest, ManyTouchesInOneFrameTakeTheLowestFreeIndicesInLinearTime) {
+    // 4,000 downs in one frame: the search for a free index is linear, so this is quick (it
+    // looked at every finger for every index tried, about 3 s).
+    constexpr int n = 4000;
+    for (int i = 0; i < n; ++i) input.TouchDown(i, {1, 1});
+    world.RunFrame(Step);
+    ASSERT_EQ(input.Fingers().size(), std::size_t(n));
+    for (int i = 0; i < n; ++i) ASSERT_EQ(input.Fingers()[std::size_t(i)].index, i);
+    input.TouchUp(17, {1, 1});
+    input.TouchUp(3, {1, 1});
+    world.RunFrame(Step);
+    input.TouchDown(n, {1, 1});
+    input.TouchDown(n + 1, {1, 1});
+    world.RunFrame(Step);
+    EXPECT_EQ(input.Fingers()[n - 2].index, 3);
+    EXPECT_EQ(input.Fingers()[n - 1].index, 17);
+}
+
 TEST_F(InputTest, ReportsReachOnlyActiveWantingComponentsAndCodeListeners) {
     int code = 0;
     input.onFingerDown.AddListener(

@@ -1,9 +1,14 @@
 // Agents walking the navigation mesh a surface builds from the colliders below it.
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "../physics/PhysicsFixture.h"
 #include "kiln/motion/AgentMovement.h"
+#include "kiln/nav/NavMeshBakes.h"
 #include "kiln/nav/NavMeshSurface.h"
 #include "kiln/nav/NavObstacle.h"
 
@@ -52,6 +57,44 @@ TEST_F(AgentOnMesh, TheSurfaceTakesGroundAndMarkedObstaclesOnly) {
     EXPECT_EQ(input.obstacles.size(), 1u);
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_TRUE(capture.Contains("navigation mesh built in"));
+}
+
+TEST_F(AgentOnMesh, ABakedMeshIsLoadedUntilWhatItWasBuiltFromChanges) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("h35-navbake-" + std::to_string(::getpid()));
+    NavMeshBakes& bakes = NavMeshBakes::Of(world);
+    bakes.Use(folder, NavMeshBakes::Mode::Write);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_FALSE(surface->MeshWasBaked());
+    const std::uint64_t key = NavMeshBakes::Key(surface->CollectInput(), surface->settings);
+    ASSERT_TRUE(std::filesystem::exists(bakes.FileOf(key)));
+    const NavPath built = surface->Mesh()->FindPath({-5, 0, 0}, {5, 0, 0});
+
+    bakes.Use(folder, NavMeshBakes::Mode::Read);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(surface->MeshWasBaked());
+    EXPECT_TRUE(capture.Contains("navigation mesh loaded from"));
+    const NavPath loaded = surface->Mesh()->FindPath({-5, 0, 0}, {5, 0, 0});
+    EXPECT_EQ(loaded.corners, built.corners);
+
+    // A damaged file is said and the mesh built as if there were none.
+    {
+        std::fstream file(bakes.FileOf(key), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-10, std::ios::end);
+        file.put('\x5a');
+    }
+    capture.Clear();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_FALSE(surface->MeshWasBaked());
+    EXPECT_TRUE(capture.Contains("checksum does not match"));
+
+    // The level changed: another key, no file, built as it starts and said so.
+    level->GetTransform().SetPosition({0, 0, 1});
+    capture.Clear();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_FALSE(surface->MeshWasBaked());
+    EXPECT_TRUE(capture.Contains("no baked navigation mesh"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AgentOnMesh, WalksAroundAnObstacleCornerToCorner) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kiln/nav/NavMesh.h"
+#include "kiln/nav/NavMeshBakes.h"
 
 namespace kiln {
 namespace {
@@ -130,6 +131,59 @@ TEST(NavMesh, NoGroundIsAnError) {
     error.clear();
     EXPECT_EQ(NavMesh::Build(covered, NavMeshSettings{}, error), nullptr);
     EXPECT_NE(error.find("walkable"), std::string::npos) << error;
+}
+
+TEST(NavMeshBakes, AFileGivesBackItsMeshOnlyWhole) {
+    std::string error;
+    std::optional<NavMeshData> data = NavMesh::BuildData(GroundWithWall(), NavMeshSettings{}, error);
+    ASSERT_TRUE(data) << error;
+    const std::uint64_t key = NavMeshBakes::Key(GroundWithWall(), NavMeshSettings{});
+    const std::vector<unsigned char> bytes = NavMeshBakes::FileBytes(key, *data);
+    const std::string file(bytes.begin(), bytes.end());
+
+    std::optional<NavMeshData> back = NavMeshBakes::FromFileBytes(file, key, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->tile, data->tile);
+    ASSERT_TRUE(NavMesh::FromData(*back, NavMeshSettings{}, error)) << error;
+
+    struct Case {
+        std::string name, bytes, said;
+        std::uint64_t key;
+    };
+    std::string flipped = file;
+    flipped[flipped.size() / 2] ^= 0x10;
+    const Case cases[] = {
+        {"cut short", file.substr(0, file.size() - 4), "cut short", key},
+        {"a byte changed", flipped, "checksum", key},
+        {"another level's", file, "holds the mesh of key", key + 1},
+        {"not a bake", "{\"asset\": 1}", "not a baked navigation mesh", key},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(NavMeshBakes::FromFileBytes(c.bytes, c.key, error)) << c.name;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.name << ": " << error;
+    }
+    // Detour reads a tile where its header says: one whose size disagrees is refused.
+    NavMeshData cut = *data;
+    cut.tile.resize(cut.tile.size() - 8);
+    EXPECT_FALSE(NavMesh::FromData(cut, NavMeshSettings{}, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+}
+
+TEST(NavMeshBakes, TheKeyFollowsEveryBoxAndSetting) {
+    const NavMeshInput input = GroundWithWall();
+    const std::uint64_t key = NavMeshBakes::Key(input, NavMeshSettings{});
+    EXPECT_EQ(key, NavMeshBakes::Key(GroundWithWall(), NavMeshSettings{}));
+    NavMeshInput moved = input;
+    moved.obstacles[0][3].x += 0.001f;
+    EXPECT_NE(key, NavMeshBakes::Key(moved, NavMeshSettings{}));
+    NavMeshInput swapped;
+    swapped.solids = input.obstacles;
+    swapped.obstacles = input.solids;
+    EXPECT_NE(key, NavMeshBakes::Key(swapped, NavMeshSettings{}));
+    NavMeshSettings wider;
+    wider.agentRadius = 0.6f;
+    EXPECT_NE(key, NavMeshBakes::Key(input, wider));
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentError.h"
+#include "kiln/content/ContentOrigin.h"
 #include "kiln/content/WiredHandler.h"
 #include "kiln/core/Object.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,26 @@ public:
     /// when the scene has no file or doesn't build; `inspect` is then not called.
     bool InspectScene(std::string_view name,
                       const std::function<void(const std::vector<SceneObject*>& roots)>& inspect);
+
+    /// Takes in files changed on disk (keys relative to the content folder): each of them and
+    /// every loaded file that references one, directly or through others, is read again. A
+    /// template is built anew on its next use (copies made earlier, and the old template
+    /// objects they name, stay as they are); a data asset is read again at once into the same
+    /// object, so what names it sees the new values (its `OnLoaded` does not run again).
+    /// Check the files first (a scratch store's `ValidateAll`): a file that fails here is
+    /// left unusable, with its errors in `Errors()`. Returns the files read again, sorted.
+    std::vector<std::string> Reload(const std::vector<std::string>& changed);
+
+    /// The file a template object (or an object inside a template) was built from, such as
+    /// "levels/BrickYard.json"; "" for an object of no template.
+    std::string FileOf(const SceneObject& templateObject) const;
+
+    /// Where a template object or component (of a template this store built and has not
+    /// reloaded since) is written in its file; nullopt for anything else.
+    std::optional<ContentOrigin> OriginOf(const Object& templatePart) const;
+
+    /// Whether `file` is a data asset the store has loaded (and so something uses).
+    bool IsLoadedAsset(std::string_view file) const;
 
     /// Every error found so far, in the order found.
     const std::vector<ContentError>& Errors() const;

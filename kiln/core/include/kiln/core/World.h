@@ -81,6 +81,9 @@ public:
 
     /// The World being run, or nullptr.
     static World* Current();
+    /// Makes this World the one `Current()` answers again, after a scratch World (one made to
+    /// check content beside a running game) came and went.
+    void MakeCurrent();
 
     Clock& GetClock() { return clock; }
     const Clock& GetClock() const { return clock; }

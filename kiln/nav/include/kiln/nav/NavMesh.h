@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kiln/core/Math.h"
 #include "kiln/nav/NavMeshInput.h"
@@ -15,6 +16,15 @@
 #include "kiln/physics/Bounds.h"
 
 namespace kiln {
+
+/// What a build makes before Detour takes it: the mesh's data as Detour reads it (the same
+/// bytes for the same input and settings, so it can be kept in a file and loaded instead of
+/// built), the world box it covers and its polygon count.
+struct NavMeshData {
+    std::vector<unsigned char> tile;
+    Bounds bounds;
+    int polygons = 0;
+};
 
 class NavMesh {
 public:
@@ -26,6 +36,13 @@ public:
     /// step that failed).
     static std::unique_ptr<NavMesh> Build(const NavMeshInput& input, const NavMeshSettings& settings,
                                           std::string& error);
+    /// The Recast half of `Build`: the data of the mesh of `input`, or nothing with `error`.
+    static std::optional<NavMeshData> BuildData(const NavMeshInput& input, const NavMeshSettings& settings,
+                                                std::string& error);
+    /// The Detour half: the mesh of `data` built with `settings`, or nullptr with `error` when
+    /// Detour can't read it.
+    static std::unique_ptr<NavMesh> FromData(const NavMeshData& data, const NavMeshSettings& settings,
+                                             std::string& error);
 
     /// A path of corners from `from` to `to`. A destination that can't be reached (off the
     /// mesh, inside an obstacle, on ground not connected to the start) gives a partial path to

@@ -22,17 +22,21 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-    /// Builds (or rebuilds) the mesh from what is below now. Logs one line with the build time
-    /// and the polygon count, or an error naming the object when nothing walkable was found.
-    /// True when a mesh was built.
+    /// Builds (or rebuilds) the mesh from what is below now, or loads it when the World's
+    /// `NavMeshBakes` has it baked for exactly that (and when baking, writes it there). Logs one
+    /// line with the time and the polygon count, or an error naming the object when nothing
+    /// walkable was found. True when there is a mesh.
     bool BuildNavMesh();
     /// The mesh built last, or nullptr.
     const NavMesh* Mesh() const { return mesh.get(); }
+    /// Whether that mesh was loaded from its baked file rather than built.
+    bool MeshWasBaked() const { return baked; }
     /// What the mesh is built from, collected from the colliders below as they are now.
     NavMeshInput CollectInput() const;
 
 private:
     std::shared_ptr<const NavMesh> mesh;
+    bool baked = false;
 };
 
 }  // namespace kiln

@@ -45,6 +45,7 @@ public:
     bool StatsVisible() const { return statsVisible; }
     /// The window's measure of the time a frame took, in milliseconds, for the statistics.
     void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
+    double FrameMilliseconds() const { return frameMilliseconds; }
 
     /// Whether materials' surface marks are drawn (the colour-blind aid; off until switched on).
     void SetMarksVisible(bool on) { marksVisible = on; }

@@ -14,6 +14,8 @@
 
 namespace kiln {
 
+class WindowOverlay;
+
 class World;
 
 struct WindowSettings {
@@ -44,6 +46,9 @@ public:
     int DrawableHeight() const;
     void SetFullscreen(bool on);
     bool Fullscreen() const;
+    /// Gives `overlay` the window (it is opened at once) and, from now on, every device event
+    /// first; none takes it away (closing the one there was).
+    void SetOverlay(WindowOverlay* overlay);
     /// SDL's video driver ("x11", "wayland", "offscreen").
     std::string VideoDriver() const;
 

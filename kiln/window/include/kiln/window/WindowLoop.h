@@ -17,6 +17,7 @@
 namespace kiln {
 
 class World;
+class WindowOverlay;
 
 struct WindowOptions {
     int width = 540;  ///< window size in screen points
@@ -33,6 +34,8 @@ struct WindowOptions {
     /// Called before each frame with the step the loop chose; it may change the step (a replay
     /// plays its recorded steps) and ends the run by returning false.
     std::function<bool(float& step)> beforeFrame;
+    /// Drawn over each frame and handed device events first (the inspector); none: nothing.
+    WindowOverlay* overlay = nullptr;
 };
 
 /// Exit codes of `RunWindowed`.

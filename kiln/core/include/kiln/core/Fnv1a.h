@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace kiln {
+
 /// 64-bit FNV-1a: a small, well-spread hash of bytes, the same on every machine.
 class Fnv1a {
 public:
@@ -29,3 +31,5 @@ public:
 private:
     std::uint64_t hash = 0xcbf29ce484222325ull;
 };
+
+}  // namespace kiln

@@ -1,0 +1,227 @@
+// Upgrades on the real content: the catalogue's prices and effects are checked with errors
+// that say where; a save from before upgrades loads with none; buying spends coins, is saved
+// and is traced; each upgrade's effect is measured in a level (the carry limit stops pick-ups,
+// a faster walk covers a fixed walk sooner, producers and machines work faster).
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../spine/GameRun.h"
+#include "TraceRecorder.h"
+#include "game/authoring/CoinBank.h"
+#include "game/authoring/Upgrades.h"
+#include "game/machines/MachineConverter.h"
+#include "game/machines/MachineInventory.h"
+#include "game/machines/Producer.h"
+#include "game/player/Player.h"
+#include "kelvo/base/values/Vector3Value.h"
+#include "kiln/content/ContentStore.h"
+#include "kiln/content/Instantiate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CatalogueCase {
+    const char* name;
+    const char* upgrades;  ///< the "upgrades" array
+    const char* error;  ///< a part of the one error; empty: valid
+};
+
+class UpgradeCatalogueCheck : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(UpgradeCatalogueCheck, RefusesWrongPricesAndValuesWithTheirPlace) {
+    const CatalogueCase& c = GetParam();
+    const fs::path dir =
+        fs::temp_directory_path() / ("brickworks-upgrades-" + std::to_string(::getpid()) + c.name);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/Upgrades.json")
+        << R"({ "asset": "UpgradeCatalogue", "fields": { "upgrades": )" << c.upgrades << " } }";
+    kiln::LogCapture log;
+    kiln::World world(1);
+    kiln::ClassRegistry registry;
+    game::RegisterAll(registry);
+    {
+        kiln::ContentStore store(world, registry, dir);
+        const std::vector<kiln::ContentError> errors = store.ValidateAll();
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].Text());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].file, "data/Upgrades.json");
+            EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
+        }
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, UpgradeCatalogueCheck,
+    ::testing::Values(
+        CatalogueCase{
+            "Valid",
+            R"([{"kind": "CarryCapacity", "name": "Stack", "base": 4, "steps": [{"price": 5, "value": 6}]},
+                          {"kind": "WalkSpeed", "name": "Walk", "base": 1, "steps": [{"price": 5, "value": 1.5}]}])",
+            ""},
+        CatalogueCase{"FreeLevel",
+                      R"([{"kind": "WalkSpeed", "name": "Walk", "steps": [{"price": 0, "value": 2}]}])",
+                      "field 'upgrades[0].steps[0].price' is 0: a price is 1 coin or more"},
+        CatalogueCase{
+            "FallingValue",
+            R"([{"kind": "MachineSpeed", "name": "M", "steps": [{"price": 5, "value": 1.5},
+                                                                           {"price": 9, "value": 1.2}]}])",
+            "field 'upgrades[0].steps[1].value' is 1.2: a level must bring more than the 1.5 before it"},
+        CatalogueCase{
+            "HalfABrick",
+            R"([{"kind": "CarryCapacity", "name": "S", "base": 4, "steps": [{"price": 5, "value": 6.5}]}])",
+            "field 'upgrades[0].steps[0].value' is 6.5: it is not a whole number of bricks"},
+        CatalogueCase{"KindTwice",
+                      R"([{"kind": "WalkSpeed", "name": "A", "steps": [{"price": 5, "value": 2}]},
+                          {"kind": "WalkSpeed", "name": "B", "steps": [{"price": 5, "value": 2}]}])",
+                      "field 'upgrades[1].kind' is 'WalkSpeed', listed already as upgrades[0]"},
+        CatalogueCase{"UnknownKind",
+                      R"([{"kind": "Jetpack", "name": "J", "steps": [{"price": 5, "value": 2}]}])",
+                      "Jetpack"},
+        CatalogueCase{"NoLevels", R"([{"kind": "ProducerSpeed", "name": "P", "steps": []}])",
+                      "field 'upgrades[0].steps' is empty"}),
+    [](const ::testing::TestParamInfo<CatalogueCase>& row) { return std::string(row.param.name); });
+
+class UpgradesRun : public spinetest::GameRun {
+protected:
+    /// Boots on level `number` with `coins` and the upgrade record `upgrades` (none: no key).
+    void StartOn(int number, int coins, const nlohmann::json& upgrades = nullptr) {
+        nlohmann::json save{{"SaveData100", {{"level", number}}}, {"Coins100", {{"coins", coins}}}};
+        if (!upgrades.is_null()) save["Upgrades100"] = upgrades;
+        WriteSave(save.dump());
+        Start(1, [this](kiln::World& w) { w.SetTrace(&trace); });
+        ASSERT_TRUE(RunUntilLevelBuilt());
+        Frames(2);
+        upgrades_ = Upgrades::Instance();
+        ASSERT_NE(upgrades_, nullptr);
+        player = CurrentLevel()->Owner().GetComponentInChildren<Player>();
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        if (world) world->SetTrace(nullptr);
+        GameRun::TearDown();
+    }
+
+    /// Seconds the character needs to walk `distance` units straight ahead at full stick.
+    double WalkTime(float distance) {
+        auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+        EXPECT_NE(joystick, nullptr);
+        const kiln::Vec3 from = player->GetTransform().Position();
+        const double start = world->GetClock().Time();
+        for (int i = 0; i < 600; ++i) {
+            joystick->SetValue({1, 0, 0});
+            Frames(1);
+            const kiln::Vec3 at = player->GetTransform().Position();
+            if (glm::length(kiln::Vec2(at.x - from.x, at.z - from.z)) >= distance) break;
+        }
+        joystick->SetValue({0, 0, 0});
+        return world->GetClock().Time() - start;
+    }
+
+    tracetest::TraceRecorder trace;
+    Upgrades* upgrades_ = nullptr;
+    Player* player = nullptr;
+};
+
+TEST_F(UpgradesRun, ASaveFromBeforeUpgradesLoadsWithNoneAndTheShippedLimit) {
+    StartOn(1, 0);
+    EXPECT_EQ(upgrades_->LevelOf(UpgradeKind::CarryCapacity), 0);
+    const float base = upgrades_->Offer(UpgradeKind::CarryCapacity)->base;
+    EXPECT_EQ(player->GetInventory()->Max(), static_cast<int>(base)) << "the shipped content sets a limit";
+    EXPECT_EQ(log.Count(kiln::LogLevel::Warning, ""), 0);
+}
+
+TEST_F(UpgradesRun, BuyingSpendsCoinsSavesAtTheEndOfTheFrameAndIsTraced) {
+    StartOn(1, 100);
+    const int price = *upgrades_->NextPrice(UpgradeKind::WalkSpeed);
+    ASSERT_TRUE(upgrades_->Buy(UpgradeKind::WalkSpeed));
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 100 - price);
+    EXPECT_EQ(upgrades_->LevelOf(UpgradeKind::WalkSpeed), 1);
+    Frames(1);
+    End(false);  // killed
+    std::ifstream in(SaveFile());
+    const nlohmann::json saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["Coins100"]["coins"], 100 - price);
+    EXPECT_EQ(saved["Upgrades100"]["levels"]["WalkSpeed"], 1);
+    const auto bought = trace.Named("upgrade_bought");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0]["upgrade"], "WalkSpeed");
+    EXPECT_EQ(bought[0]["price"], price);
+    EXPECT_EQ(trace.Named("coins_spent").size(), 1u);
+
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    EXPECT_EQ(Upgrades::Instance()->LevelOf(UpgradeKind::WalkSpeed), 1) << "kept across runs";
+}
+
+TEST_F(UpgradesRun, TooFewCoinsOrNothingLeftToBuyChangesNothing) {
+    StartOn(1, 3, {{"levels", {{"WalkSpeed", 3}}}});
+    EXPECT_FALSE(upgrades_->NextPrice(UpgradeKind::WalkSpeed)) << "every level bought";
+    EXPECT_FALSE(upgrades_->Buy(UpgradeKind::WalkSpeed));
+    EXPECT_FALSE(upgrades_->Buy(UpgradeKind::ProducerSpeed)) << "3 coins buy nothing";
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 3);
+    EXPECT_TRUE(trace.Named("upgrade_bought").empty());
+}
+
+TEST_F(UpgradesRun, TheCarryLimitStopsPickUpsAndABiggerStackTakesMore) {
+    StartOn(1, 1000);
+    PlayerInventory& carried = *player->GetInventory();
+    Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
+    ASSERT_NE(fab, nullptr);
+    MachineInventory* source = nullptr;
+    for (MachineInventory* s : CurrentLevel()->Owner().GetComponentsInChildren<MachineInventory>())
+        if (s->IsOutput()) source = s;
+    ASSERT_NE(source, nullptr);
+    // Touching bricks on an output stack, as walking into them does.
+    auto touch = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Brick& b = kiln::Instantiate(*fab, &CurrentLevel()->GetTransform());
+            source->AddItem(b);
+            player->OnTriggerEnter(*b.Owner().GetComponentInChildren<kiln::Collider>());
+        }
+    };
+    const int limit = carried.Max();
+    touch(limit + 3);
+    EXPECT_EQ(carried.Count(), limit) << "a full stack takes no more";
+    ASSERT_TRUE(upgrades_->Buy(UpgradeKind::CarryCapacity));
+    EXPECT_EQ(carried.Max(), static_cast<int>(upgrades_->Value(UpgradeKind::CarryCapacity)))
+        << "the level being played gets it at once";
+    touch(10);
+    EXPECT_EQ(carried.Count(), carried.Max());
+}
+
+TEST_F(UpgradesRun, AFasterWalkCoversAFixedWalkSooner) {
+    StartOn(1, 1000);
+    Frames(120);  // the camera's introduction
+    const double slow = WalkTime(4);
+    while (upgrades_->Buy(UpgradeKind::WalkSpeed)) {
+    }
+    Frames(30);
+    const double fast = WalkTime(4);
+    const float factor = upgrades_->Value(UpgradeKind::WalkSpeed);
+    EXPECT_GT(factor, 1.0f);
+    EXPECT_LT(fast, slow / factor * 1.15) << slow << " s before, " << fast << " s after";
+    EXPECT_LT(fast, slow * 0.85);
+}
+
+TEST_F(UpgradesRun, ProducersAndMachinesWorkFasterWithoutCompoundingOnEachPurchase) {
+    StartOn(7, 1000);  // Machine Yard: producers and a machine
+    std::vector<Producer*> producers = CurrentLevel()->Owner().GetComponentsInChildren<Producer>();
+    std::vector<MachineConverter*> machines =
+        CurrentLevel()->Owner().GetComponentsInChildren<MachineConverter>();
+    ASSERT_FALSE(producers.empty());
+    ASSERT_FALSE(machines.empty());
+    const float made = producers[0]->duration, worked = machines[0]->workDuration;
+    ASSERT_TRUE(upgrades_->Buy(UpgradeKind::ProducerSpeed));
+    ASSERT_TRUE(upgrades_->Buy(UpgradeKind::MachineSpeed));
+    ASSERT_TRUE(upgrades_->Buy(UpgradeKind::MachineSpeed));
+    EXPECT_FLOAT_EQ(producers[0]->duration, made / upgrades_->Value(UpgradeKind::ProducerSpeed));
+    EXPECT_FLOAT_EQ(machines[0]->workDuration, worked / upgrades_->Value(UpgradeKind::MachineSpeed));
+}
+
+}  // namespace
