@@ -24,9 +24,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option(
         "--save-dir", o.saveDir,
         "Folder of savegame.json (default: the user data folder, ~/.local/share/Kelvo/Brickworks)");
-    app.add_flag(
-        "--validate", o.validate,
-        "Check every content file without running the game; exit 1 listing every error when one is broken");
+    app.add_flag("--validate", o.validate,
+                 "Check every content file without running the game; exit 1 listing every broken file with "
+                 "its errors");
     app.add_flag("--bake-navmeshes", o.bakeNavMeshes,
                  "Build every level's navigation mesh and write it into the content's navmesh/ folder, "
                  "where levels load it from (run it after changing a level), then stop");
@@ -43,9 +43,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--level", o.level,
                    "Start at level N for this run; the save file is neither read nor written")
         ->check(WholeNumber(SaveData100::maxLevel, "level"));
-    CLI::Option* record =
-        app.add_option("--record", o.record,
-                       "Write the run's input (joystick and taps per frame, seed, content hash) to FILE");
+    CLI::Option* record = app.add_option(
+        "--record", o.record,
+        "Write the run's input (joystick and taps per frame, seed, content hash) to FILE, frame by frame");
     app.add_option("--replay", o.replay,
                    "Play the input recorded in FILE back, with its seed and level, and stop where it ends")
         ->excludes(record);

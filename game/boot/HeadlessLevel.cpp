@@ -11,16 +11,18 @@
 namespace game {
 
 struct HeadlessLevel::Parts {
-    kiln::World world{1};
+    explicit Parts(std::uint64_t seed) : world(seed) {}
+    kiln::World world;
     kiln::ClassRegistry registry;
     std::unique_ptr<kiln::ContentStore> store;
 };
 
-HeadlessLevel::HeadlessLevel(const std::filesystem::path& contentDir, int levelNr, const BootOptions& options)
-    : parts(std::make_unique<Parts>()) {
+HeadlessLevel::HeadlessLevel(const std::filesystem::path& contentDir, int levelNr, const BootOptions& options,
+                             std::uint64_t seed, int coins)
+    : parts(std::make_unique<Parts>(seed)) {
     RegisterAll(parts->registry);
     parts->store = std::make_unique<kiln::ContentStore>(parts->world, parts->registry, contentDir);
-    RunStart::Of(parts->world).Choose(levelNr);
+    RunStart::Of(parts->world).Choose(levelNr, coins);
     booted = Boot(parts->world, *parts->store, options);
 }
 
@@ -30,8 +32,8 @@ kiln::World& HeadlessLevel::World() {
     return parts->world;
 }
 
-bool HeadlessLevel::RunFrame() {
-    parts->world.RunFrame(1.0f / 60.0f);
+bool HeadlessLevel::RunFrame(float step) {
+    parts->world.RunFrame(step);
     return !parts->world.LoadFailed();
 }
 

@@ -4,6 +4,7 @@
 /// For the tools and benchmarks that need a shipped level running: the navigation mesh bake,
 /// `bench/level-start`.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -18,16 +19,18 @@ namespace game {
 
 class HeadlessLevel {
 public:
-    /// Boots the game on `contentDir` at level `levelNr` (counted from 1; the save file in
-    /// `options.saveDir` is left alone). `Booted` says whether the first scene could be built.
-    HeadlessLevel(const std::filesystem::path& contentDir, int levelNr, const BootOptions& options);
+    /// Boots the game on `contentDir` at level `levelNr` (counted from 1) with `coins`, its
+    /// random generator seeded with `seed` (the save file in `options.saveDir` is left alone).
+    /// `Booted` says whether the first scene could be built.
+    HeadlessLevel(const std::filesystem::path& contentDir, int levelNr, const BootOptions& options,
+                  std::uint64_t seed = 1, int coins = 0);
     ~HeadlessLevel();
 
     bool Booted() const { return booted; }
     kiln::World& World();
 
-    /// One frame of 1/60 s; false when a scene load failed.
-    bool RunFrame();
+    /// One frame of `step` seconds; false when a scene load failed.
+    bool RunFrame(float step = 1.0f / 60.0f);
     /// Runs frames until the level is built, at most `maxFrames`; false (logged) when it is not.
     bool RunUntilBuilt(int maxFrames);
     /// The level built, or nullptr.

@@ -35,8 +35,13 @@ MeshKey KeyOf(const MeshRenderer& m) {
 }
 
 Mat4 ModelOf(const MeshRenderer& m) {
-    Mat4 model = m.GetTransform().LocalToWorld() * glm::translate(Mat4(1.0f), m.center);
-    if (!BuiltPerSize(m.mesh)) model = model * glm::scale(Mat4(1.0f), m.size);
+    // The object's matrix times a translation to the centre (and a scale to the size), column
+    // by column rather than as full matrix products: the same sums without the terms of zero.
+    Mat4 model = m.GetTransform().LocalToWorld();
+    const Vec3 c = m.center;
+    model[3] = model[0] * c.x + model[1] * c.y + model[2] * c.z + model[3];
+    if (!BuiltPerSize(m.mesh))
+        for (int i = 0; i < 3; ++i) model[i] *= m.size[i];
     return model;
 }
 
@@ -123,75 +128,78 @@ CameraPass RenderSystem::BuildCameraPass(const Camera& camera) const {
     std::vector<QuadSort> quads;
     std::vector<ParticleBatchId> particleIds;  // a handful per frame: a list is enough
 
-    for (Renderer* r : world.FindAll<Renderer>()) {
-        if (!camera.SeesLayer(r->Owner().Layer())) continue;
-        int layer = SortingLayerIndex(r->sortingLayerName);
-        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
-            const Material* mat = m->DrawnMaterial();
-            MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1},
-                              mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
-            bool transparent = mat && mat->blend == BlendMode::Transparent;
-            BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, transparent ? layer : 0,
-                       transparent ? m->sortingOrder : 0};
-            auto& index = transparent ? transparentIndex : opaqueIndex;
-            auto& batches = transparent ? pass.transparent : pass.opaque;
-            auto [it, made] = index.try_emplace(id, batches.size());
-            if (made) {
-                MeshBatch b;
-                b.mesh = id.mesh;
-                b.blend = transparent ? BlendMode::Transparent : BlendMode::Opaque;
-                b.unlit = mat && mat->unlit;
-                b.sortingLayer = id.layer;
-                b.sortingOrder = id.order;
-                batches.push_back(std::move(b));
-            }
-            batches[it->second].instances.push_back(inst);
-        } else if (auto* p = dynamic_cast<ParticleRenderer*>(r)) {
-            if (!p->HasParticles()) continue;
-            const Material* mat = p->DrawnMaterial();
-            ParticleBatchId id{mat, layer, p->sortingOrder};
-            auto found = std::find(particleIds.begin(), particleIds.end(), id);
-            if (found == particleIds.end()) {
-                particleIds.push_back(id);
-                ParticleBatch b;
-                b.material = mat;
-                b.sortingLayer = layer;
-                b.sortingOrder = p->sortingOrder;
-                pass.particles.push_back(std::move(b));
-                found = particleIds.end() - 1;
-            }
-            ParticleBatch& batch = pass.particles[static_cast<std::size_t>(found - particleIds.begin())];
-            const std::size_t first = batch.particles.size();
-            p->AppendParticles(batch.particles);
-            if (mat)
-                for (std::size_t i = first; i < batch.particles.size(); ++i) {
-                    Color& c = batch.particles[i].color;
-                    c = {c.r * mat->color.r, c.g * mat->color.g, c.b * mat->color.b, c.a * mat->color.a};
-                }
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
-            const Sprite* sprite = s->sprite.Get();
-            if (!sprite) continue;
-            WorldQuadItem q;
-            q.kind = WorldQuadItem::Kind::Sprite;
-            q.world = s->GetTransform().LocalToWorld();
-            q.color = s->color;
-            q.sprite = sprite;
-            q.flipX = s->flipX;
-            q.flipY = s->flipY;
-            quads.push_back(
-                {layer, s->sortingOrder, ViewDepth(pass.view, q.world), s->InstanceId(), std::move(q)});
-        } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
-            if (t->text.empty()) continue;
-            WorldQuadItem q;
-            q.kind = WorldQuadItem::Kind::Text;
-            q.world = t->GetTransform().LocalToWorld();
-            q.color = t->color;
-            q.text = t->text;
-            q.fontSize = t->fontSize;
-            q.anchor = t->anchor;
-            quads.push_back(
-                {layer, t->sortingOrder, ViewDepth(pass.view, q.world), t->InstanceId(), std::move(q)});
+    // Each kind of renderer is asked for on its own: its members come in creation order, as
+    // they did among all renderers, and what they add is sorted below where order matters.
+    for (MeshRenderer* m : world.FindAll<MeshRenderer>()) {
+        if (!camera.SeesLayer(m->Owner().Layer())) continue;
+        const Material* mat = m->DrawnMaterial();
+        MeshInstance inst{ModelOf(*m), mat ? mat->color : Color{1, 1, 1, 1},
+                          mat ? mat->mark : SurfaceMark::None, MarkRadius(*m)};
+        bool transparent = mat && mat->blend == BlendMode::Transparent;
+        const int layer = transparent ? SortingLayerIndex(m->sortingLayerName) : 0;
+        BatchId id{KeyOf(*m), mat ? mat->BatchKey() : 0, layer, transparent ? m->sortingOrder : 0};
+        auto& index = transparent ? transparentIndex : opaqueIndex;
+        auto& batches = transparent ? pass.transparent : pass.opaque;
+        auto [it, made] = index.try_emplace(id, batches.size());
+        if (made) {
+            MeshBatch b;
+            b.mesh = id.mesh;
+            b.blend = transparent ? BlendMode::Transparent : BlendMode::Opaque;
+            b.unlit = mat && mat->unlit;
+            b.sortingLayer = id.layer;
+            b.sortingOrder = id.order;
+            batches.push_back(std::move(b));
         }
+        batches[it->second].instances.push_back(inst);
+    }
+    for (ParticleRenderer* p : world.FindAll<ParticleRenderer>()) {
+        if (!camera.SeesLayer(p->Owner().Layer()) || !p->HasParticles()) continue;
+        const int layer = SortingLayerIndex(p->sortingLayerName);
+        const Material* mat = p->DrawnMaterial();
+        ParticleBatchId id{mat, layer, p->sortingOrder};
+        auto found = std::find(particleIds.begin(), particleIds.end(), id);
+        if (found == particleIds.end()) {
+            particleIds.push_back(id);
+            ParticleBatch b;
+            b.material = mat;
+            b.sortingLayer = layer;
+            b.sortingOrder = p->sortingOrder;
+            pass.particles.push_back(std::move(b));
+            found = particleIds.end() - 1;
+        }
+        ParticleBatch& batch = pass.particles[static_cast<std::size_t>(found - particleIds.begin())];
+        const std::size_t first = batch.particles.size();
+        p->AppendParticles(batch.particles);
+        if (mat)
+            for (std::size_t i = first; i < batch.particles.size(); ++i) {
+                Color& c = batch.particles[i].color;
+                c = {c.r * mat->color.r, c.g * mat->color.g, c.b * mat->color.b, c.a * mat->color.a};
+            }
+    }
+    for (SpriteRenderer* s : world.FindAll<SpriteRenderer>()) {
+        const Sprite* sprite = s->sprite.Get();
+        if (!camera.SeesLayer(s->Owner().Layer()) || !sprite) continue;
+        WorldQuadItem q;
+        q.kind = WorldQuadItem::Kind::Sprite;
+        q.world = s->GetTransform().LocalToWorld();
+        q.color = s->color;
+        q.sprite = sprite;
+        q.flipX = s->flipX;
+        q.flipY = s->flipY;
+        quads.push_back({SortingLayerIndex(s->sortingLayerName), s->sortingOrder,
+                         ViewDepth(pass.view, q.world), s->InstanceId(), std::move(q)});
+    }
+    for (TextRenderer* t : world.FindAll<TextRenderer>()) {
+        if (!camera.SeesLayer(t->Owner().Layer()) || t->text.empty()) continue;
+        WorldQuadItem q;
+        q.kind = WorldQuadItem::Kind::Text;
+        q.world = t->GetTransform().LocalToWorld();
+        q.color = t->color;
+        q.text = t->text;
+        q.fontSize = t->fontSize;
+        q.anchor = t->anchor;
+        quads.push_back({SortingLayerIndex(t->sortingLayerName), t->sortingOrder,
+                         ViewDepth(pass.view, q.world), t->InstanceId(), std::move(q)});
     }
 
     // See-through things draw farthest first, within a batch and between batches.

@@ -85,10 +85,10 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-SaveFile SaveFile::Open(std::filesystem::path file) {
-    SaveFile save(std::move(file));
+SaveFile SaveFile::Open(std::filesystem::path file, std::size_t limit) {
+    SaveFile save(std::move(file), limit);
     RemoveStaleTemporaries(save.path);
-    FileRead read = ReadWholeFile(save.path, maxBytes);
+    FileRead read = ReadWholeFile(save.path, limit);
     if (read.status == FileRead::Status::Missing) return save;
     if (read.status == FileRead::Status::Refused) {
         save.KeepAside(read.problem, "using the defaults");
@@ -166,8 +166,18 @@ bool SaveFile::Write() {
     std::string text;
     try {
         text = contents.dump(2) + '\n';
+        // Indenting a file of many small records can double it: past the limit it would be
+        // read as damaged, so it is written compact.
+        if (text.size() > byteLimit) text = contents.dump() + '\n';
     } catch (const nlohmann::json::exception& e) {
         Log::Error("Can't write save file '{}': its contents can't be encoded ({})", name, e.what());
+        return false;
+    }
+    if (text.size() > byteLimit) {
+        Log::Error(
+            "Can't write save file '{}': its contents take {} bytes, more than the {} a save file may have; "
+            "the old file is unchanged",
+            name, text.size(), byteLimit);
         return false;
     }
 

@@ -26,7 +26,10 @@ Rect RectLayout::ParentRect() const {
 
 Rect RectLayout::LocalRect() const {
     if (const Canvas* canvas = GetComponent<Canvas>()) return canvas->LocalRect();
-    Rect parent = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectLayout::RectIn(const Rect& parent) const {
     Vec2 box = (anchorMax - anchorMin) * parent.Size();
     Vec2 size = box + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -52,9 +55,13 @@ void RectLayout::SetSize(Vec2 size) {
 void RectLayout::Apply() {
     // The canvas's own object is placed by the canvas.
     if (GetComponent<Canvas>()) return;
+    ApplyIn(ParentRect());
+}
+
+void RectLayout::ApplyIn(const Rect& parent) {
     Transform& t = GetTransform();
     Vec3 local = t.LocalPosition();
-    Vec2 anchor = AnchorPoint(ParentRect());
+    Vec2 anchor = AnchorPoint(parent);
     if (applied && (local.x != appliedLocal.x || local.y != appliedLocal.y))
         anchoredPosition = Vec2(local.x, local.y) - anchor;
     Vec2 want = anchor + anchoredPosition;

@@ -75,11 +75,45 @@ void Collect(const SceneObject& o, std::vector<Graphic*>& out) {
     for (const auto& child : o.Children()) Collect(*child, out);
 }
 
-void CollectLayouts(const SceneObject& o, std::vector<RectLayout*>& out) {
+/// Visits `o` and its active descendants, parents first, as `visit(object, its RectLayout or
+/// nullptr, its parent's rectangle)`, handing each object's rectangle down instead of
+/// working it out again from the canvas for every object (`RectLayout::ParentRect`).
+template <class Visit>
+void WalkCanvas(const SceneObject& o, const Rect& parent, const Visit& visit) {
     if (!o.ActiveInHierarchy()) return;
-    if (RectLayout* l = o.GetComponent<RectLayout>()) out.push_back(l);
-    for (const auto& child : o.Children()) CollectLayouts(*child, out);
+    RectLayout* layout = o.GetComponent<RectLayout>();
+    visit(o, layout, parent);
+    // What the children lay out in: the canvas's rectangle, else this layout's, else none.
+    const Canvas* canvas = o.GetComponent<Canvas>();
+    const Rect own = canvas ? canvas->LocalRect() : layout ? layout->RectIn(parent) : Rect{};
+    for (const auto& child : o.Children()) WalkCanvas(*child, own, visit);
 }
+
+/// A root canvas's local space to the screen, worked out once for all its graphics.
+struct CanvasView {
+    Mat4 worldToCanvas;
+    Vec2 centre;
+    float scale;
+
+    explicit CanvasView(const Canvas& c)
+        : worldToCanvas(c.GetTransform().WorldToLocal()),
+          centre(c.PixelRect().Center()),
+          scale(c.ScaleFactor()) {}
+
+    /// As `MapOf`, for a graphic below this canvas.
+    ScreenMap MapOf(const Graphic& g) const {
+        ScreenMap m;
+        Mat4 toCanvas = worldToCanvas * g.GetTransform().LocalToWorld();
+        auto map = [&](Vec3 p) {
+            Vec4 c = toCanvas * Vec4(p, 1);
+            return centre + Vec2(c.x, c.y) * scale;  // Canvas::LocalToScreen
+        };
+        m.origin = map({0, 0, 0});
+        m.xAxis = map({1, 0, 0}) - m.origin;
+        m.yAxis = map({0, 1, 0}) - m.origin;
+        return m;
+    }
+};
 
 }  // namespace
 
@@ -87,10 +121,10 @@ UiSystem::UiSystem(World& w) : world(w), input(w.Service<Input>()) {
     // Input reports fingers before the UI reads them: it is made, and so listed, first.
     world.AddSystem(*this);
     input.SetUiHitTest([this](Vec2 p) { return Raycast(p) != nullptr; });
-    world.Service<RenderSystem>().AddOverlayBuilder([this](FrameDrawList& list) {
-        Layout();
-        BuildDrawList(list.ui);
-    });
+    // Laid out again, as the updates may have moved things, in the same walk that collects
+    // what is drawn.
+    world.Service<RenderSystem>().AddOverlayBuilder(
+        [this](FrameDrawList& list) { DrawCanvases(Canvases(), true, list.ui); });
 }
 
 UiSystem::~UiSystem() {
@@ -110,10 +144,9 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 void UiSystem::Layout() {
     for (Canvas* c : Canvases()) {
         c->Place();
-        std::vector<RectLayout*> layouts;
-        CollectLayouts(c->Owner(), layouts);
-        for (RectLayout* l : layouts)
-            if (l->Enabled()) l->Apply();
+        WalkCanvas(c->Owner(), Rect{}, [](const SceneObject& o, RectLayout* layout, const Rect& parent) {
+            if (layout && layout->Enabled() && !o.GetComponent<Canvas>()) layout->ApplyIn(parent);
+        });
     }
 }
 
@@ -169,12 +202,42 @@ void UiSystem::OnInput() {
 }
 
 void UiSystem::BuildDrawList(std::vector<UiItem>& out) const {
+    DrawCanvases(Canvases(), false, out);
+}
+
+void UiSystem::DrawCanvases(const std::vector<Canvas*>& canvases, bool layOutFirst,
+                            std::vector<UiItem>& out) const {
     std::unordered_map<const Graphic*, Color> tints;
     for (Button* b : world.FindAll<Button>())
         if (Graphic* g = b->TargetGraphic()) tints[g] = b->StateTint();
 
-    for (Graphic* g : GraphicsInDrawOrder()) {
-        ScreenMap map = MapOf(*g);
+    struct Drawn {
+        Graphic* graphic;
+        Rect rect;  ///< `LayoutRect`
+        std::size_t canvas;  ///< in `views`
+    };
+    std::vector<CanvasView> views;
+    views.reserve(canvases.size());
+    std::vector<Drawn> graphics;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        if (layOutFirst) c->Place();
+        WalkCanvas(c->Owner(), Rect{}, [&](const SceneObject& o, RectLayout* layout, const Rect& parent) {
+            // An object's rectangle, as `LayoutRect` gives it to its graphics.
+            const Canvas* own = layout ? o.GetComponent<Canvas>() : nullptr;
+            if (layOutFirst && layout && !own && layout->Enabled()) layout->ApplyIn(parent);
+            const Rect rect = !layout ? Rect{} : own ? own->LocalRect() : layout->RectIn(parent);
+            for (const auto& component : o.Components())
+                if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->Enabled() && !g->IsDestroyed())
+                    graphics.push_back({g, rect, i});
+        });
+        // The canvas's place is final once it has been laid out.
+        views.emplace_back(*c);
+    }
+
+    for (const Drawn& drawn : graphics) {
+        Graphic* g = drawn.graphic;
+        ScreenMap map = views[drawn.canvas].MapOf(*g);
         Color color = g->color;
         if (auto t = tints.find(g); t != tints.end()) color = Multiply(color, t->second);
         if (color.a <= 0) continue;
@@ -191,13 +254,13 @@ void UiSystem::BuildDrawList(std::vector<UiItem>& out) const {
         };
 
         if (auto* image = dynamic_cast<Image*>(g)) {
-            Rect r = LayoutRect(*image);
+            Rect r = drawn.rect;
             const Sprite* sprite = image->sprite.Get();
             if (image->preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0)
                 r = FitAspect(r, sprite->rect.Size());
             triangles(ImageTriangles(r, *image), sprite);
         } else if (auto* disc = dynamic_cast<Disc*>(g)) {
-            triangles(DiscTriangles(disc->radius, disc->thickness), nullptr);
+            triangles(DiscShape(disc->radius, disc->thickness), nullptr);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             if (text->text.empty()) continue;
             UiItem item;
@@ -207,12 +270,20 @@ void UiSystem::BuildDrawList(std::vector<UiItem>& out) const {
             item.origin = map.origin;
             item.xAxis = map.xAxis;
             item.yAxis = map.yAxis;
-            item.rect = LayoutRect(*text);
+            item.rect = drawn.rect;
             item.fontSize = text->fontSize;
             item.alignment = text->alignment;
             out.push_back(std::move(item));
         }
     }
+}
+
+const std::vector<UiPoint>& UiSystem::DiscShape(float radius, float thickness) const {
+    // A disc's shape is the same every frame; the few sizes in use are kept.
+    for (const DiscCache& d : discs)
+        if (d.radius == radius && d.thickness == thickness) return d.points;
+    if (discs.size() >= MaxDiscsKept) discs.erase(discs.begin());
+    return discs.push_back({radius, thickness, DiscTriangles(radius, thickness)}), discs.back().points;
 }
 
 }  // namespace kiln

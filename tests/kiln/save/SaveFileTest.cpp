@@ -218,6 +218,33 @@ TEST_F(SaveFileTest, NestingUpToTheLimitIsKept) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(SaveFileTest, WhatIsWrittenReadsBackAtTheLimit) {
+    // A compact file just under the limit, of many small records the game doesn't know:
+    // indented it would be twice the limit, and the next start would set it aside.
+    std::string records;
+    for (int i = 0; records.size() + 40 < SaveFile::maxBytes; ++i)
+        records += fmt::format(R"("r{}":[1,2],)", i);
+    WriteBytes(file, "{" + records + R"("SaveData100":{"level":3}})");
+    ASSERT_LE(fs::file_size(file), SaveFile::maxBytes);
+    SaveFile save = SaveFile::Open(file);
+    save.Save("SaveData100", LevelRecord{4});
+    ASSERT_TRUE(save.Write());
+    EXPECT_LE(fs::file_size(file), SaveFile::maxBytes);
+    SaveFile again = SaveFile::Open(file);
+    EXPECT_EQ(again.Load("SaveData100", LevelRecord{}).level, 4);
+    EXPECT_TRUE(again.Has("r0"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "kept it aside"), 0);
+
+    // Contents past the limit even compact are not written: the old file stays as it was.
+    again.Save("big", std::string(SaveFile::maxBytes, 'x'));
+    const std::string before = ReadBytes(file);
+    EXPECT_FALSE(again.Write());
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "more than the 4194304 a save file may have; the old file is unchanged"),
+        1);
+}
+
 TEST_F(SaveFileTest, OpeningRemovesTemporaryFilesOfAnInterruptedSave) {
     WriteBytes(file, R"({"count": 5})");
     WriteBytes(folder / "savegame.json.tmp-a1B2c3", R"({"count": )");

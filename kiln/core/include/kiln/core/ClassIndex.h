@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,11 +42,10 @@ public:
             if (kinds[g] == No) continue;
             bool any = false;
             for (Component* c : groups[g].members)
-                if (c)
-                    if (T* t = dynamic_cast<T*>(c)) {
-                        visit(*c, *t);
-                        any = true;
-                    }
+                if (c) {
+                    visit(*c, *As<T>(c));
+                    any = true;
+                }
             contributing += any;
         }
         return contributing;
@@ -53,6 +53,16 @@ public:
 
 private:
     static constexpr signed char Unknown = -1, No = 0, Yes = 1;
+    /// `c` as a T, where its group's class is known to be one. Every member of a group has the
+    /// same concrete class, so a T derived from Component converts by a fixed offset; only an
+    /// interface beside Component needs the run-time cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
     struct Group {
         std::vector<Component*> members;
         std::size_t holes = 0;

@@ -27,7 +27,8 @@ public:
     static constexpr std::size_t maxNesting = 64;
 
     /// Reads `file` if it exists. A missing file opens empty; a damaged one is kept aside (see top).
-    static SaveFile Open(std::filesystem::path file);
+    /// `limit` is the largest file read, and written (`maxBytes` but for tests of the limit).
+    static SaveFile Open(std::filesystem::path file, std::size_t limit = maxBytes);
 
     /// The value under `key`, or `defaultValue` when there is none. A stored value of the wrong
     /// shape keeps the file aside, is dropped from the contents and gives `defaultValue`.
@@ -44,13 +45,16 @@ public:
 
     /// Replaces the file with all contents, atomically: a temporary file in the same folder is
     /// flushed to disk and renamed over the old one. On failure logs an error naming the file and
-    /// the cause, leaves the old file as it was and returns false.
+    /// the cause, leaves the old file as it was and returns false. What it writes, `Open` reads
+    /// back: the contents are indented for people to read, or written compact when indented
+    /// they would be larger than the limit; contents larger than that even compact are not
+    /// written (an error), as the next start would set the file aside.
     bool Write();
 
     const std::filesystem::path& Path() const { return path; }
 
 private:
-    explicit SaveFile(std::filesystem::path file) : path(std::move(file)) {}
+    SaveFile(std::filesystem::path file, std::size_t limit) : path(std::move(file)), byteLimit(limit) {}
 
     /// Renames the file on disk to the next free "<name>.broken-N" and logs what was wrong with it
     /// (`problem`), the new name and what is used instead (`fallback`).
@@ -58,6 +62,7 @@ private:
     void DropDamagedValue(std::string_view key, std::string_view problem);
 
     std::filesystem::path path;
+    std::size_t byteLimit;
     nlohmann::json contents = nlohmann::json::object();
     /// Where the damaged file went, once it has been kept aside.
     std::optional<std::filesystem::path> keptAsideAs;

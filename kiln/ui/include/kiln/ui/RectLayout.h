@@ -38,6 +38,10 @@ public:
     Vec2 Size() const { return LocalRect().Size(); }
     /// The parent's rectangle in the parent's local space (see above).
     Rect ParentRect() const;
+    /// This object's rectangle for a parent rectangle of `parent` (`LocalRect` off the
+    /// canvas's own object is `RectIn(ParentRect())`): for a walk down the tree that has the
+    /// parent's rectangle at hand.
+    Rect RectIn(const Rect& parent) const;
 
     /// Sets `anchoredPosition` and applies it.
     void SetAnchoredPosition(Vec2 position);
@@ -46,6 +50,8 @@ public:
     /// Writes the transform's local x, y from the layout (taking over outside moves first).
     /// The UI system applies every layout each frame; creation applies it once.
     void Apply();
+    /// `Apply` off the canvas's own object, for a parent rectangle of `parent`.
+    void ApplyIn(const Rect& parent);
 
     /// The rectangle's four corners in world space, lower-left first, counter-clockwise.
     std::array<Vec3, 4> WorldCorners() const;

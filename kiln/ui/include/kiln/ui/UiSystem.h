@@ -22,6 +22,7 @@ class Button;
 class Canvas;
 class Graphic;
 class Input;
+struct UiPoint;
 
 class UiSystem : public WorldService, public WorldSystem {
 public:
@@ -49,10 +50,22 @@ private:
         Ref<Button> button;
     };
     Button* ButtonAt(Vec2 screen) const;
+    /// `BuildDrawList` of `canvases`; with `layOutFirst`, each canvas is laid out (`Layout`)
+    /// in the same walk.
+    void DrawCanvases(const std::vector<Canvas*>& canvases, bool layOutFirst, std::vector<UiItem>& out) const;
+    /// The triangles of a disc of `radius` and `thickness` (`DiscTriangles`), made once.
+    const std::vector<UiPoint>& DiscShape(float radius, float thickness) const;
 
     World& world;
     Input& input;
     std::vector<Press> presses;
+    struct DiscCache {
+        float radius, thickness;
+        std::vector<UiPoint> points;
+    };
+    /// A handful of sizes: the joystick's rings and the HUD's dots.
+    static constexpr std::size_t MaxDiscsKept = 16;
+    mutable std::vector<DiscCache> discs;
 };
 
 }  // namespace kiln
