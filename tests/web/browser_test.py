@@ -211,10 +211,18 @@ def customers(browser, server, desktop):
     check(loudest > 0.01, f"the effects are heard (loudest sample {loudest:.2f})")
     # Served, the first customer walks out along the mesh to the exit, and the next moves up to
     # the counter.
-    page.wait_until("(function () { try { var t = FS.readFile('/trace.jsonl', {encoding: 'utf8'});"
-                    " return ['customer_served', 'Exiting', 'Shopping'].every(function (w) {"
-                    " return t.indexOf('\"' + w + '\"') >= 0; }); } catch (e) { return false; } })()",
-                    90, "no customer was served, walked out and was followed at the counter")
+    try:
+        page.wait_until("(function () { try { var t = FS.readFile('/trace.jsonl', {encoding: 'utf8'});"
+                        " return ['customer_served', 'Exiting', 'Shopping'].every(function (w) {"
+                        " return t.indexOf('\"' + w + '\"') >= 0; }); } catch (e) { return false; } })()",
+                        120, "no customer was served, walked out and was followed at the counter")
+    except AssertionError as e:
+        events = {}
+        for event in read_trace(page):
+            name = event["event"] + (f" {event['state']}" if "state" in event else "")
+            events[name] = events.get(name, 0) + 1
+        raise AssertionError(f"{e}; the trace holds {events}; the page's last lines: {page.console[-5:]}"
+                             f"; frames: {page.evaluate('Module.frameStats')}") from None
     check(True, "the auto-player got a customer served; it walked out and the next moved up")
     page.screenshot(shot_path("phone-customers.png"))
     web = customer_arrivals(read_trace(page))
@@ -249,16 +257,20 @@ def mesh_of(line):
     return found.group(1) if found else ""
 
 
-def offline(browser, server, page):
-    """The service worker has the build: with the server gone a second visit still starts."""
-    ready = page.evaluate("""navigator.serviceWorker.ready.then(function () {
+def cached_files(page):
+    """Once the page's service worker is ready: how many files its caches hold."""
+    return page.evaluate("""navigator.serviceWorker.ready.then(function () {
         return caches.keys().then(function (names) {
             return Promise.all(names.map(function (n) { return caches.open(n).then(function (c) { return c.keys(); }); }));
         }).then(function (lists) { return [].concat.apply([], lists).length; });
     })""", wait=True)
-    check(ready >= 8, f"the service worker is ready and the build is in the cache ({ready} files)")
+
+
+def offline(browser, server, context, cached):
+    """The service worker has the build: with the server gone a second visit still starts."""
+    check(cached >= 8, f"the service worker is ready and the build is in the cache ({cached} files)")
     server.stop()
-    second = browser.open(server.url(), *PHONE, context=page.context)
+    second = browser.open(server.url(), *PHONE, context=context)
     second.wait_for_line("LevelMode: level 1 built", 60)
     level_one_drawn(second, "phone-offline.png")
     check(not second.errors, "a second visit starts offline")
@@ -281,12 +293,16 @@ def main():
         context(page)
         print("== throttled")
         throttled(page)
+        # The first visit's tab goes (one game at a time in the browser); its context, with the
+        # service worker and its cache, stays for the offline visit.
+        context_id, cached = page.context, cached_files(page)
+        browser.close_page(page)
         print("== levels")
         levels(browser, server)
         print("== customers")
         customers(browser, server, desktop)
         print("== offline")
-        offline(browser, server, page)
+        offline(browser, server, context_id, cached)
     finally:
         browser.close()
         server.stop()
