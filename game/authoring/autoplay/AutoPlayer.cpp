@@ -6,6 +6,8 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "game/authoring/autoplay/ConstructRule.h"
 #include "game/authoring/autoplay/CustomerRule.h"
 #include "game/authoring/autoplay/DropOffRule.h"
@@ -16,6 +18,7 @@
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -38,6 +41,7 @@ constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
 constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
 constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
+constexpr double ShopTapGap = 0.3;  ///< seconds between taps that each changed something
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
                                              ///< nothing useless first may be
@@ -85,7 +89,7 @@ void AutoPlayer::OnEndOfFrame() {
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     Kelvo::Base::BasePanel* panel = ui ? ui->GetCurrentPanel() : nullptr;
     if (auto* done = dynamic_cast<GameDonePanel*>(panel); done && done->Owner().ActiveInHierarchy()) {
-        ReadPanel(*done, done->nextButton.Get(), "done");
+        ReadPanel(*done, DonePanelButton(*done), "done");
         return;
     }
     if (auto* over = dynamic_cast<GameOverPanel*>(panel); over && over->Owner().ActiveInHierarchy()) {
@@ -152,10 +156,49 @@ void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const c
         if (!reported) Report(result);
         reported = true;
     }
-    if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= TapRepeat)) {
+    // A tap that changed something (another button to tap, coins spent) is followed by the next
+    // one soon; one that changed nothing is tried again after a while.
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    const int coins = bank ? bank->Coins() : 0;
+    const bool changed = button != lastTapped.Get() || coins != coinsAtTap;
+    const double gap = changed ? ShopTapGap : TapRepeat;
+    if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= gap)) {
         Tap(*button);
         lastTap = now;
+        lastTapped = kiln::Ref<kiln::Button>(button);
+        coinsAtTap = coins;
     }
+}
+
+std::optional<UpgradeKind> AutoPlayer::ChooseUpgrade() const {
+    const Upgrades* upgrades = world.FindFirst<Upgrades>();
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    const UpgradeCatalogue* catalogue = upgrades ? upgrades->catalogue.Get() : nullptr;
+    if (!catalogue || !bank || !buysUpgrades) return std::nullopt;
+    std::optional<UpgradeKind> best;
+    int bestPrice = 0;
+    for (const UpgradeData& row : catalogue->upgrades) {
+        const std::optional<int> price = upgrades->NextPrice(row.kind);
+        if (!price || *price > bank->Coins()) continue;
+        if (!best || *price < bestPrice) {
+            best = row.kind;
+            bestPrice = *price;
+        }
+    }
+    return best;
+}
+
+kiln::Button* AutoPlayer::DonePanelButton(GameDonePanel& done) const {
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    UpgradesPanel* shop = ui ? ui->GetOverlay<UpgradesPanel>() : nullptr;
+    const std::optional<UpgradeKind> choice = ChooseUpgrade();
+    if (shop && shop->Owner().ActiveInHierarchy()) {
+        UpgradeRow* row = choice ? shop->RowOf(*choice) : nullptr;
+        if (row && row->buyButton && row->buyButton->interactable) return row->buyButton.Get();
+        return shop->closeButton.Get();
+    }
+    if (choice && done.upgradesButton) return done.upgradesButton.Get();
+    return done.nextButton.Get();
 }
 
 void AutoPlayer::Report(const char* result) {
@@ -173,7 +216,17 @@ void AutoPlayer::Report(const char* result) {
         r.levelsInList = static_cast<int>(m->levelGenerator->levels.size());
         if (Level* fab = m->levelGenerator->GetLevelFab(levelNumber)) r.templateName = fab->Name();
     }
-    if (CoinBank* bank = CoinBank::Instance()) r.coins = bank->Coins();
+    if (CoinBank* bank = world.FindFirst<CoinBank>()) {
+        r.coins = bank->Coins();
+        r.coinsEarned = bank->EarnedThisRun() - earnedReported;
+        r.coinsSpent = bank->SpentThisRun() - spentReported;
+        earnedReported = bank->EarnedThisRun();
+        spentReported = bank->SpentThisRun();
+    }
+    if (const Upgrades* upgrades = world.FindFirst<Upgrades>(); upgrades && upgrades->catalogue)
+        for (const UpgradeData& row : upgrades->catalogue->upgrades)
+            r.upgrades += fmt::format("{}{} {}", r.upgrades.empty() ? "" : " ", KindName(row.kind),
+                                      upgrades->LevelOf(row.kind));
     kiln::Log::Info("AutoPlayer: {}", r.Line());
     if (onLevelReport) onLevelReport(r);
 }

@@ -16,17 +16,20 @@
 /// what it steers takes effect in the next frame's physics, as a held key does, and its taps
 /// reach the next frame's input step.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "game/authoring/UpgradeCatalogue.h"
 #include "game/authoring/autoplay/LevelReport.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
+#include "game/ui/GameDonePanel.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/World.h"
@@ -42,6 +45,10 @@ public:
 
     float readingTime = 1.0f;  ///< seconds a panel is looked at before its button is tapped
     float giveUpTime = 600;  ///< seconds of game time on one level before it counts as stuck
+    /// Whether it buys upgrades between levels: on the done panel it opens the upgrades panel
+    /// and buys the cheapest upgrade it can pay for, again while the coins reach one, then
+    /// closes it and goes on.
+    bool buysUpgrades = true;
 
     /// Called once per level that ends (done, failed) or that the bot is stuck on.
     std::function<void(const LevelReport&)> onLevelReport;
@@ -75,6 +82,12 @@ private:
     bool GivesWantedFirst(const std::vector<Brick*>& carried, const std::vector<Demand>& demands,
                           Inventory<Brick>* receiver) const;
     void PlanPaint(const LevelSight& sight, MachineColor& gate);
+    /// The upgrade the buying policy takes now: the cheapest next level the coins reach (the
+    /// first listed among equals); none when no level is affordable.
+    std::optional<UpgradeKind> ChooseUpgrade() const;
+    /// What to tap on the done panel now: a buy button, the upgrades panel's close button, the
+    /// done panel's upgrades button, or Next.
+    kiln::Button* DonePanelButton(GameDonePanel& done) const;
 
     kiln::World& world;
     std::vector<std::shared_ptr<const ReceiverRule>> rules;
@@ -113,6 +126,9 @@ private:
     kiln::Ref<kiln::Component> panelSeen;
     double panelSeenAt = 0;
     double lastTap = -1;
+    kiln::Ref<kiln::Button> lastTapped;
+    int coinsAtTap = 0;
+    std::int64_t earnedReported = 0, spentReported = 0;  ///< the bank's tallies at the last report
     std::optional<kiln::Vec2> heldTap;
     int tapId = 9000;
 };

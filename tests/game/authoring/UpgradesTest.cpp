@@ -11,10 +11,12 @@
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
+#include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/content/Instantiate.h"
@@ -222,6 +224,34 @@ TEST_F(UpgradesRun, ProducersAndMachinesWorkFasterWithoutCompoundingOnEachPurcha
     ASSERT_TRUE(upgrades_->Buy(UpgradeKind::MachineSpeed));
     EXPECT_FLOAT_EQ(producers[0]->duration, made / upgrades_->Value(UpgradeKind::ProducerSpeed));
     EXPECT_FLOAT_EQ(machines[0]->workDuration, worked / upgrades_->Value(UpgradeKind::MachineSpeed));
+}
+
+TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReach) {
+    StartOn(1, 40);
+    auto* opener = world->FindFirst<OpenUpgrades>();
+    ASSERT_NE(opener, nullptr) << "the in-game panel has an Upgrades button";
+    opener->Open();
+    auto* panel = Kelvo::Base::UiManager::Instance()->GetOverlay<UpgradesPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Owner().ActiveInHierarchy());
+    for (const UpgradeData& row : upgrades_->catalogue->upgrades) {
+        UpgradeRow* shown = panel->RowOf(row.kind);
+        ASSERT_NE(shown, nullptr) << row.name;
+        EXPECT_EQ(shown->nameLabel->text, row.name);
+        EXPECT_EQ(shown->priceLabel->text, std::to_string(row.steps[0].price) + " coins");
+        EXPECT_EQ(shown->buyButton->interactable, row.steps[0].price <= 40) << row.name;
+    }
+    UpgradeRow* stack = panel->RowOf(UpgradeKind::CarryCapacity);
+    stack->buyButton->Click();
+    EXPECT_EQ(upgrades_->LevelOf(UpgradeKind::CarryCapacity), 1);
+    EXPECT_EQ(stack->levelLabel->text,
+              "level 1/" + std::to_string(upgrades_->Offer(UpgradeKind::CarryCapacity)->steps.size()));
+    const int left = CoinBank::Instance()->Coins();
+    for (const UpgradeData& row : upgrades_->catalogue->upgrades)
+        EXPECT_EQ(panel->RowOf(row.kind)->buyButton->interactable, *upgrades_->NextPrice(row.kind) <= left)
+            << "the rows follow the coins left";
+    panel->closeButton->Click();
+    EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
 }
 
 }  // namespace
