@@ -1,5 +1,6 @@
 #include "game/spine/Main.h"
 
+#include "game/bricks/BrickIcon.h"
 #include "game/spine/LevelMode.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
@@ -18,6 +19,8 @@ void Main::OnAwake() {
     if (!gameController)
         kiln::Log::Error(
             "Main on '{}': there is no GameModeController on this object; no level will be built", Name());
+    // The catalogue's bricks get their icons drawn from their shapes, before anything shows one.
+    if (const ::Variables* v = variables.Get(); v && v->brickDB) BrickIcon::PaintCatalogue(*v->brickDB);
     kiln::Log::Info("Main: set up, asking for {} frames per second", GetWorld().TargetFrameRate());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// `Main`: the game scene's entry point, beside the `GameModeController` on one object. When it
-/// is created it asks for 60 frames per second and takes the controller; on its first frame
+/// is created it asks for 60 frames per second, takes the controller and draws the brick
+/// catalogue's icons (`BrickIcon`); on its first frame
 /// it enters `LevelMode`, which builds the level of the saved number.
 
 #include "game/spine/TestVariables.h"

@@ -75,6 +75,12 @@ struct GlBackend::Impl {
     GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, fontTexture = 0;
     std::vector<GpuMesh> meshes;
     std::unordered_map<std::string, Texture> textures;
+    /// Textures of pictures drawn in code, by the picture (held, so its address stays its own).
+    struct DrawnTexture {
+        Texture texture;
+        std::shared_ptr<const ImagePixels> picture;
+    };
+    std::unordered_map<const ImagePixels*, DrawnTexture> drawnTextures;
     std::unique_ptr<FontAtlas> font;
     int drawCalls = 0;
     std::vector<float> instanceData;
@@ -90,6 +96,7 @@ struct GlBackend::Impl {
         }
         for (auto& [name, t] : textures)
             if (t.id) glDeleteTextures(1, &t.id);
+        for (auto& [picture, drawn] : drawnTextures) glDeleteTextures(1, &drawn.texture.id);
         glDeleteTextures(1, &fontTexture);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadBuffer);
@@ -148,6 +155,20 @@ struct GlBackend::Impl {
 
     /// The texture of a sprite, or nullptr for the font atlas (plain sprites and text).
     const Texture* TextureOf(const Sprite* sprite) {
+        if (sprite && sprite->pixels) {
+            auto drawn = drawnTextures.find(sprite->pixels.get());
+            if (drawn == drawnTextures.end()) {
+                Texture t;
+                t.width = sprite->pixels->width;
+                t.height = sprite->pixels->height;
+                glGenTextures(1, &t.id);
+                glBindTexture(GL_TEXTURE_2D, t.id);
+                UploadMipmapped(*sprite->pixels);
+                // Kept with the texture, so the address is never that of another picture.
+                drawn = drawnTextures.emplace(sprite->pixels.get(), DrawnTexture{t, sprite->pixels}).first;
+            }
+            return &drawn->second.texture;
+        }
         if (!sprite || sprite->image.empty()) return nullptr;
         auto it = textures.find(sprite->image);
         if (it == textures.end()) {

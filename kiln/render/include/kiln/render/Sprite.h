@@ -5,8 +5,10 @@
 
 #include "kiln/core/Math.h"
 #include "kiln/core/Object.h"
+#include "kiln/render/ImageFile.h"
 #include "kiln/render/Rect.h"
 
+#include <memory>
 #include <string>
 
 namespace kiln {
@@ -18,6 +20,10 @@ public:
     Rect rect;  ///< the part used, pixels from the image's bottom-left; 0 × 0: all of it
     Vec2 pivot{0.5f, 0.5f};  ///< the point placed at a sprite renderer's origin, 0..1 of the rect
     float pixelsPerUnit = 100;  ///< image pixels per world unit, for sprite renderers
+    /// A picture drawn in code (an icon made at load); when set it is shown instead of `image`.
+    /// Not a content field. Set it once, before the sprite is first drawn: the back-end keeps
+    /// the texture it makes of it.
+    std::shared_ptr<const ImagePixels> pixels;
 
     void Reflect(FieldVisitor& v) override;
 
