@@ -59,8 +59,8 @@ void CarriedStackView::Refresh() {
     for (Brick* b : items) {
         b->GetTransform().SetLocalScale(kiln::Vec3(1));
         top += 2 * b->GetInventoryBounds().extents.y * scale;
-        // The lowest brick always shows, however tall it is; a limited stack shows all.
-        const bool shown = limited || top <= maxShownHeight + 1e-4f || b == items.front();
+        // The lowest brick always shows, however tall it is.
+        const bool shown = top <= maxShownHeight + 1e-4f || b == items.front();
         SetCarried(*b, true, shown);
         if (shown)
             shownTop = top;

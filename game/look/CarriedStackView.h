@@ -19,8 +19,8 @@
 /// back. Carried bricks cast no shadows of their own (the character's
 /// covers them). A brick that leaves the stack is shown again, with its shadow.
 ///
-/// A stack with a carry limit (an upgrade gives one) shows its whole column, and the label says
-/// how full it is ("8/10") whenever it carries a brick. With `sway` above 0 the column leans
+/// On a stack with a carry limit (an upgrade gives one) the label says how full it is ("8/10")
+/// whenever it carries a brick. With `sway` above 0 the column leans
 /// against the character's walk and swings back when it stops, as a loose pile does (a spring of `swaySpring`
 /// per second squared, damped by `swayDamping` per second).
 class CarriedStackView : public kiln::Component {

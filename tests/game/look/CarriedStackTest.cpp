@@ -68,16 +68,17 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     }
 }
 
-TEST_F(CarriedStack, ALimitedStackShowsItsWholeColumnAndHowFullItIs) {
+TEST_F(CarriedStack, ALimitedStackSaysHowFullItIs) {
     StartYard();
     Frames(2);  // the level starts: its upgrades (the carry limit) apply
     PlayerInventory& inv = *player->GetInventory();
     auto* view = inv.Owner().GetComponent<CarriedStackView>();
     ASSERT_NE(view, nullptr);
     ASSERT_LT(inv.Max(), 100) << "the shipped content gives the stack a limit";
-    Carry(8);
-    EXPECT_EQ(view->HiddenCount(), 0) << "every brick of a limited column shows";
-    for (Brick* b : inv.Items()) EXPECT_TRUE(b->meshRenderer->Enabled());
+    Carry(1);
+    EXPECT_EQ(view->countLabel->text, "1/" + std::to_string(inv.Max())) << "shown from the first brick";
+    Carry(7);
+    EXPECT_GT(view->HiddenCount(), 0) << "the column keeps its cap, so the character stays in sight";
     EXPECT_EQ(view->countLabel->text, "8/" + std::to_string(inv.Max()));
 }
 
