@@ -14,6 +14,7 @@
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
 #include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
 #include "kiln/content/ClassRegistry.h"
@@ -29,6 +30,7 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<UpgradeCatalogue>();
     registry.Register<Upgrades>();
     registry.Register<UpgradeRow>();
+    registry.Register<UpgradePad>();
     registry.Register<UpgradesPanel>();
     registry.Register<OpenUpgrades>();
     registry.RegisterHandler("UpgradesPanel", "Close", &UpgradesPanel::Close);

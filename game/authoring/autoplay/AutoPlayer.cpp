@@ -6,6 +6,7 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
 #include "game/authoring/autoplay/ConstructRule.h"
@@ -41,7 +42,9 @@ constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
 constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
 constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
-constexpr double ShopTapGap = 0.3;  ///< seconds between taps that each changed something
+constexpr double ShopTapGap = 0.3;
+constexpr double PayStall = 4.0;  ///< seconds on a pad without its price going down before giving up  ///<
+                                  ///< seconds between taps that each changed something
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
                                              ///< nothing useless first may be
@@ -168,6 +171,15 @@ void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const c
         lastTapped = kiln::Ref<kiln::Button>(button);
         coinsAtTap = coins;
     }
+}
+
+UpgradePad* AutoPlayer::AffordablePad() const {
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    Level* current = level.Get();
+    if (!buysUpgrades || !bank || !current) return nullptr;
+    for (UpgradePad* pad : current->Owner().GetComponentsInChildren<UpgradePad>())
+        if (!pad->IsOpen() && pad->Left() <= bank->Coins()) return pad;
+    return nullptr;
 }
 
 std::optional<UpgradeKind> AutoPlayer::ChooseUpgrade() const {
@@ -300,6 +312,17 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     stuckCheckAt = at;
     nextStuckCheck = now + StuckCheckEvery;
     nextPlan = now + PlanEvery;
+
+    // An upgrade pad the coins pay for opens something in this level: pay it first.
+    if (UpgradePad* pad = AffordablePad()) {
+        const kiln::Vec3 p = pad->GetTransform().Position();
+        const kiln::Vec2 half = pad->size * 0.25f;
+        task = Task::Pay;
+        target = nullptr;
+        payPad = kiln::Ref<UpgradePad>(pad);
+        targetArea = {kiln::Vec2(p.x, p.z) - half, kiln::Vec2(p.x, p.z) + half};
+        return;
+    }
 
     // Carrying what a receiver wants: bring it to the nearest such receiver, preferring one
     // that is handed a wanted brick first.
@@ -439,6 +462,19 @@ void AutoPlayer::Play(const LevelSight& sight) {
 
     switch (task) {
         case Task::None: Steer(kiln::Vec2(0)); return;
+        case Task::Pay: {
+            const UpgradePad* pad = payPad.Get();
+            if (!pad || pad->IsOpen() || !pad->Owner().ActiveInHierarchy()) {
+                task = Task::None;
+                return;
+            }
+            const Walked walked = Walk(sight);
+            if (walked == Walked::Walking) return;
+            Steer(kiln::Vec2(0));  // stand on it while the coins go in
+            if (walked == Walked::Stuck || now - std::max(lastProgress, taskStart) > PayStall)
+                task = Task::None;
+            return;
+        }
         case Task::Wait:
             if (!waitAway || Walk(sight) != Walked::Walking) Steer(kiln::Vec2(0));
             return;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/autoplay/LevelReport.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
@@ -59,7 +60,7 @@ public:
     void OnEndOfFrame() override;
 
 private:
-    enum class Task { None, Fetch, Give, Paint, Wait };
+    enum class Task { None, Fetch, Give, Paint, Wait, Pay };
 
     void BeginLevel(Level* level);
     void Play(const LevelSight& sight);
@@ -85,6 +86,8 @@ private:
     /// The upgrade the buying policy takes now: the cheapest next level the coins reach (the
     /// first listed among equals); none when no level is affordable.
     std::optional<UpgradeKind> ChooseUpgrade() const;
+    /// An upgrade pad of the level that is not open yet and whose price the coins reach.
+    UpgradePad* AffordablePad() const;
     /// What to tap on the done panel now: a buy button, the upgrades panel's close button, the
     /// done panel's upgrades button, or Next.
     kiln::Button* DonePanelButton(GameDonePanel& done) const;
@@ -105,6 +108,7 @@ private:
     Task task = Task::None;
     kiln::Ref<Inventory<Brick>> target;  ///< the stack fetched from or given to
     WalkGrid::Area targetArea{};
+    kiln::Ref<UpgradePad> payPad;  ///< the pad stood on while paying
     kiln::Ref<MachineColor> paintGate;  ///< the gate walked through while painting
     WalkGrid::Area paintExit{};  ///< where the walk through the gate ends
     bool paintThrough = false;  ///< walking through the gate (else to its near side)

@@ -10,6 +10,7 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
 #include "game/machines/MachineConverter.h"
@@ -252,6 +253,67 @@ TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReac
             << "the rows follow the coins left";
     panel->closeButton->Click();
     EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
+}
+
+TEST_F(UpgradesRun, APadPaidOverSeveralFramesOpensItsShortcutAndStaysPaid) {
+    StartOn(2, 50);  // Level 2: a pad opens a shortcut through the inner wall
+    auto* pad = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_FALSE(pad->closes.empty());
+    kiln::SceneObject* wall = pad->closes[0].Get();
+    ASSERT_TRUE(wall && wall->ActiveInHierarchy());
+    EXPECT_EQ(pad->label->text, std::to_string(pad->price));
+    Frames(150);  // the camera's introduction
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    Frames(3);
+    EXPECT_TRUE(pad->PlayerOn());
+    std::vector<int> left;
+    for (int i = 0; i < 300 && !pad->IsOpen(); ++i) {
+        Frames(1);
+        left.push_back(pad->Left());
+    }
+    ASSERT_TRUE(pad->IsOpen());
+    EXPECT_GT(std::count_if(left.begin(), left.end(), [&](int n) { return n > 0 && n < pad->price; }), 10)
+        << "the price counts down over frames";
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 50 - pad->price);
+    EXPECT_FALSE(wall->ActiveInHierarchy()) << "the shortcut is open";
+    EXPECT_FALSE(pad->Owner().ActiveInHierarchy());
+    ASSERT_EQ(trace.Named("pad_paid").size(), 1u);
+    EXPECT_EQ(trace.Named("pad_paid")[0]["pad"], pad->Key());
+
+    // Killed and started again on the same level: the shortcut is open at once, nothing paid again.
+    Frames(1);
+    End(false);
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    Frames(2);
+    auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsOpen());
+    EXPECT_FALSE(again->closes[0]->ActiveInHierarchy());
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 50 - again->price);
+}
+
+TEST_F(UpgradesRun, APadTakesOnlyWhatTheBankHoldsAndKeepsItAcrossAKill) {
+    StartOn(2, 7);
+    auto* pad = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(pad, nullptr);
+    Frames(150);
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    Frames(120);
+    EXPECT_EQ(pad->Paid(), 7);
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 0);
+    EXPECT_FALSE(pad->IsOpen());
+    EXPECT_EQ(pad->label->text, std::to_string(pad->price - 7));
+    End(false);
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    Frames(2);
+    auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Paid(), 7) << "the coins paid in are kept";
 }
 
 }  // namespace
