@@ -1,5 +1,7 @@
 #include "game/customers/Customer.h"
 
+#include "kiln/physics/BoxCollider.h"
+
 #include "game/authoring/TraceEvent.h"
 #include "game/bricks/BrickMatch.h"
 #include "kiln/content/Fields.h"
@@ -16,6 +18,24 @@ void Customer::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("animator", animator);
     v.Field("character", character);
+    v.Field("carried", carried);
+}
+
+void Customer::TakeAlong(Brick& brick) {
+    kiln::Transform* hold = carried.Get();
+    if (!hold) {
+        kiln::Destroy(&brick.Owner());
+        return;
+    }
+    if (kiln::BoxCollider* c = brick.collider.Get()) c->SetEnabled(false);
+    const kiln::Bounds bounds = brick.GetInventoryBounds();
+    kiln::Transform& t = brick.GetTransform();
+    t.SetParent(hold, false);
+    t.SetLocalRotation(kiln::QuatIdentity);
+    t.SetLocalScale(kiln::Vec3(1));
+    t.SetLocalPosition(
+        kiln::Vec3(-bounds.center.x, carriedHeight - (bounds.center.y - bounds.extents.y), -bounds.center.z));
+    carriedHeight += 2 * bounds.extents.y;
 }
 
 void Customer::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/bricks/Brick.h"
 #include "game/customers/CustomerCharacter.h"
 #include "kiln/anim/Animator.h"
 #include "kiln/content/EnumNames.h"
@@ -10,7 +11,7 @@
 
 /// `Customer`: a walking customer. It knows its state, where it was last told to go, animates
 /// its walk ("WalkSpeed") and tells its spot when it has arrived; a customer that arrives while
-/// exiting removes itself, after raising `Arrived`.
+/// exiting removes itself, after raising `Arrived`, and with it the bricks it took along.
 class Customer : public kiln::Component {
     KILN_OBJECT(Customer, kiln::Component)
 public:
@@ -22,6 +23,9 @@ public:
 
     kiln::Ref<kiln::Animator> animator;
     kiln::Ref<CustomerCharacter> character;
+    /// Where the bricks it was served ride as it walks away (in front of its chest); none:
+    /// they go at once.
+    kiln::Ref<kiln::Transform> carried;
 
     void Reflect(kiln::FieldVisitor& v) override;
 
@@ -35,6 +39,10 @@ public:
     void UpdateWantedPosition(kiln::Vec3 position);
     /// Trigger "Leave": it carries its order box away.
     void ShowBox();
+    /// Takes a brick it was served along: the brick, out of every stack already, rides on
+    /// `carried` on top of those taken before (its collider off, so nothing bumps into it) and
+    /// is removed with the customer. Without `carried` the brick is destroyed.
+    void TakeAlong(Brick& brick);
 
     /// Raised with this customer each time its character arrives.
     kiln::Event<Customer*> Arrived;
@@ -50,6 +58,7 @@ private:
     void OnCharacterArrived();
 
     State currentState = State::Entering;
+    float carriedHeight = 0;  ///< of the bricks taken along, in `carried`'s units
     kiln::Vec3 wantedPosition{0, 0, 0};
 };
 

@@ -151,7 +151,15 @@ kiln::Routine CustomerSpot::MoveLine() {
         e.Set("customer", first->Owner().InstanceId()).SetPath("spot", Owner()).Set("order", totalOrders - 1);
     if (CustomerRequest* board = request.Get()) board->Owner().SetActive(false);
     if (CustomerInventory* counter = inventory.Get()) {
-        counter->Clear();  // raises stackChanged per brick while the finished lines are still there
+        // The bricks leave the counter as a clear takes them — stackChanged per brick while the
+        // finished lines are still there — and go with the customer instead of vanishing.
+        for (Brick* brick : counter->Items()) {
+            counter->RemoveItem(brick);
+            if (Customer* taker = served.Get())
+                taker->TakeAlong(*brick);
+            else
+                kiln::Destroy(&brick->Owner());
+        }
         counter->ClearOrders();
     }
     SetBoxTrigger(ExitAF);

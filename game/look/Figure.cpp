@@ -36,6 +36,7 @@ void Part(kiln::World& world, kiln::Transform& joint, const char* name, kiln::Me
 void Figure::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("animator", animator);
+    v.Field("speedParameter", speedParameter);
     v.Field("height", height);
     v.Field("fullRunSpeed", fullRunSpeed);
     v.Field("stepLength", stepLength);
@@ -47,6 +48,7 @@ void Figure::Reflect(kiln::FieldVisitor& v) {
 }
 
 void Figure::Awake() {
+    speedId = kiln::Animator::StringToHash(speedParameter);
     kiln::World& world = GetWorld();
     kiln::Transform& root = GetTransform();
     // Proportions of a figure 1.7 units tall; everything scales with `height`.
@@ -89,7 +91,7 @@ void Figure::Awake() {
 
 void Figure::LateUpdate() {
     const kiln::Animator* a = animator.Get();
-    const float speed = a ? std::max(a->GetFloat(RunSpeedAF), 0.0f) : 0.0f;
+    const float speed = a ? std::max(a->GetFloat(speedId), 0.0f) : 0.0f;
     const float stride = fullRunSpeed > 0 ? std::min(speed / fullRunSpeed, 1.0f) : 0.0f;
     // One cycle is two steps; a step covers `stepLength` at full stride, less when walking.
     const float dt = GetWorld().GetClock().DeltaTime();

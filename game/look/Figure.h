@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/look/FigurePose.h"
 #include "kiln/anim/Animator.h"
 #include "kiln/core/Component.h"
@@ -14,13 +16,16 @@
 ///
 /// The parts are made when the figure is created (a template's figure builds nothing until it
 /// is copied; copy figures from templates, since a copy of a live figure would build a second
-/// set beside the copied one). In each late update the figure reads the animator's "RunSpeed" (world units
-/// per second) and poses its parts: a run cycle whose stride grows with the speed up to `fullRunSpeed`, and
-/// an idle pose (arms hanging, breathing) when it stands.
+/// set beside the copied one). In each late update the figure reads the animator's speed
+/// (`speedParameter`, world units per second) and poses its parts: a run cycle whose stride grows with the
+/// speed up to `fullRunSpeed`, and an idle pose (arms hanging, breathing) when it stands.
 class Figure : public kiln::Component {
     KILN_OBJECT(Figure, kiln::Component)
 public:
-    kiln::Ref<kiln::Animator> animator;  ///< gives "RunSpeed"; none: the figure stands
+    kiln::Ref<kiln::Animator> animator;  ///< gives the speed; none: the figure stands
+    /// The animator's float parameter that says how fast the figure goes ("RunSpeed" for the
+    /// player, "WalkSpeed" for customers).
+    std::string speedParameter = "RunSpeed";
     float height = 1.7f;  ///< world units from feet to the top of the head
     float fullRunSpeed = 5;  ///< units per second at which the stride is full
     float stepLength = 0.9f;  ///< units travelled per step at full stride
@@ -50,6 +55,7 @@ protected:
 private:
     kiln::Ref<kiln::Transform> body, leftLeg, rightLeg, leftArm, rightArm;
     look::FigurePose pose;
+    int speedId = RunSpeedAF;  ///< `speedParameter`'s id, taken when the figure is built
     float cycle = 0;
     float bodyRestHeight = 0;
 };
