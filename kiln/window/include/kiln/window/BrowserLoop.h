@@ -13,6 +13,7 @@
 namespace kiln {
 
 class World;
+class WindowOverlay;
 
 struct BrowserLoopOptions {
     /// The render scales a page may fix (drawing-buffer pixels per CSS pixel).
@@ -23,6 +24,9 @@ struct BrowserLoopOptions {
     /// A fixed render scale; none: it adapts to the frame times (see RenderScale.h), from 0.75
     /// up to the device's pixel ratio (at most 3).
     std::optional<float> fixedScale;
+    /// Opened on the canvas's WebGL context, handed pointer and key events first and drawn
+    /// after each frame (the inspector of a debug page); none: nothing.
+    WindowOverlay* overlay = nullptr;
 };
 
 /// Starts the World's frames; `owner` holds the World and what it uses (content, registry) and is
