@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
     app->inspector = std::make_unique<kiln::BrowserInspector>(app->world, *app->inspectorModel);
     pageInspector = app->inspector.get();
     options.overlay = pageInspector;
+    options.beforeFrame = [model = app->inspectorModel.get()](float& step) { model->BeforeFrame(step); };
     app->inspector->SetShown(page.inspector);  // "?inspector" opens it from the start
 #endif
     kiln::World& world = app->world;

@@ -49,6 +49,7 @@ struct BrowserRun {
     } stats;  ///< of the frames since the last publication
     bool stopped = false;
     WindowOverlay* overlay = nullptr;
+    std::function<void(float&)> beforeFrame;
 };
 
 /// The page's frame figures, for whoever looks (the browser test prints them): the last
@@ -107,6 +108,7 @@ void Frame(void* arg) {
     }
     float step = static_cast<float>((now - run.lastMs) / 1000.0);
     run.lastMs = now;
+    if (run.beforeFrame) run.beforeFrame(step);
     world.RunFrame(step);
     if (run.overlay) run.overlay->Draw();
     const double work = emscripten_get_now() - now;
@@ -174,6 +176,7 @@ bool RunInBrowser(World& world, const BrowserLoopOptions& options, std::shared_p
     } else {
         Log::Info("No sound: {}; the game runs silent", error);
     }
+    run->beforeFrame = options.beforeFrame;
     if (options.overlay && options.overlay->Open(nullptr, nullptr)) {
         run->overlay = options.overlay;
         run->window->SetOverlay(options.overlay);

@@ -7,6 +7,7 @@
 /// Returns at once: the World and everything the loop holds live until the page is closed.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ struct BrowserLoopOptions {
     /// Opened on the canvas's WebGL context, handed pointer and key events first and drawn
     /// after each frame (the inspector of a debug page); none: nothing.
     WindowOverlay* overlay = nullptr;
+    /// Called before each frame with the step the loop chose; it may change it (the inspector's
+    /// pause, step and time scale).
+    std::function<void(float& step)> beforeFrame;
 };
 
 /// Starts the World's frames; `owner` holds the World and what it uses (content, registry) and is
