@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/authoring/BrickBin.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
@@ -62,10 +63,7 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::OnEndOfFrame() {
     const double now = world.GetClock().Time();
-    if (heldTap) {
-        world.Service<kiln::Input>().TouchUp(tapId++, *heldTap);
-        heldTap.reset();
-    }
+    tap.Lift(world);
 
     if (!mode) mode = kiln::Ref<LevelMode>(world.FindFirst<LevelMode>());
     LevelMode* levelMode = mode.Get();
@@ -130,17 +128,6 @@ void AutoPlayer::Steer(kiln::Vec2 direction) {
     if (value->Value() != wanted) value->SetValue(wanted);
 }
 
-void AutoPlayer::Tap(const kiln::Button& button) {
-    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
-    const kiln::Canvas* canvas = ui ? ui->Canvas() : nullptr;
-    if (!canvas) return;
-    const kiln::Vec4 local =
-        canvas->GetTransform().WorldToLocal() * kiln::Vec4(button.GetTransform().Position(), 1);
-    const kiln::Vec2 screen = canvas->LocalToScreen({local.x, local.y});
-    world.Service<kiln::Input>().TouchDown(tapId, screen);
-    heldTap = screen;  // lifted on the next frame, as a finger does
-}
-
 void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result) {
     const double now = world.GetClock().Time();
     if (panelSeen.Get() != &panel) {
@@ -153,7 +140,7 @@ void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const c
         reported = true;
     }
     if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= TapRepeat)) {
-        Tap(*button);
+        tap.Tap(world, *button);
         lastTap = now;
     }
 }
@@ -278,10 +265,14 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     }
 
     // Full (a carry limit) of bricks nobody wants now: feed them to the nearest machine that
-    // takes them, as a player would, to make room.
-    if (!carried.empty() && sight.Carried()->IsFull() && level)
-        for (MachineConverter* machine : level->Owner().GetComponentsInChildren<MachineConverter>()) {
-            MachineInventory* input = machine->inputInventory.Get();
+    // takes them, or throw them in a bin, as a player would, to make room.
+    if (!carried.empty() && sight.Carried()->IsFull() && level) {
+        std::vector<MachineInventory*> intakes;
+        for (MachineConverter* machine : level->Owner().GetComponentsInChildren<MachineConverter>())
+            intakes.push_back(machine->inputInventory.Get());
+        for (BrickBin* bin : level->Owner().GetComponentsInChildren<BrickBin>())
+            intakes.push_back(bin->stack.Get());
+        for (MachineInventory* input : intakes) {
             if (!input || input->IsFull() || !input->Accepts(*carried.back())) continue;
             const WalkGrid::Area area = sight.GiveArea(*input, giveMargin);
             if (float distance = area.DistanceTo(at); distance < best) {
@@ -292,6 +283,7 @@ void AutoPlayer::Plan(const LevelSight& sight) {
                 targetArea = area;
             }
         }
+    }
     if (task == Task::Give) return;
 
     // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
@@ -392,10 +384,16 @@ void AutoPlayer::Play(const LevelSight& sight) {
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();
             const std::vector<Demand> demands = Demands(sight);
-            // Unloading ends once there is room for a few bricks that are wanted.
+            // Unloading ends once there is room for a few bricks that are wanted and nothing
+            // useless is left to fill it again (walking past a stack picks up what it holds).
             if (unloading) {
                 const PlayerInventory* carried = sight.Carried();
-                if (!receiver || carried->Count() <= carried->Max() - 3 || receiver->IsFull()) {
+                const std::vector<Brick*> items = carried->Items();
+                const bool uselessLeft = Useful(items, demands, nullptr) < static_cast<int>(items.size());
+                if (!receiver || (carried->Count() <= carried->Max() - 3 && !uselessLeft) ||
+                    receiver->IsFull() || !std::any_of(items.begin(), items.end(), [&](Brick* b) {
+                        return receiver->Accepts(*b);
+                    })) {
                     task = Task::None;
                     return;
                 }

@@ -24,6 +24,7 @@
 #include "game/authoring/autoplay/LevelReport.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
+#include "game/authoring/autoplay/ScreenTap.h"
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
@@ -62,7 +63,6 @@ private:
     void ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result);
     void Report(const char* result);
     void Steer(kiln::Vec2 direction);
-    void Tap(const kiln::Button& button);
     bool PathTo(const LevelSight& sight, const WalkGrid::Area& area);
     /// What the receivers want now, and what the machines and gates are wanted for.
     std::vector<Demand> Demands(const LevelSight& sight) const;
@@ -113,6 +113,5 @@ private:
     kiln::Ref<kiln::Component> panelSeen;
     double panelSeenAt = 0;
     double lastTap = -1;
-    std::optional<kiln::Vec2> heldTap;
-    int tapId = 9000;
+    ScreenTap tap;
 };
