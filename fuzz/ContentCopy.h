@@ -2,6 +2,7 @@
 // The content fuzz targets' working copy of the real content folder ($BRICKWORKS_CONTENT, else
 // the checkout's), made once per process in memory when /dev/shm is there.
 
+#include "ScratchFolder.h"
 #include "game/boot/Boot.h"
 #include "kiln/content/ClassRegistry.h"
 
@@ -40,10 +41,7 @@ inline void WriteBytes(const fs::path& file, const char* data, std::size_t size)
 inline bool Fill(Copy& c) {
     const char* env = std::getenv("BRICKWORKS_CONTENT");
     fs::path source = env && *env ? fs::path(env) : fs::path(BRICKWORKS_DEFAULT_CONTENT_DIR);
-    std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    std::string pattern = base + "/brickworks-fuzz-content-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    c.dir = pattern;
+    c.dir = fuzzscratch::MakeFolder("content");
     fs::copy(source, c.dir, fs::copy_options::recursive);
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(c.dir))
         if (e.is_regular_file() && e.path().extension() == ".json")

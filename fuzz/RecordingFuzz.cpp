@@ -3,6 +3,7 @@
 // a file that reads as the same recording, and its first frames' fingers are fed to the input
 // system as a replay feeds them, frame by frame.
 
+#include "ScratchFolder.h"
 #include "game/authoring/replay/InputRecording.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
@@ -22,14 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A folder of its own, in memory when /dev/shm is there.
+/// The folder of this target's files.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/brickworks-fuzz-recording-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
+    static const fs::path folder = fuzzscratch::MakeFolder("recording");
     return folder;
 }
 

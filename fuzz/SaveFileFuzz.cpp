@@ -5,6 +5,7 @@
 // of `limit` bytes instead of the game's 4 MiB, so inputs the fuzzer can make reach past it
 // and what the writer makes of contents near it is checked against what the reader takes.
 
+#include "ScratchFolder.h"
 #include "game/spine/SaveData100.h"
 #include "kiln/core/Log.h"
 #include "kiln/save/SaveFile.h"
@@ -24,14 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A folder of its own, in memory when /dev/shm is there (the writes flush to disk).
+/// The folder of this target's files.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/brickworks-fuzz-save-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
+    static const fs::path folder = fuzzscratch::MakeFolder("save");
     return folder;
 }
 

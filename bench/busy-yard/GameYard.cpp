@@ -14,6 +14,7 @@
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace busyyard {
@@ -96,6 +97,14 @@ struct GameYardParts {
     kiln::SceneObject* yard = nullptr;
     GameYardFeeder* feeder = nullptr;
     bool ready = false;
+    struct Pose {
+        Vec3 position, scale;
+        kiln::Quat rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    /// By the brick's instance id, sorted. Its room is taken (and written) when the yard is
+    /// made, so counting moves adds nothing to the memory figures.
+    std::vector<std::pair<std::uint64_t, Pose>> noted;
 };
 
 namespace {
@@ -159,6 +168,9 @@ GameYard::GameYard(const std::filesystem::path& contentDir, const std::filesyste
         }
     }
     p.yard->AddComponent<GameYardSink>().machines = p.feeder->machines;
+    // Each producer keeps at most 50 bricks and a few on the way; the machines fewer.
+    p.noted.resize(static_cast<std::size_t>(grid) * static_cast<std::size_t>(grid) * 64);
+    p.noted.clear();
     p.ready = true;
 }
 
@@ -189,6 +201,42 @@ YardCounts GameYard::Counts() const {
     for (Brick* brick : parts->level->GetComponentsInChildren<Brick>(true))
         if (!brick->Owner().IsDestroyed()) ++c.bricksLive;
     return c;
+}
+
+namespace {
+
+template <class Visit>
+void ForEachBrickPose(kiln::SceneObject& level, const Visit& visit) {
+    for (Brick* brick : level.GetComponentsInChildren<Brick>(true)) {
+        if (brick->Owner().IsDestroyed()) continue;
+        const kiln::Transform& t = brick->GetTransform();
+        visit(brick->InstanceId(), GameYardParts::Pose{t.Position(), t.LocalScale(), t.Rotation()});
+    }
+}
+
+}  // namespace
+
+void GameYard::NoteBrickPoses() {
+    if (!parts->ready) return;
+    auto& noted = parts->noted;
+    noted.clear();
+    ForEachBrickPose(*parts->level, [&](std::uint64_t id, const GameYardParts::Pose& pose) {
+        noted.emplace_back(id, pose);
+    });
+    std::sort(noted.begin(), noted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::size_t GameYard::BricksMovedSinceNoted() const {
+    std::size_t moved = 0;
+    if (!parts->ready) return moved;
+    ForEachBrickPose(*parts->level, [&](std::uint64_t id, const GameYardParts::Pose& pose) {
+        const auto& noted = parts->noted;
+        const auto was =
+            std::lower_bound(noted.begin(), noted.end(), id,
+                             [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+        moved += was == noted.end() || was->first != id || !(was->second == pose);
+    });
+    return moved;
 }
 
 }  // namespace busyyard

@@ -7,6 +7,7 @@
 
 #include "bench/busy-yard/YardCounts.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     void RunFrame();
     /// Bricks alive in the yard, and how many producers and machines it holds.
     YardCounts Counts() const;
+    /// Notes where every brick is; `BricksMovedSinceNoted` then counts those whose place,
+    /// turn or size changed since (a brick made in between counts as moved).
+    void NoteBrickPoses();
+    std::size_t BricksMovedSinceNoted() const;
 
 private:
     std::unique_ptr<GameYardParts> parts;

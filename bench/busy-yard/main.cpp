@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,14 @@ struct Run {
     std::function<void()> frame;
     std::function<busyyard::YardCounts()> counts;
     bool game = false;  ///< the real game's yard: memory measured, no made counters
+    /// The game's yard: note the bricks' poses, and count the bricks moved since.
+    std::function<void()> notePoses;
+    std::function<std::size_t()> bricksMoved;
 };
+
+/// Bricks in motion are counted over one frame in every this many of the measured ones: the
+/// count reads every brick, which would evict the yard from the caches if done every frame.
+constexpr std::int64_t MovingSampleEvery = 300;
 
 int Measure(const Run& run, std::int64_t frames) {
     // The frame times' buffer is written whole before the first memory reading: filled as the
@@ -53,10 +61,22 @@ int Measure(const Run& run, std::int64_t frames) {
     // Memory: the growth while the yard fills (per brick), then while it runs full.
     const std::int64_t rssAtStart = run.game ? busyyard::ResidentBytes() : 0;
     std::int64_t rssAtWarm = 0, bricksAtWarm = 0;
+    std::vector<double> movingSamples;
+    movingSamples.reserve(static_cast<std::size_t>(frames / MovingSampleEvery + 1));
     for (std::int64_t frame = 1; frame <= frames; ++frame) {
+        // A first count just before the memory reading at the end of the warm-up, so the room
+        // the counting takes is there before it and does not count as growth.
+        const bool sampleMoving =
+            run.bricksMoved &&
+            ((frame > WarmUpFrames && frame % MovingSampleEvery == 0) || frame == WarmUpFrames - 1);
+        if (sampleMoving) run.notePoses();
         const auto start = std::chrono::steady_clock::now();
         run.frame();
         const auto end = std::chrono::steady_clock::now();
+        if (sampleMoving && frame > WarmUpFrames)
+            movingSamples.push_back(static_cast<double>(run.bricksMoved()));
+        else if (sampleMoving)
+            run.bricksMoved();
         if (frame > WarmUpFrames)
             samples[static_cast<std::size_t>(frame - WarmUpFrames - 1)] =
                 std::chrono::duration<double, std::milli>(end - start).count();
@@ -80,6 +100,14 @@ int Measure(const Run& run, std::int64_t frames) {
             "\"bricks_growth_after_warm_up\":{}",
             rss / 1024, static_cast<double>(rssAtWarm - rssAtStart) / static_cast<double>(bricksAtWarm),
             (rss - rssAtWarm) / 1024, c.bricksLive - bricksAtWarm);
+    }
+    if (!movingSamples.empty()) {
+        // What a frame costs for each brick in motion in it (the frames' median over the
+        // mean count of bricks that moved in the sampled frames).
+        const double moving = std::accumulate(movingSamples.begin(), movingSamples.end(), 0.0) /
+                              static_cast<double>(movingSamples.size());
+        memory += fmt::format(",\"bricks_moving\":{:.0f},\"ns_per_moving_brick\":{:.0f}", moving,
+                              moving > 0 ? s.medianMs * 1e6 / moving : 0.0);
     }
     const std::string made =
         run.game ? std::string()
@@ -124,7 +152,7 @@ int main(int argc, char** argv) {
         }
         kiln::World world;
         busyyard::LikeForLikeYard yard(world);
-        return Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, false}, frames);
+        return Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, false, {}, {}}, frames);
     }
 
     // The game's info lines would drown the figures; warnings and errors still show.
@@ -135,7 +163,9 @@ int main(int argc, char** argv) {
     {
         busyyard::GameYard yard(contentDir, saveDir, grid);
         if (yard.Ready())
-            code = Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, true}, frames);
+            code = Measure({[&] { yard.RunFrame(); }, [&] { return yard.Counts(); }, true,
+                            [&] { yard.NoteBrickPoses(); }, [&] { return yard.BricksMovedSinceNoted(); }},
+                           frames);
     }
     std::error_code ec;
     std::filesystem::remove_all(saveDir, ec);

@@ -15,7 +15,9 @@
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/ShowOverlays.h"
 #include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "kiln/content/ClassRegistry.h"
 
 void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
@@ -28,6 +30,12 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<CoinBankCounter>();
     registry.Register<UpgradeCatalogue>();
     registry.Register<Upgrades>();
+    registry.Register<UpgradeRow>();
+    registry.Register<UpgradePad>();
+    registry.Register<UpgradesPanel>();
+    registry.Register<OpenUpgrades>();
+    registry.RegisterHandler("UpgradesPanel", "Close", &UpgradesPanel::Close);
+    registry.RegisterHandler("OpenUpgrades", "Open", &OpenUpgrades::Open);
     registry.RegisterHandler("CoinReward", "Reward", &CoinReward::Reward);
     registry.Register<LevelFlow>();
     registry.Register<GoalStrip>();

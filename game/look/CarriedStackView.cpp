@@ -66,7 +66,7 @@ void CarriedStackView::Refresh() {
     for (Brick* b : items) carried.emplace_back(b);
     hidden = std::move(nowHidden);
     if (kiln::TextRenderer* label = countLabel.Get())
-        label->text = hidden.empty() ? std::string() : "+" + std::to_string(hidden.size());
+        label->text = hidden.empty() ? std::string() : std::to_string(items.size());
 }
 
 void CarriedStackView::LateUpdate() {

@@ -13,8 +13,9 @@
 /// small (a picked-up brick keeps its world size when it is parented there, so the view gives
 /// it a local scale of 1 on every stack change). Bricks that would rise more than
 /// `maxShownHeight` above the stack's base are hidden, and `countLabel` above the shown
-/// column says how many are hidden ("+3"), so the character stays in sight from every side
-/// however much it carries. Carried bricks cast no shadows of their own (the character's
+/// column then says how many the character carries in all ("21"), so the character stays in
+/// sight from every side however much it carries and the player still knows what is on its
+/// back. Carried bricks cast no shadows of their own (the character's
 /// covers them). A brick that leaves the stack is shown again, with its shadow.
 class CarriedStackView : public kiln::Component {
     KILN_OBJECT(CarriedStackView, kiln::Component)

@@ -29,7 +29,7 @@ public:
     float depthShare = 0.85f;  ///< of the yard's depth (along the view) the picture may span
     float safeWidth = 0.7f;  ///< of the half width at the player's depth, each side of the middle
     float safeBottom = 0.18f;  ///< of the picture's height, from its bottom
-    float safeTop = 0.72f;
+    float safeTop = 0.62f;
 
     void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;

@@ -15,6 +15,7 @@ void GameDonePanel::Reflect(kiln::FieldVisitor& v) {
     v.Field("coinsLabel", coinsLabel);
     v.Field("nextLabel", nextLabel);
     v.Field("counter", counter);
+    v.Field("upgradesButton", upgradesButton);
     v.Field("countUpTime", countUpTime);
 }
 

@@ -27,6 +27,7 @@ public:
     kiln::Ref<kiln::Button> nextButton;  ///< set by the author
     kiln::Ref<kiln::Text> levelLabel, timeLabel, coinsLabel, nextLabel;
     kiln::Ref<CurrencyCounter> counter;
+    kiln::Ref<kiln::Button> upgradesButton;  ///< opens the upgrades panel (optional)
     float countUpTime = 1.2f;
 
     void Reflect(kiln::FieldVisitor& v) override;

@@ -59,6 +59,9 @@ SdlAudioOpening::SdlAudioOpening(int sampleRate, double latency)
     : opening(std::async(std::launch::async, [sampleRate, latency] {
           Opened opened;
           opened.device = OpenSdlAudioDevice(opened.error, sampleRate, latency);
+          // SDL keeps per-thread state (its error text) for the threads that call it; this
+          // thread is not one of SDL's, so its state is let go of here.
+          SDL_TLSCleanup();
           return opened;
       })) {}
 

@@ -17,6 +17,7 @@ namespace kiln {
 namespace {
 
 constexpr float PanelWidth = 360;
+constexpr float LabelWidth = 136;  // field names, left of their text boxes
 
 }  // namespace
 
@@ -65,7 +66,14 @@ bool InspectorPanel::HandleEvent(const void* sdlEvent) {
     const ImGuiIO& io = ImGui::GetIO();
     const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
                        e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
-    if (mouse && io.WantCaptureMouse) return true;
+    // Where the panel was last drawn decides a click: ImGui's own answer is a frame old, and a
+    // click can come in the same frame the pointer left the panel.
+    int mx = 0, my = 0;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) mx = e.button.x, my = e.button.y;
+    if (e.type == SDL_MOUSEMOTION) mx = e.motion.x, my = e.motion.y;
+    const bool overPanel = static_cast<float>(mx) >= panelMin[0] && static_cast<float>(mx) <= panelMax[0] &&
+                           static_cast<float>(my) >= panelMin[1] && static_cast<float>(my) <= panelMax[1];
+    if (e.type == SDL_MOUSEBUTTONDOWN ? overPanel : mouse && (overPanel || io.WantCaptureMouse)) return true;
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) && io.WantCaptureKeyboard)
         return true;
     if (pick && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
@@ -92,7 +100,11 @@ void InspectorPanel::Draw() {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(PanelWidth, io.DisplaySize.y - 16), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.88f);
-    if (ImGui::Begin("Inspector (F1)")) {
+    const bool open = ImGui::Begin("Inspector (F1)");
+    ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    panelMin[0] = pos.x, panelMin[1] = pos.y;
+    panelMax[0] = pos.x + size.x, panelMax[1] = pos.y + size.y;
+    if (open) {
         DrawTime();
         DrawFigures();
         DrawTree();
@@ -178,13 +190,18 @@ void InspectorPanel::DrawSelected() {
         for (const auto& [name, text] : model.FieldTexts(c)) {
             std::string key = fmt::format("{}/{}/{}", static_cast<const void*>(&c), i, name);
             if (!model.Editable(c, name)) {
-                ImGui::TextDisabled("%s: %s", name.c_str(), text.c_str());
+                ImGui::TextDisabled("%s", name.c_str());
+                ImGui::SameLine(LabelWidth);
+                ImGui::TextDisabled("%s", text.c_str());
                 continue;
             }
             std::string& box = edits[key];
             if (editing != key) box = text;
-            ImGui::SetNextItemWidth(savable ? -52 : -1);
-            if (ImGui::InputText(fmt::format("{}##{}", name, key).c_str(), &box,
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(name.c_str());
+            ImGui::SameLine(LabelWidth);
+            ImGui::SetNextItemWidth(savable ? -44 : -1);
+            if (ImGui::InputText(fmt::format("##{}", key).c_str(), &box,
                                  ImGuiInputTextFlags_EnterReturnsTrue)) {
                 std::string problem = model.SetField(c, name, box);
                 message = problem.empty() ? fmt::format("{}.{} = {}", c.ClassName(), name, box)

@@ -119,6 +119,44 @@ public:
     }
 };
 
+/// Bullet's broadphase, counting its proxies by their filter group and mask, so a test for
+/// anything near that can pair with a box can answer no at once where nothing in Bullet could
+/// pair with it at all (bricks in a yard where no trigger of a body or simulated body is).
+class Broadphase : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        Count(group, mask, +1);
+        return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        Count(proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, -1);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    /// Whether any proxy could pair with one of `group` and `mask`, wherever it is.
+    bool AnyCanPair(int group, int mask) const {
+        for (const Filter& f : filters)
+            if (f.count > 0 && (f.group & mask) && (group & f.mask)) return true;
+        return false;
+    }
+
+private:
+    struct Filter {
+        int group, mask;
+        std::int64_t count;
+    };
+    void Count(int group, int mask, int by) {
+        for (Filter& f : filters)
+            if (f.group == group && f.mask == mask) {
+                f.count += by;
+                return;
+            }
+        filters.push_back({group, mask, by});
+    }
+    /// A handful: the filters are the broadphase groups' (resting solid, trigger, body, ...).
+    std::vector<Filter> filters;
+};
+
 /// How far Bullet's box of a still object reaches beyond its shape: contacts are kept up to
 /// this distance.
 btVector3 ContactThreshold() {
@@ -237,7 +275,7 @@ struct PhysicsBackend::Impl {
     FilterCallback filterCallback;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     std::vector<Proxy> proxies;
@@ -347,6 +385,7 @@ struct NearTest : btBroadphaseAabbCallback {
 }  // namespace
 
 bool PhysicsBackend::Impl::AnythingNear(const btVector3& lo, const btVector3& hi, int group, int mask) {
+    if (!broadphase.AnyCanPair(group, mask)) return false;  // nothing in Bullet could, anywhere
     btVector3 margin(WakeMargin, WakeMargin, WakeMargin);
     NearTest test(group, mask);
     broadphase.aabbTest(lo - margin, hi + margin, test);

@@ -1,5 +1,7 @@
 #include "kiln/render/DrawList.h"
 
+#include <algorithm>
+
 #include "kiln/render/Sprite.h"
 
 namespace kiln {
@@ -43,7 +45,12 @@ int CountDrawCalls(const FrameDrawList& list) {
     }
     calls += Runs(list.ui);
     if (!list.overlayLines.empty()) calls += 1;
+    if (!list.banner.empty()) calls += 1;
     return calls;
+}
+
+float OverlayTextSize(int width, int height) {
+    return std::max(14.0f, 0.036f * static_cast<float>(std::min(width, height)));
 }
 
 }  // namespace kiln

@@ -480,7 +480,7 @@ struct GlBackend::Impl {
         if (any) FlushQuads(current, screen);
 
         if (!list.overlayLines.empty()) {
-            const float size = 18, pad = 6;
+            const float size = OverlayTextSize(list.width, list.height), pad = size / 3;
             float lineHeight = font->LineHeight(size), widest = 0;
             for (const std::string& l : list.overlayLines)
                 widest = std::max(widest, font->LineWidth(l, size));
@@ -498,6 +498,21 @@ struct GlBackend::Impl {
                     PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo,
                              {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
             }
+            FlushQuads(fontTexture, screen);
+        }
+
+        if (!list.banner.empty()) {
+            const float width = static_cast<float>(list.width), height = static_cast<float>(list.height);
+            const float size = 3 * OverlayTextSize(list.width, list.height);
+            Vec2 w = font->WhiteUv();
+            PushQuad({0, 0, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}, w, w, w, w,
+                     {0, 0, 0, 0.45f});
+            glyphs.clear();
+            font->Layout(list.banner, size, {0, (height - size) / 2, width, size}, TextAnchor::MiddleCenter,
+                         glyphs);
+            for (const GlyphQuad& g : glyphs)
+                PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo,
+                         {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
             FlushQuads(fontTexture, screen);
         }
     }

@@ -312,6 +312,7 @@ FrameDrawList RenderSystem::BuildFrame() const {
         list.overlayLines.push_back(fmt::format("frame {:.2f} ms", frameMilliseconds));
         list.overlayLines.push_back(fmt::format("draw calls {}", lastDrawCalls));
     }
+    if (pausedBanner) list.banner = "Paused";
     return list;
 }
 

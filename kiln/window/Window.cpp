@@ -176,7 +176,9 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input, Window& self) {
                              e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                              e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
     if (g.paused && deviceEvent) return;
-    if (g.overlay && deviceEvent && g.overlay->HandleEvent(&e)) return;
+    // The overlay sees typed text and the wheel too (its text boxes, its lists).
+    const bool overlayEvent = deviceEvent || e.type == SDL_TEXTINPUT || e.type == SDL_MOUSEWHEEL;
+    if (g.overlay && !g.paused && overlayEvent && g.overlay->HandleEvent(&e)) return;
     switch (e.type) {
         case SDL_QUIT: g.world->RequestQuit(); break;
         case SDL_WINDOWEVENT:

@@ -72,7 +72,12 @@ int RunWindowed(World& world, const WindowOptions& options) {
         // Losing focus stops game time and input until it comes back; the wait is no frame
         // and adds nothing to the next step.
         if (window->Paused()) {
+            // The picture left up says so.
+            render.SetPausedBanner(true);
+            render.DrawNow();
+            window->Swap();
             window->WaitWhilePaused(input, options.stopRequested);
+            render.SetPausedBanner(false);
             last = SteadyClock::now();
             if (world.QuitRequested() || (options.stopRequested && options.stopRequested())) break;
         }

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$app" --headless --autoplay --levels 2 --seed 9 --level 1 --record "$work/run.rec" >"$work/record.out" 2>"$work/record.log" ||
   fail "the recorded run failed: $(tail -3 "$work/record.log")"
 recorded=$(grep '^state hash' "$work/record.out") || fail "the recorded run printed no state hash"
-grep -q "^level 2, template 1 .*, done$" "$work/record.out" || fail "the bot did not finish level 2"
+grep -q "^level 2, template 1 .*, done; " "$work/record.out" || fail "the bot did not finish level 2"
 
 "$app" --headless --replay "$work/run.rec" >"$work/replay.out" 2>"$work/replay.log" || fail "the replay failed"
 replayed=$(grep '^state hash' "$work/replay.out") || fail "the replay printed no state hash"

@@ -7,6 +7,9 @@
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
+#include "game/authoring/UpgradePad.h"
+#include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "game/authoring/autoplay/ConstructRule.h"
 #include "game/authoring/autoplay/CustomerRule.h"
 #include "game/authoring/autoplay/DropOffRule.h"
@@ -17,6 +20,7 @@
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "kelvo/base/ui/UiManager.h"
+#include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -39,6 +43,9 @@ constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
 constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
 constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
+constexpr double ShopTapGap = 0.3;
+constexpr double PayStall = 4.0;  ///< seconds on a pad without its price going down before giving up  ///<
+                                  ///< seconds between taps that each changed something
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
                                              ///< nothing useless first may be
@@ -83,7 +90,7 @@ void AutoPlayer::OnEndOfFrame() {
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     Kelvo::Base::BasePanel* panel = ui ? ui->GetCurrentPanel() : nullptr;
     if (auto* done = dynamic_cast<GameDonePanel*>(panel); done && done->Owner().ActiveInHierarchy()) {
-        ReadPanel(*done, done->nextButton.Get(), "done");
+        ReadPanel(*done, DonePanelButton(*done), "done");
         return;
     }
     if (auto* over = dynamic_cast<GameOverPanel*>(panel); over && over->Owner().ActiveInHierarchy()) {
@@ -139,10 +146,58 @@ void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const c
         if (!reported) Report(result);
         reported = true;
     }
-    if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= TapRepeat)) {
+    // A tap that changed something (another button to tap, coins spent) is followed by the next
+    // one soon; one that changed nothing is tried again after a while.
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    const int coins = bank ? bank->Coins() : 0;
+    const bool changed = button != lastTapped.Get() || coins != coinsAtTap;
+    const double gap = changed ? ShopTapGap : TapRepeat;
+    if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= gap)) {
         tap.Tap(world, *button);
         lastTap = now;
+        lastTapped = kiln::Ref<kiln::Button>(button);
+        coinsAtTap = coins;
     }
+}
+
+UpgradePad* AutoPlayer::AffordablePad() const {
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    Level* current = level.Get();
+    if (!buysUpgrades || !bank || !current) return nullptr;
+    for (UpgradePad* pad : current->Owner().GetComponentsInChildren<UpgradePad>())
+        if (!pad->IsOpen() && pad->Left() <= bank->Coins()) return pad;
+    return nullptr;
+}
+
+std::optional<UpgradeKind> AutoPlayer::ChooseUpgrade() const {
+    const Upgrades* upgrades = world.FindFirst<Upgrades>();
+    const CoinBank* bank = world.FindFirst<CoinBank>();
+    const UpgradeCatalogue* catalogue = upgrades ? upgrades->catalogue.Get() : nullptr;
+    if (!catalogue || !bank || !buysUpgrades) return std::nullopt;
+    std::optional<UpgradeKind> best;
+    int bestPrice = 0;
+    for (const UpgradeData& row : catalogue->upgrades) {
+        const std::optional<int> price = upgrades->NextPrice(row.kind);
+        if (!price || *price > bank->Coins()) continue;
+        if (!best || *price < bestPrice) {
+            best = row.kind;
+            bestPrice = *price;
+        }
+    }
+    return best;
+}
+
+kiln::Button* AutoPlayer::DonePanelButton(GameDonePanel& done) const {
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    UpgradesPanel* shop = ui ? ui->GetOverlay<UpgradesPanel>() : nullptr;
+    const std::optional<UpgradeKind> choice = ChooseUpgrade();
+    if (shop && shop->Owner().ActiveInHierarchy()) {
+        UpgradeRow* row = choice ? shop->RowOf(*choice) : nullptr;
+        if (row && row->buyButton && row->buyButton->interactable) return row->buyButton.Get();
+        return shop->closeButton.Get();
+    }
+    if (choice && done.upgradesButton) return done.upgradesButton.Get();
+    return done.nextButton.Get();
 }
 
 void AutoPlayer::Report(const char* result) {
@@ -160,7 +215,17 @@ void AutoPlayer::Report(const char* result) {
         r.levelsInList = static_cast<int>(m->levelGenerator->levels.size());
         if (Level* fab = m->levelGenerator->GetLevelFab(levelNumber)) r.templateName = fab->Name();
     }
-    if (CoinBank* bank = CoinBank::Instance()) r.coins = bank->Coins();
+    if (CoinBank* bank = world.FindFirst<CoinBank>()) {
+        r.coins = bank->Coins();
+        r.coinsEarned = bank->EarnedThisRun() - earnedReported;
+        r.coinsSpent = bank->SpentThisRun() - spentReported;
+        earnedReported = bank->EarnedThisRun();
+        spentReported = bank->SpentThisRun();
+    }
+    if (const Upgrades* upgrades = world.FindFirst<Upgrades>(); upgrades && upgrades->catalogue)
+        for (const UpgradeData& row : upgrades->catalogue->upgrades)
+            r.upgrades += fmt::format("{}{} {}", r.upgrades.empty() ? "" : " ", KindName(row.kind),
+                                      upgrades->LevelOf(row.kind));
     kiln::Log::Info("AutoPlayer: {}", r.Line());
     if (onLevelReport) onLevelReport(r);
 }
@@ -234,6 +299,17 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     stuckCheckAt = at;
     nextStuckCheck = now + StuckCheckEvery;
     nextPlan = now + PlanEvery;
+
+    // An upgrade pad the coins pay for opens something in this level: pay it first.
+    if (UpgradePad* pad = AffordablePad()) {
+        const kiln::Vec3 p = pad->GetTransform().Position();
+        const kiln::Vec2 half = pad->size * 0.25f;
+        task = Task::Pay;
+        target = nullptr;
+        payPad = kiln::Ref<UpgradePad>(pad);
+        targetArea = {kiln::Vec2(p.x, p.z) - half, kiln::Vec2(p.x, p.z) + half};
+        return;
+    }
 
     // Carrying what a receiver wants: bring it to the nearest such receiver, preferring one
     // that is handed a wanted brick first.
@@ -378,6 +454,19 @@ void AutoPlayer::Play(const LevelSight& sight) {
 
     switch (task) {
         case Task::None: Steer(kiln::Vec2(0)); return;
+        case Task::Pay: {
+            const UpgradePad* pad = payPad.Get();
+            if (!pad || pad->IsOpen() || !pad->Owner().ActiveInHierarchy()) {
+                task = Task::None;
+                return;
+            }
+            const Walked walked = Walk(sight);
+            if (walked == Walked::Walking) return;
+            Steer(kiln::Vec2(0));  // stand on it while the coins go in
+            if (walked == Walked::Stuck || now - std::max(lastProgress, taskStart) > PayStall)
+                task = Task::None;
+            return;
+        }
         case Task::Wait:
             if (!waitAway || Walk(sight) != Walked::Walking) Steer(kiln::Vec2(0));
             return;

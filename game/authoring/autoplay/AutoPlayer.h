@@ -16,11 +16,14 @@
 /// what it steers takes effect in the next frame's physics, as a held key does, and its taps
 /// reach the next frame's input step.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "game/authoring/UpgradeCatalogue.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/autoplay/LevelReport.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
@@ -28,6 +31,7 @@
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
+#include "game/ui/GameDonePanel.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/World.h"
@@ -43,6 +47,10 @@ public:
 
     float readingTime = 1.0f;  ///< seconds a panel is looked at before its button is tapped
     float giveUpTime = 600;  ///< seconds of game time on one level before it counts as stuck
+    /// Whether it buys upgrades between levels: on the done panel it opens the upgrades panel
+    /// and buys the cheapest upgrade it can pay for, again while the coins reach one, then
+    /// closes it and goes on.
+    bool buysUpgrades = true;
 
     /// Called once per level that ends (done, failed) or that the bot is stuck on.
     std::function<void(const LevelReport&)> onLevelReport;
@@ -53,7 +61,7 @@ public:
     void OnEndOfFrame() override;
 
 private:
-    enum class Task { None, Fetch, Give, Paint, Wait };
+    enum class Task { None, Fetch, Give, Paint, Wait, Pay };
 
     void BeginLevel(Level* level);
     void Play(const LevelSight& sight);
@@ -75,6 +83,14 @@ private:
     bool GivesWantedFirst(const std::vector<Brick*>& carried, const std::vector<Demand>& demands,
                           Inventory<Brick>* receiver) const;
     void PlanPaint(const LevelSight& sight, MachineColor& gate);
+    /// The upgrade the buying policy takes now: the cheapest next level the coins reach (the
+    /// first listed among equals); none when no level is affordable.
+    std::optional<UpgradeKind> ChooseUpgrade() const;
+    /// An upgrade pad of the level that is not open yet and whose price the coins reach.
+    UpgradePad* AffordablePad() const;
+    /// What to tap on the done panel now: a buy button, the upgrades panel's close button, the
+    /// done panel's upgrades button, or Next.
+    kiln::Button* DonePanelButton(GameDonePanel& done) const;
 
     kiln::World& world;
     std::vector<std::shared_ptr<const ReceiverRule>> rules;
@@ -92,6 +108,7 @@ private:
     Task task = Task::None;
     kiln::Ref<Inventory<Brick>> target;  ///< the stack fetched from or given to
     WalkGrid::Area targetArea{};
+    kiln::Ref<UpgradePad> payPad;  ///< the pad stood on while paying
     kiln::Ref<MachineColor> paintGate;  ///< the gate walked through while painting
     WalkGrid::Area paintExit{};  ///< where the walk through the gate ends
     bool paintThrough = false;  ///< walking through the gate (else to its near side)
@@ -113,5 +130,8 @@ private:
     kiln::Ref<kiln::Component> panelSeen;
     double panelSeenAt = 0;
     double lastTap = -1;
+    kiln::Ref<kiln::Button> lastTapped;
+    int coinsAtTap = 0;
+    std::int64_t earnedReported = 0, spentReported = 0;  ///< the bank's tallies at the last report
     ScreenTap tap;
 };

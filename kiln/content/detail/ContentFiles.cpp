@@ -406,6 +406,13 @@ RefLookup ContentFiles::FindExternal(const std::string& ref, const std::string& 
         return {};
     }
     if (!loading.empty() && loading.back() != *key) usedBy[*key].insert(loading.back());
+    if (target.state == FileState::Parsed && loading.size() >= maxLoadingDepth) {
+        sink.Add(path,
+                 fmt::format("{} would be the {}th file loaded, each named by the one before, past the "
+                             "limit of {} (loading {})",
+                             Quoted(ref), loading.size() + 1, maxLoadingDepth, LoadingChain(sink.File())));
+        return {};
+    }
     Load(target);
     if (target.state != FileState::Loaded) return {};
     if (target.kind == FileKind::Asset) {

@@ -39,6 +39,11 @@ inline constexpr std::size_t maxObjectsPerFile = 100'000;
 /// copying the next builds the square of its length.
 inline constexpr std::size_t maxTemplateObjects = 200'000;
 
+/// The most files being loaded at once, each named by the one before (the real content nests 4
+/// deep): each is built inside the one that names it, so a chain of thousands would run out of
+/// stack.
+inline constexpr std::size_t maxLoadingDepth = 64;
+
 /// Looks at the root objects of a scene built for checking.
 using SceneInspector = std::function<void(const std::vector<SceneObject*>& roots)>;
 

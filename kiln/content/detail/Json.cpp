@@ -28,6 +28,65 @@ void NextElement(std::vector<Level>& levels) {
     if (!levels.empty() && levels.back().array) ++levels.back().index;
 }
 
+/// A first pass over the text that only follows where it is: it finds the first duplicate key
+/// and the first error, each with its place. (The parser's own callback form looks through the
+/// whole enclosing array after every object, which is quadratic in a long array.)
+struct Scan : nlohmann::json_sax<Json> {
+    std::vector<Level> levels;
+    std::string duplicatePath, duplicateKey;
+    bool failed = false;
+    bool syntax = false;  ///< a syntax error (else a number beyond a double)
+    std::size_t errorByte = 0;
+    std::string errorText;
+    std::string errorPath;
+
+    bool Value() {
+        NextElement(levels);
+        return true;
+    }
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        levels.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        Level& l = levels.back();
+        l.key = k;
+        if (!l.keys.insert(l.key).second && duplicatePath.empty() && duplicateKey.empty()) {
+            duplicatePath = PathOf(levels);
+            duplicateKey = l.key;
+        }
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        levels.emplace_back();
+        levels.back().array = true;
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool End() {
+        levels.pop_back();
+        NextElement(levels);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        failed = true;
+        syntax = dynamic_cast<const nlohmann::detail::parse_error*>(&e) != nullptr;
+        errorByte = position;
+        errorText = e.what();
+        errorPath = PathOf(levels);
+        return false;
+    }
+};
+
 }  // namespace
 
 JsonParse ParseJson(const std::string& text) {
@@ -39,55 +98,40 @@ JsonParse ParseJson(const std::string& text) {
                         maxContentNesting, at.line, at.column);
         return result;
     }
-    std::vector<Level> levels;
-    auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start: levels.emplace_back(); break;
-            case Json::parse_event_t::array_start:
-                levels.emplace_back();
-                levels.back().array = true;
-                break;
-            case Json::parse_event_t::key: {
-                Level& l = levels.back();
-                l.key = parsed.get<std::string>();
-                if (!l.keys.insert(l.key).second && result.message.empty()) {
-                    result.path = PathOf(levels);
-                    result.message = "duplicate key " + Quoted(l.key) + " (the file gives it twice)";
-                }
-                break;
-            }
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                levels.pop_back();
-                NextElement(levels);
-                break;
-            case Json::parse_event_t::value: NextElement(levels); break;
-        }
-        return true;
-    };
-    try {
-        result.document = Json::parse(text, callback);
-    } catch (const Json::parse_error& e) {
-        TextPosition at = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
+    Scan scan;
+    Json::sax_parse(text, &scan);
+    if (scan.failed && scan.syntax) {
+        TextPosition at = PositionOf(text, scan.errorByte > 0 ? scan.errorByte - 1 : 0);
         // Keep the parser's own explanation, without its prefix and position.
-        std::string what = e.what();
+        std::string what = scan.errorText;
         std::string detail = what;
         if (auto found = what.find("parse error"); found != std::string::npos)
             if (auto colon = what.find(": ", found); colon != std::string::npos)
                 detail = what.substr(colon + 2);
-        result.path.clear();
         result.message = fmt::format("malformed JSON at line {}, column {}: {}", at.line, at.column, detail);
         return result;
-    } catch (const Json::exception& e) {
-        // A number too large for a double ("1e400", 400 digits): the parser gives no position,
-        // but the value being read is the one after the last key or array element seen.
-        std::string what = e.what();
+    }
+    if (scan.failed) {
+        // A number too large for a double ("1e400", 400 digits): the value being read is the
+        // one after the last key or array element seen.
+        std::string what = scan.errorText;
         if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-        result.path = PathOf(levels);
+        result.path = scan.errorPath;
         result.message = fmt::format("{} (beyond the range of a double)", what);
         return result;
     }
-    result.ok = result.message.empty();
+    if (!scan.duplicateKey.empty() || !scan.duplicatePath.empty()) {
+        result.path = scan.duplicatePath;
+        result.message = "duplicate key " + Quoted(scan.duplicateKey) + " (the file gives it twice)";
+        return result;
+    }
+    try {
+        result.document = Json::parse(text);
+    } catch (const Json::exception& e) {
+        result.message = fmt::format("can't be read as JSON: {}", e.what());  // the scan took it
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

@@ -63,13 +63,38 @@ TEST_F(AutoPlayRun, PlaysTheWholeListInOneRun) {
     }
 }
 
+TEST_F(AutoPlayRun, BuysUpgradesOverThreeRoundsAndPlaysEveryLevelFasterInTheThird) {
+    // From a fresh save, as `--autoplay --levels 33` plays: the coins buy upgrades between
+    // levels (cheapest first), and with them every level of the third round takes less time
+    // than it did in the first.
+    const int levels = LevelCount();
+    Start(1, [&](kiln::World& w) {
+        w.Service<AutoPlayer>().onLevelReport = [this](const LevelReport& r) { reports.push_back(r); };
+    });
+    while (static_cast<int>(reports.size()) < 3 * levels && world->GetClock().Time() < 3 * 200.0 * levels)
+        Frames(1);
+    ASSERT_EQ(static_cast<int>(reports.size()), 3 * levels);
+    long long spent = 0;
+    for (const LevelReport& r : reports) {
+        EXPECT_EQ(r.result, "done") << r.Line();
+        spent += r.coinsSpent;
+    }
+    EXPECT_GT(spent, 0) << "coins were spent";
+    EXPECT_NE(reports.back().upgrades.find("CarryCapacity"), std::string::npos) << reports.back().Line();
+    for (int i = 0; i < levels; ++i) {
+        const LevelReport& first = reports[static_cast<std::size_t>(i)];
+        const LevelReport& third = reports[static_cast<std::size_t>(i + 2 * levels)];
+        EXPECT_LT(third.seconds, first.seconds) << first.Line() << "\n" << third.Line();
+    }
+}
+
 TEST_F(AutoPlayRun, TapsNextAndPlaysOnIntoTheFollowingLevel) {
     Play(1, 2, 200);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].level, 1);
     EXPECT_EQ(reports[1].level, 2);
     EXPECT_EQ(reports[1].result, "done");
-    EXPECT_GT(reports[1].coins, reports[0].coins) << "each level pays";
+    EXPECT_GT(reports[1].coinsEarned, 0) << "each level pays";
     // The first level teaches the game: it is short.
     EXPECT_LT(reports[0].seconds, 60);
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 3) << "level 2 counts as soon as it is done";

@@ -10,11 +10,14 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
+#include "game/authoring/UpgradesPanel.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
+#include "kelvo/base/ui/UiManager.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/content/Instantiate.h"
@@ -222,6 +225,95 @@ TEST_F(UpgradesRun, ProducersAndMachinesWorkFasterWithoutCompoundingOnEachPurcha
     ASSERT_TRUE(upgrades_->Buy(UpgradeKind::MachineSpeed));
     EXPECT_FLOAT_EQ(producers[0]->duration, made / upgrades_->Value(UpgradeKind::ProducerSpeed));
     EXPECT_FLOAT_EQ(machines[0]->workDuration, worked / upgrades_->Value(UpgradeKind::MachineSpeed));
+}
+
+TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReach) {
+    StartOn(1, 40);
+    auto* opener = world->FindFirst<OpenUpgrades>();
+    ASSERT_NE(opener, nullptr) << "the in-game panel has an Upgrades button";
+    opener->Open();
+    auto* panel = Kelvo::Base::UiManager::Instance()->GetOverlay<UpgradesPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Owner().ActiveInHierarchy());
+    for (const UpgradeData& row : upgrades_->catalogue->upgrades) {
+        UpgradeRow* shown = panel->RowOf(row.kind);
+        ASSERT_NE(shown, nullptr) << row.name;
+        EXPECT_EQ(shown->nameLabel->text, row.name);
+        EXPECT_EQ(shown->priceLabel->text, std::to_string(row.steps[0].price) + " coins");
+        EXPECT_EQ(shown->buyButton->interactable, row.steps[0].price <= 40) << row.name;
+    }
+    UpgradeRow* stack = panel->RowOf(UpgradeKind::CarryCapacity);
+    stack->buyButton->Click();
+    EXPECT_EQ(upgrades_->LevelOf(UpgradeKind::CarryCapacity), 1);
+    EXPECT_EQ(stack->levelLabel->text,
+              "level 1/" + std::to_string(upgrades_->Offer(UpgradeKind::CarryCapacity)->steps.size()));
+    const int left = CoinBank::Instance()->Coins();
+    for (const UpgradeData& row : upgrades_->catalogue->upgrades)
+        EXPECT_EQ(panel->RowOf(row.kind)->buyButton->interactable, *upgrades_->NextPrice(row.kind) <= left)
+            << "the rows follow the coins left";
+    panel->closeButton->Click();
+    EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
+}
+
+TEST_F(UpgradesRun, APadPaidOverSeveralFramesOpensItsShortcutAndStaysPaid) {
+    StartOn(2, 50);  // Level 2: a pad opens a shortcut through the inner wall
+    auto* pad = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_FALSE(pad->closes.empty());
+    kiln::SceneObject* wall = pad->closes[0].Get();
+    ASSERT_TRUE(wall && wall->ActiveInHierarchy());
+    EXPECT_EQ(pad->label->text, std::to_string(pad->price));
+    Frames(150);  // the camera's introduction
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    Frames(3);
+    EXPECT_TRUE(pad->PlayerOn());
+    std::vector<int> left;
+    for (int i = 0; i < 300 && !pad->IsOpen(); ++i) {
+        Frames(1);
+        left.push_back(pad->Left());
+    }
+    ASSERT_TRUE(pad->IsOpen());
+    EXPECT_GT(std::count_if(left.begin(), left.end(), [&](int n) { return n > 0 && n < pad->price; }), 10)
+        << "the price counts down over frames";
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 50 - pad->price);
+    EXPECT_FALSE(wall->ActiveInHierarchy()) << "the shortcut is open";
+    EXPECT_FALSE(pad->Owner().ActiveInHierarchy());
+    ASSERT_EQ(trace.Named("pad_paid").size(), 1u);
+    EXPECT_EQ(trace.Named("pad_paid")[0]["pad"], pad->Key());
+
+    // Killed and started again on the same level: the shortcut is open at once, nothing paid again.
+    Frames(1);
+    End(false);
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    Frames(2);
+    auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsOpen());
+    EXPECT_FALSE(again->closes[0]->ActiveInHierarchy());
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 50 - again->price);
+}
+
+TEST_F(UpgradesRun, APadTakesOnlyWhatTheBankHoldsAndKeepsItAcrossAKill) {
+    StartOn(2, 7);
+    auto* pad = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(pad, nullptr);
+    Frames(150);
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    Frames(120);
+    EXPECT_EQ(pad->Paid(), 7);
+    EXPECT_EQ(CoinBank::Instance()->Coins(), 0);
+    EXPECT_FALSE(pad->IsOpen());
+    EXPECT_EQ(pad->label->text, std::to_string(pad->price - 7));
+    End(false);
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    Frames(2);
+    auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Paid(), 7) << "the coins paid in are kept";
 }
 
 }  // namespace

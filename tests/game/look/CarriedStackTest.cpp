@@ -36,7 +36,7 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     EXPECT_GE(shown, 2);
     EXPECT_LE(shownTop - base, view->maxShownHeight + 1e-3f);
     EXPECT_EQ(view->HiddenCount(), 8 - shown);
-    EXPECT_EQ(view->countLabel->text, "+" + std::to_string(8 - shown));
+    EXPECT_EQ(view->countLabel->text, "8") << "the label counts every brick carried, not the hidden ones";
 
     // Standing by the drop-off, the bricks go one by one; the hidden ones show as they leave.
     MachineInventory* dropOff = nullptr;

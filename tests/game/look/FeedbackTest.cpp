@@ -72,6 +72,9 @@ TEST_F(Feedback, TheMoveHintStaysUntilTheFirstMove) {
     Frames(2);
     auto* ui = Kelvo::Base::UiManager::Instance();
     ASSERT_NE(ui, nullptr);
+    // Level 1 teaches moving with the guide's tutorial now; a level may still put this up.
+    ui->ShowOverlay<MoveHintOverlay>();
+    Frames(1);
     EXPECT_TRUE(ui->IsOverlayActive<MoveHintOverlay>());
     auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
     ASSERT_NE(joystick, nullptr);

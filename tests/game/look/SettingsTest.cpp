@@ -50,7 +50,9 @@ TEST_F(Settings, SavedChoicesApplyWhenALevelStartsAndKeysSwitchThem) {
     EXPECT_EQ(settings->marksLabel->text, "Marks off");
 
     // The buttons do the same as the keys.
-    auto buttons = settings->Owner().GetComponentsInChildren<kiln::Button>();
+    std::vector<kiln::Button*> buttons;
+    for (kiln::Button* b : settings->Owner().GetComponentsInChildren<kiln::Button>())
+        if (b->Owner().Name() == "SoundButton" || b->Owner().Name() == "MarksButton") buttons.push_back(b);
     ASSERT_EQ(buttons.size(), 2u);
     for (kiln::Button* b : buttons) b->onClick.Invoke();
     EXPECT_TRUE(audio.Muted());

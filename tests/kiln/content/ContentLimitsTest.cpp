@@ -73,12 +73,34 @@ INSTANTIATE_TEST_SUITE_P(
             "EachCopyingTheNextTwice", 26, 2, 7000, "templates/t9.json",
             "copying \"templates/t10.json\" (65535 objects) would make this file build 131071 objects, "
             "past the limit of 100000"},
-        // 2,000 files each copying the next once: each holds the rest, so the square of 2,000.
-        MultiplyCase{"AChainOfTwoThousand", 2000, 1, 0, "templates/t1370.json",
-                     "would make the templates hold 200135 objects, past the limit of 200000"}),
+        // 2,000 files each copying the next once: each holds the rest, so the square of 2,000,
+        // each built inside the one before (out of stack long before).
+        MultiplyCase{
+            "AChainOfTwoThousand", 2000, 1, 0, "templates/t63.json",
+            "\"templates/t64.json\" would be the 65th file loaded, each named by the one before, past "
+            "the limit of 64"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class Limits : public ContentTest {};
+
+TEST_F(Limits, TheTemplatesOfAFolderHoldABoundedNumberOfObjects) {
+    // Each file alone is within its limit; together they pass what the templates may hold.
+    std::string big = R"({"template": "big", "objects": [{"id": "r"})";
+    for (int i = 1; i < 60000; ++i) big += R"(, {"parent": "r"})";
+    std::filesystem::path dir = Write("templates/big.json", big + "]}");
+    for (int k = 0; k < 4; ++k)
+        Write("templates/copy" + std::to_string(k) + ".json",
+              R"({"template": "c", "objects": [{"id": "r", "template": "templates/big.json"}]})");
+    ContentStore& s = Open(dir);
+    EXPECT_NE(s.Template("templates/copy0.json"), nullptr);
+    EXPECT_NE(s.Template("templates/copy1.json"), nullptr);
+    EXPECT_EQ(s.Template("templates/copy2.json"), nullptr);
+    ASSERT_EQ(s.Errors().size(), 1u) << Texts(s.Errors());
+    EXPECT_EQ(s.Errors()[0].Text(),
+              "templates/copy2.json: /objects/0/template: copying \"templates/big.json\" (60000 objects) "
+              "would make "
+              "the templates hold 240000 objects, past the limit of 200000 (loading templates/copy2.json)");
+}
 
 TEST_F(Limits, ADeepParentChainLoadsInLinearTime) {
     // Each object under the one before: placing an object walked the whole chain above it,

@@ -42,6 +42,8 @@ private:
     bool ready = false;
     bool shown = false;
     bool pick = false;
+    float panelMin[2] = {0, 0};  ///< where the panel was drawn last, in window points
+    float panelMax[2] = {0, 0};
     std::string filter;
     std::string editing;  ///< the field whose text box has the keyboard
     std::map<std::string, std::string> edits;  ///< text boxes' contents, by field

@@ -28,9 +28,17 @@ struct FrameDrawList {
     int width = 0, height = 0;  ///< pixels
     std::vector<CameraPass> cameras;
     std::vector<UiItem> ui;
-    /// Text lines drawn last, top-left, over everything (the F3 statistics).
+    /// Text lines drawn last, top-left, over everything (the F3 statistics), in letters that
+    /// grow with the screen (`OverlayTextSize`).
     std::vector<std::string> overlayLines;
+    /// Drawn over the whole picture, dimmed, in big letters in its middle ("Paused"); empty:
+    /// none.
+    std::string banner;
 };
+
+/// The height in pixels of the overlay lines' letters on a screen of this size: a share of
+/// its shorter edge, never below 14 pixels.
+float OverlayTextSize(int width, int height);
 
 /// The draw calls a back-end issues for `list`: one per mesh batch (two per outlined batch),
 /// one for a sky gradient, two for all shadows (middles, rims), one per particle batch,

@@ -47,6 +47,12 @@ public:
     void SetFrameMilliseconds(double ms) { frameMilliseconds = ms; }
     double FrameMilliseconds() const { return frameMilliseconds; }
 
+    /// While the game is paused (the window lost focus) every picture drawn says "Paused".
+    void SetPausedBanner(bool on) { pausedBanner = on; }
+    bool PausedBanner() const { return pausedBanner; }
+    /// Draws the World as it stands now, without a frame (the picture shown while paused).
+    void DrawNow() { OnRender(); }
+
     /// Whether materials' surface marks are drawn (the colour-blind aid; off until switched on).
     void SetMarksVisible(bool on) { marksVisible = on; }
     bool MarksVisible() const { return marksVisible; }
@@ -71,6 +77,7 @@ private:
     std::vector<OverlayBuilder> overlayBuilders;
     bool statsVisible = false;
     bool marksVisible = false;
+    bool pausedBanner = false;
     double frameMilliseconds = 0;
     int lastDrawCalls = 0;
 };
