@@ -55,6 +55,13 @@ float Distance(kiln::Vec2 a, kiln::Vec2 b) {
     return glm::length(a - b);
 }
 
+/// How far inside a receiver's reach to stand next time after standing there got nowhere:
+/// nearer each time, and back to the first margin once the nearest failed too (the nearest
+/// spot may lie behind a counter, out of reach).
+float NextGiveMargin(float margin) {
+    return margin >= 1.5f ? 0.45f : std::min(margin + 0.3f, 1.5f);
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
@@ -500,10 +507,10 @@ void AutoPlayer::Play(const LevelSight& sight) {
             const Walked walked = Walk(sight);
             if (walked == Walked::Stuck) {
                 // Blocked on the way: stand nearer next time and plan afresh.
-                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                giveMargin = NextGiveMargin(giveMargin);
                 task = Task::None;
             } else if (walked == Walked::Arrived && now - std::max(lastProgress, taskStart) > GiveStall) {
-                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                giveMargin = NextGiveMargin(giveMargin);
                 task = Task::None;
             }
             return;
