@@ -1,7 +1,8 @@
 # The libraries of the web build, from the folder scripts/web-build fills (BRICKWORKS_WEB_DEPS):
-# Bullet compiled with emcc, and the header-only libraries copied from their Debian packages.
+# Bullet and Recast/Detour compiled with emcc, and the header-only libraries copied from their Debian packages.
 # They get the target names the desktop build finds, so the modules' CMake lists stay the same.
-if(NOT BRICKWORKS_WEB_DEPS OR NOT EXISTS "${BRICKWORKS_WEB_DEPS}/install/lib/libBulletDynamics.a")
+if(NOT BRICKWORKS_WEB_DEPS OR NOT EXISTS "${BRICKWORKS_WEB_DEPS}/install/lib/libBulletDynamics.a"
+   OR NOT EXISTS "${BRICKWORKS_WEB_DEPS}/install/lib/libDetour.a")
   message(FATAL_ERROR "The web build needs its libraries in BRICKWORKS_WEB_DEPS (run scripts/web-build)")
 endif()
 
@@ -23,6 +24,11 @@ add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 set_target_properties(PkgConfig::BULLET PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${BRICKWORKS_WEB_DEPS}/install/include/bullet"
   INTERFACE_LINK_LIBRARIES "${BRICKWORKS_WEB_DEPS}/install/lib/libBulletDynamics.a;${BRICKWORKS_WEB_DEPS}/install/lib/libBulletCollision.a;${BRICKWORKS_WEB_DEPS}/install/lib/libLinearMath.a")
+
+# kiln/nav finds these by path, as it finds Debian's librecast-dev on the desktop.
+set(RECAST_INCLUDE_DIR "${BRICKWORKS_WEB_DEPS}/install/include" CACHE PATH "" FORCE)
+set(RECAST_LIBRARY "${BRICKWORKS_WEB_DEPS}/install/lib/libRecast.a" CACHE FILEPATH "" FORCE)
+set(DETOUR_LIBRARY "${BRICKWORKS_WEB_DEPS}/install/lib/libDetour.a" CACHE FILEPATH "" FORCE)
 
 # emscripten's libc++ has coroutines only as <experimental/coroutine>: cmake/web/ maps <coroutine>
 # onto it. Exceptions are on at compile and link (content errors are thrown and caught).

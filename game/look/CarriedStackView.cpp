@@ -1,11 +1,16 @@
 #include "game/look/CarriedStackView.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_set>
 
 #include "kiln/content/Fields.h"
+#include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
+#include "kiln/core/World.h"
 #include "kiln/render/Camera.h"
 
 namespace {
@@ -25,6 +30,9 @@ void CarriedStackView::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("maxShownHeight", maxShownHeight);
     v.Field("countLabel", countLabel);
+    v.Field("sway", sway);
+    v.Field("swaySpring", swaySpring);
+    v.Field("swayDamping", swayDamping);
 }
 
 void CarriedStackView::Awake() {
@@ -45,6 +53,7 @@ void CarriedStackView::Refresh() {
     const std::vector<Brick*> items = s->Items();
     std::vector<kiln::Ref<Brick>> nowHidden;
     const float scale = GetTransform().LossyScale().y;
+    const bool limited = s->Max() < INT_MAX;
     float top = 0;
     shownTop = 0;
     for (Brick* b : items) {
@@ -65,11 +74,48 @@ void CarriedStackView::Refresh() {
     carried.clear();
     for (Brick* b : items) carried.emplace_back(b);
     hidden = std::move(nowHidden);
-    if (kiln::TextRenderer* label = countLabel.Get())
-        label->text = hidden.empty() ? std::string() : std::to_string(items.size());
+    if (kiln::TextRenderer* label = countLabel.Get()) {
+        if (limited)
+            label->text = items.empty() ? std::string() : fmt::format("{}/{}", items.size(), s->Max());
+        else
+            label->text = hidden.empty() ? std::string() : std::to_string(items.size());
+    }
+}
+
+// The column tilts about its base against the walk: a damped spring pulled towards a tilt that
+// follows the character's speed. The whole stack object turns, so bricks landing on it or
+// leaving it keep to the column as it stands.
+void CarriedStackView::Sway() {
+    kiln::Transform& t = GetTransform();
+    const kiln::Vec3 at = t.Position();
+    const float dt = GetWorld().GetClock().DeltaTime();
+    if (!placed || !(dt > 0)) {
+        if (!placed) uprightRotation = t.LocalRotation();
+        lastAt = at;
+        placed = true;
+        return;
+    }
+    const kiln::Vec2 velocity = kiln::Vec2(at.x - lastAt.x, at.z - lastAt.z) / dt;
+    lastAt = at;
+    const kiln::Vec2 wanted = -velocity * sway;  // degrees, towards where the top swings
+    leanSpeed += ((wanted - lean) * swaySpring - leanSpeed * swayDamping) * dt;
+    lean += leanSpeed * dt;
+    constexpr float MostDegrees = 14;
+    if (glm::length(lean) > MostDegrees) lean = glm::normalize(lean) * MostDegrees;
+    const float degrees = glm::length(lean);
+    kiln::Quat tilt = kiln::QuatIdentity;
+    if (degrees > 1e-3f) {
+        // Tipping the top towards (lean.x, lean.y) turns about the level axis across it.
+        const kiln::Vec3 axis = glm::normalize(kiln::Vec3(lean.y, 0, -lean.x));
+        tilt = glm::angleAxis(glm::radians(degrees), axis);
+    }
+    const kiln::Transform* parent = t.Parent();
+    const kiln::Quat parentRotation = parent ? parent->Rotation() : kiln::QuatIdentity;
+    t.SetLocalRotation(glm::inverse(parentRotation) * tilt * parentRotation * uprightRotation);
 }
 
 void CarriedStackView::LateUpdate() {
+    if (sway > 0) Sway();
     kiln::TextRenderer* label = countLabel.Get();
     if (!label || label->text.empty()) return;
     // Above the shown column, turned to face the camera.

@@ -11,6 +11,7 @@ void GameSettings::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("soundLabel", soundLabel);
     v.Field("marksLabel", marksLabel);
+    v.Field("soundButton", soundButton);
 }
 
 void GameSettings::Start() {
@@ -20,6 +21,10 @@ void GameSettings::Start() {
 }
 
 void GameSettings::Update() {
+    if (kiln::SceneObject* button = soundButton.Get()) {
+        const bool canPlay = GetWorld().Service<kiln::Audio>().Device() != nullptr;
+        if (button->ActiveSelf() != canPlay) button->SetActive(canPlay);
+    }
     const kiln::Input& input = GetWorld().Service<kiln::Input>();
     if (input.KeyWentDown(kiln::Key::M)) ToggleSound();
     if (input.KeyWentDown(kiln::Key::C)) ToggleColourMarks();

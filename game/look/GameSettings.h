@@ -11,7 +11,9 @@
 /// panel). On its first frame it reads them from the save file (through `SaveGameManager`,
 /// under "Settings") and applies them to the runtime; the toggles flip one setting, apply it,
 /// store it in the save file's contents (written with the level when the app pauses or quits)
-/// and relabel their buttons. Keys: M toggles the sound, C the colour marks.
+/// and relabel their buttons. Keys: M toggles the sound, C the colour marks. The sound button is
+/// shown only while the runtime has a sound device (none: no sound card, or a browser without
+/// Web Audio), checked every frame since the device may open after the level starts.
 class GameSettings : public kiln::Component {
     KILN_OBJECT(GameSettings, kiln::Component)
 public:
@@ -19,6 +21,7 @@ public:
 
     kiln::Ref<kiln::Text> soundLabel;  ///< "Sound on" / "Sound off"
     kiln::Ref<kiln::Text> marksLabel;  ///< "Marks on" / "Marks off"
+    kiln::Ref<kiln::SceneObject> soundButton;  ///< hidden where no sound can play
 
     void Reflect(kiln::FieldVisitor& v) override;
 

@@ -13,6 +13,20 @@ void FingerEvents::Reflect(FieldVisitor& v) {
     v.Field("onFingerUp", onFingerUp);
     v.Field("ignoreStartedOverGui", ignoreStartedOverGui);
     v.Field("ignoreMouse", ignoreMouse);
+    v.Field("oneFinger", oneFinger);
+}
+
+bool FingerEvents::Wants(const Finger& finger) {
+    if ((ignoreStartedOverGui && finger.startedOverGui) || (ignoreMouse && finger.IsMouse())) return false;
+    if (!oneFinger) return true;
+    const std::pair<int, std::int64_t> id{finger.index, finger.touchId};
+    if (!following) {
+        if (!finger.down) return false;  // it went down while another was taken
+        following = id;
+    }
+    if (*following != id) return false;
+    if (finger.up) following.reset();
+    return true;
 }
 
 void RegisterInputClasses(ClassRegistry& registry) {

@@ -44,6 +44,8 @@ struct BrowserWindow::Impl {
     std::vector<BrowserEvent> queued;
     bool paused = false;
     bool resumed = false;  ///< visible again since the loop last asked
+    bool contextLost = false, contextRestored = false;  ///< since the loop last asked
+    float renderScale = 0;  ///< 0: the device's pixel ratio
     double cssW = 1, cssH = 1;
     int pixelsW = 1, pixelsH = 1;
 
@@ -53,12 +55,13 @@ struct BrowserWindow::Impl {
     }
 
     /// The canvas fills the page (index.html's style): its drawing buffer follows its shown size
-    /// times the device's pixel ratio, so the frame is sharp on a phone's dense screen.
+    /// times the render scale (the device's pixel ratio unless set), so a rotated phone or a
+    /// resized window draws at the scale the loop chose.
     void RefreshSizes() {
         emscripten_get_element_css_size(Canvas, &cssW, &cssH);
         cssW = std::max(cssW, 1.0);
         cssH = std::max(cssH, 1.0);
-        double ratio = emscripten_get_device_pixel_ratio();
+        double ratio = renderScale > 0 ? renderScale : emscripten_get_device_pixel_ratio();
         int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
         int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
         if (w != pixelsW || h != pixelsH) {
@@ -143,6 +146,21 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
     return EM_FALSE;
 }
 
+// Handling the loss (the browser's default is to give the context up for good) is what lets
+// the browser restore it later.
+EM_BOOL OnContextLost(int, const void*, void* userData) {
+    Of(userData).contextLost = true;
+    Of(userData).contextRestored = false;
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* userData) {
+    BrowserWindow::Impl& g = Of(userData);
+    g.contextRestored = true;
+    emscripten_webgl_make_context_current(g.context);
+    return EM_TRUE;
+}
+
 }  // namespace
 
 void BrowserWindow::Impl::Feed(const BrowserEvent& event, Input& input) {
@@ -210,6 +228,8 @@ std::unique_ptr<BrowserWindow> BrowserWindow::Open(World& world, std::string& er
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(Canvas, self, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(Canvas, self, EM_FALSE, OnContextRestored);
 
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
@@ -239,6 +259,26 @@ int BrowserWindow::DrawableWidth() const {
 
 int BrowserWindow::DrawableHeight() const {
     return impl->pixelsH;
+}
+
+double BrowserWindow::DevicePixelRatio() const {
+    return emscripten_get_device_pixel_ratio();
+}
+
+void BrowserWindow::SetRenderScale(float scale) {
+    impl->renderScale = scale;
+}
+
+float BrowserWindow::RenderScale() const {
+    return impl->renderScale > 0 ? impl->renderScale : static_cast<float>(DevicePixelRatio());
+}
+
+bool BrowserWindow::TakeContextLost() {
+    return std::exchange(impl->contextLost, false);
+}
+
+bool BrowserWindow::TakeContextRestored() {
+    return std::exchange(impl->contextRestored, false);
 }
 
 }  // namespace kiln

@@ -6,6 +6,11 @@
 /// or a resized window draws at full resolution). The page turning hidden is the pause notice,
 /// sent at once between frames (`World::NotifyPause(true)`, held keys and touches let go);
 /// turning visible again ends it. F3 shows the frame statistics, as on the desktop.
+///
+/// The drawing buffer is the canvas's CSS size times the render scale (drawing-buffer pixels per
+/// CSS pixel; the device's pixel ratio until the loop sets another). A lost WebGL context (a GPU
+/// reset, memory pressure, a long time in the background) is kept restorable: the loop hears of
+/// the loss and of the restore, between frames, and rebuilds what it drew with.
 
 #include "kiln/input/Input.h"
 
@@ -32,6 +37,16 @@ public:
     bool TakeResumed();
     int DrawableWidth() const;
     int DrawableHeight() const;
+    /// The device's CSS-to-screen pixel ratio (3 on many phones).
+    double DevicePixelRatio() const;
+    /// Drawing-buffer pixels per CSS pixel from the next poll on.
+    void SetRenderScale(float scale);
+    float RenderScale() const;
+
+    /// The context was lost since the last call (until restored nothing can be drawn).
+    bool TakeContextLost();
+    /// The context was restored since the last call: it is current again, empty of everything.
+    bool TakeContextRestored();
 
     /// The window's state; named here only so the browser's event handlers can reach it.
     struct Impl;

@@ -44,4 +44,16 @@ frames=$(grep -c '^frame' "$work/killed.rec")
   fail "the killed run's recording does not replay: $(tail -3 "$work/killed.log")"
 grep -q "Replay: [0-9]* frames played, the whole recording" "$work/killed.log" ||
   fail "the killed run's recording did not play to its end: $(tail -3 "$work/killed.log")"
+# A recording that can't grow (a full disk; here a file size limit) stops where it was, says so
+# at once, ends the run with an error, and what it holds replays.
+if (ulimit -f 16; trap '' XFSZ; "$app" --headless --frames 2000 --level 1 --record "$work/full.rec" \
+     --save-dir "$work/save" >/dev/null 2>"$work/full.log"); then
+  fail "a recording that could not be written ended the run with success"
+fi
+grep -q "can't write '.*full.rec': File too large (after [0-9]* frames)" "$work/full.log" ||
+  fail "no reason for the recording that could not grow: $(grep -i record "$work/full.log")"
+"$app" --headless --replay "$work/full.rec" >/dev/null 2>"$work/full-replay.log" ||
+  fail "the cut-off recording does not replay: $(tail -3 "$work/full-replay.log")"
+grep -q "frames played, the whole recording" "$work/full-replay.log" ||
+  fail "the cut-off recording did not play to its end: $(tail -3 "$work/full-replay.log")"
 echo "replays match: $replayed"

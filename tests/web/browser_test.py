@@ -1,193 +1,38 @@
 #!/usr/bin/python3
-"""Plays the web build in headless Chromium: serves build/web on 127.0.0.1, loads the page as a
-portrait phone with touch, checks level 1 is drawn, drags the on-screen joystick with synthetic
-touches and checks the character walked (the following camera moves the picture); then hides the
-page (the pause notice saves the game), reloads it and checks the save came back from IndexedDB.
+"""Plays the web build in headless Chromium the way a phone player does, one scenario per
+behaviour, on a 390 x 844 portrait phone at pixel ratio 3 with touch (and a 9:16 one):
 
-Speaks Chromium's DevTools protocol with python3-websocket.
-Usage: tests/web/browser_test.py [build/web] (BRICKWORKS_WEB_SHOTS=DIR keeps the screenshots there)
+- phone: a first visit draws level 1 at a render scale inside its limits; a touch drag walks the
+  character and starts the page's audio; hiding the page saves and a reload reads the save back
+  from IndexedDB.
+- context: a lost WebGL context is restored and the level is drawn again.
+- throttled: the frame times with the CPU slowed four times (printed, not judged).
+- levels: every level of the list at 9:16 (started with "?level=N") is built and drawn with no
+  console message at error level; log lines reach the console at their own level.
+- customers: the customer level builds its navigation mesh, the auto-player ("?autoplay") gets a
+  customer served with its effects heard, and the customers walk where they walk on the desktop
+  (with --desktop).
+- offline: with the server gone, a second visit starts from the service worker's cache.
+
+Usage: tests/web/browser_test.py [build/web] [--desktop build/dev/app/brickworks]
+BRICKWORKS_WEB_SHOTS=DIR keeps the screenshots there; BRICKWORKS_WEB_VERBOSE=1 prints the console.
 """
 
-import base64
-import functools
-import http.server
 import json
 import os
-import shutil
-import struct
+import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.request
-import zlib
 
-import websocket
+from webpage import Browser, Server, changed_share, read_trace, share_of
 
-WIDTH, HEIGHT, SCALE = 360, 640, 2  # a portrait phone's CSS size and pixel ratio
-
-
-def decode_png(data):
-    """8-bit RGB or RGBA, not interlaced (what Chromium's screenshots are): rows of (r, g, b)."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG layout"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return rows
-
-
-class Page:
-    """One tab, driven over its DevTools websocket; console lines and page errors are kept."""
-
-    def __init__(self, url):
-        self.ws = websocket.create_connection(url, timeout=60)
-        self.next_id = 0
-        self.console, self.errors = [], []
-
-    def call(self, method, **params):
-        self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.note(message)
-
-    def note(self, message):
-        method = message.get("method")
-        if method == "Runtime.consoleAPICalled":
-            text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
-            self.console.append(text)
-            print("  page:", text)
-        elif method == "Runtime.exceptionThrown":
-            self.errors.append(json.dumps(message["params"]["exceptionDetails"])[:400])
-
-    def pump(self, seconds):
-        """Lets the page run for `seconds` of real time, taking in its events."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            self.ws.settimeout(max(0.01, end - time.monotonic()))
-            try:
-                self.note(json.loads(self.ws.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
-        self.ws.settimeout(60)
-
-    def wait_for_line(self, fragment, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if any(fragment in line for line in self.console):
-                return next(line for line in self.console if fragment in line)
-            if self.errors:
-                raise AssertionError(f"page error while waiting for '{fragment}': {self.errors[0]}")
-            self.pump(0.2)
-        raise AssertionError(f"no console line with '{fragment}' within {seconds} s")
-
-    def evaluate(self, expression):
-        return self.call("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
-
-    def screenshot(self, keep_as=None):
-        png = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
-        if keep_as:
-            with open(keep_as, "wb") as f:
-                f.write(png)
-        return decode_png(png)
-
-    def touch(self, kind, x, y):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
-        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
-
-
-def changed_share(a, b):
-    """Share of pixels (every 4th in each direction) that differ clearly between two pictures."""
-    changed = total = 0
-    for y in range(0, min(len(a), len(b)), 4):
-        for x in range(0, min(len(a[y]), len(b[y])), 4):
-            total += 1
-            if sum(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 48:
-                changed += 1
-    return changed / total
-
-
-def share_of(picture, looks_like):
-    """Share of pixels (every 8th in each direction) for which `looks_like(r, g, b)` holds."""
-    samples = [picture[y][x] for y in range(0, len(picture), 8) for x in range(0, len(picture[y]), 8)]
-    return sum(1 for p in samples if looks_like(*p)) / len(samples)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def start_server(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    http.server.ThreadingHTTPServer.allow_reuse_address = True
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def start_chromium(profile):
-    chromium = shutil.which("chromium") or sys.exit("browser_test: no chromium (run scripts/setup-web)")
-    args = [chromium, "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={profile}",
-            "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
-            # WebGL 2 on the CPU: no GPU in CI.
-            "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-            f"--window-size={WIDTH},{HEIGHT}", "about:blank"]
-    if os.geteuid() == 0:
-        args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
-    browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    port_file = os.path.join(profile, "DevToolsActivePort")
-    for _ in range(300):
-        if os.path.exists(port_file) and open(port_file).read().count("\n") >= 1:
-            port = int(open(port_file).read().split("\n")[0])
-            return browser, port
-        time.sleep(0.1)
-    browser.kill()
-    sys.exit("browser_test: chromium did not open its DevTools port")
-
-
-def open_page(port, url):
-    targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
-    page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
-    page.call("Runtime.enable")
-    page.call("Page.enable")
-    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=SCALE, mobile=True)
-    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-    page.call("Page.navigate", url=url)
-    return page
+PHONE = (390, 844, 3)  # a portrait phone's CSS size and pixel ratio
+TALL = (360, 640, 2)  # 9:16
+CUSTOMER_LEVEL = 5  # "Customer Yard": customers queue and walk on the navigation mesh
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
 
 
 def check(condition, what):
@@ -196,84 +41,274 @@ def check(condition, what):
     print("ok:", what)
 
 
-def run(folder):
-    for name in ("index.html", "brickworks.js", "brickworks.wasm", "brickworks.data"):
-        if not os.path.isfile(os.path.join(folder, name)):
-            sys.exit(f"browser_test: {folder}/{name} is missing (run scripts/web-build)")
-    server = start_server(folder)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    profile = tempfile.mkdtemp(prefix="brickworks-chromium-")
-    browser, port = start_chromium(profile)
-    try:
-        page = open_page(port, url)
-        page.wait_for_line("LevelMode: level 1 built", 90)
-        check(any("no saved level" in line for line in page.console), "a first visit starts with no save")
-        page.pump(1.5)
-        check(page.evaluate("document.getElementById('loading').style.display") == "none",
-              "the loading bar is gone once the content is in")
-        size = page.evaluate("[Module.canvas.width, Module.canvas.height]")
-        check(size == [WIDTH * SCALE, HEIGHT * SCALE], f"the canvas fills the portrait screen at full resolution {size}")
+def shot_path(name):
+    shots = os.environ.get("BRICKWORKS_WEB_SHOTS")
+    return os.path.join(shots, name) if shots else None
 
-        shots = os.environ.get("BRICKWORKS_WEB_SHOTS")
-        shot = (lambda name: os.path.join(shots, name)) if shots else (lambda name: None)
-        # Level 1: green ground around the player, and the producers' first red and blue bricks
-        # (they come within a few seconds of the level's start).
-        for _ in range(20):
-            still = page.screenshot(shot("level1.png"))
-            ground = share_of(still, lambda r, g, b: g > 150 and r < 190 and b < 140)
-            red = share_of(still, lambda r, g, b: r > 170 and g < 90 and b < 90)
-            blue = share_of(still, lambda r, g, b: b > 170 and r < 90 and g < 150)
-            if ground > 0.4 and red > 0.004 and blue > 0.004:
-                break
-            page.pump(0.5)
-        check(ground > 0.4 and red > 0.004 and blue > 0.004,
-              f"level 1 is drawn: ground {ground:.1%}, red bricks {red:.1%}, blue bricks {blue:.1%}")
-        # The camera may still be settling on the player at the start: wait for a still picture.
-        for _ in range(15):
-            page.pump(1.0)
-            idle = page.screenshot(shot("level1-standing.png"))
-            idle_change = changed_share(still, idle)
-            if idle_change < 0.1:
-                break
-            still = idle
 
-        # Drag the joystick straight up from the lower middle of the screen for three seconds.
-        x, y = WIDTH / 2, HEIGHT * 0.75
-        page.touch("touchStart", x, y)
-        for i in range(1, 31):
-            page.touch("touchMove", x, y - min(i, 10) * 6)
-            page.pump(0.1)
-        moving = page.screenshot(shot("level1-walked.png"))
-        page.touch("touchEnd", x, y - 60)
+def level_one_drawn(page, name):
+    """Green ground around the player and the producers' first red and blue bricks (they come
+    within a few seconds of the level's start). Returns the last picture."""
+    for _ in range(20):
+        picture = page.screenshot(shot_path(name))
+        ground = share_of(picture, lambda r, g, b: g > 150 and r < 190 and b < 140)
+        red = share_of(picture, lambda r, g, b: r > 170 and g < 90 and b < 90)
+        blue = share_of(picture, lambda r, g, b: b > 170 and r < 90 and g < 150)
+        if ground > 0.4 and red > 0.004 and blue > 0.004:
+            break
         page.pump(0.5)
-        moved_change = changed_share(idle, moving)
-        check(moved_change > max(0.1, 3 * idle_change),
-              f"the character walks under the touch (picture changed {moved_change:.0%}, standing {idle_change:.0%})")
-        check(not page.errors, f"no page errors {page.errors[:1]}")
+    check(ground > 0.4 and red > 0.004 and blue > 0.004,
+          f"level 1 is drawn ({name}): ground {ground:.1%}, red bricks {red:.1%}, blue bricks {blue:.1%}")
+    return picture
 
-        # Hiding the page is the pause notice: the game saves, and the save reaches IndexedDB.
-        page.evaluate("""Object.defineProperty(document, 'hidden', {get: () => true, configurable: true});
-                         Object.defineProperty(document, 'visibilityState', {get: () => 'hidden', configurable: true});
-                         document.dispatchEvent(new Event('visibilitychange'));""")
-        page.wait_for_line("SaveGameManager: level 1 saved to '/save/savegame.json'", 10)
+
+def audio_state(page):
+    return page.evaluate("(function () { for (var id in AL.contexts) return AL.contexts[id].audioCtx.state;"
+                         " return 'none'; })()")
+
+
+def listen(page):
+    """From now on `window.loudest` is the loudest sample the game's sound has reached the
+    page's output with."""
+    page.evaluate("""(function () {
+        var ctx = AL.currentCtx, listener = ctx.audioCtx.createAnalyser();
+        ctx.gain.connect(listener);
+        window.loudest = 0;
+        var samples = new Float32Array(listener.fftSize);
+        setInterval(function () {
+            listener.getFloatTimeDomainData(samples);
+            for (var i = 0; i < samples.length; ++i) window.loudest = Math.max(window.loudest, Math.abs(samples[i]));
+        }, 10);
+    })()""")
+
+
+def phone(browser, server):
+    """First visit, touch walk, sound after the touch, save across a reload. Returns the page."""
+    width, height, scale = PHONE
+    page = browser.open(server.url(), *PHONE)
+    page.wait_for_line("LevelMode: level 1 built", 90)
+    check(any("no saved level" in line for line in page.console), "a first visit starts with no save")
+    page.pump(1.0)
+    check(page.evaluate("document.getElementById('loading').style.display") == "none",
+          "the loading bar is gone once the game is in")
+    css = page.evaluate("[Module.canvas.clientWidth, Module.canvas.clientHeight]")
+    check(css == [width, height], f"the canvas fills the portrait screen {css}")
+    buffer = page.evaluate("[Module.canvas.width, Module.canvas.height]")
+    ratio = buffer[0] / width
+    check(0.74 <= ratio <= scale and abs(buffer[1] - height * ratio) <= 2,
+          f"the drawing buffer {buffer} is the screen at a render scale from 0.75 to {scale} ({ratio:.2f})")
+    still = level_one_drawn(page, "phone-level1.png")
+    for _ in range(15):  # the camera may still be settling on the player: wait for a still picture
         page.pump(1.0)
-        check(not any("could not be stored" in line for line in page.console), "the save folder reached IndexedDB")
+        idle = page.screenshot(shot_path("phone-standing.png"))
+        idle_change = changed_share(still, idle)
+        if idle_change < 0.1:
+            break
+        still = idle
+
+    # A phone's browser starts the page's audio suspended until the player's first gesture;
+    # headless Chromium lets it run, so it is suspended here as a phone would have it.
+    page.evaluate("AL.currentCtx.audioCtx.suspend()", wait=True)
+    check(audio_state(page) == "suspended", "the page's audio waits for the player's first touch")
+    # Drag the joystick straight up from the lower middle of the screen for three seconds.
+    x, y = width / 2, height * 0.75
+    page.touch("touchStart", [(1, x, y)])
+    for i in range(1, 31):
+        page.touch("touchMove", [(1, x, y - min(i, 10) * 6)])
+        page.pump(0.1)
+    moving = page.screenshot(shot_path("phone-walked.png"))
+    page.touch("touchEnd", [])
+    page.pump(0.5)
+    moved_change = changed_share(idle, moving)
+    check(moved_change > max(0.1, 3 * idle_change),
+          f"the character walks under the touch (picture changed {moved_change:.0%}, standing {idle_change:.0%})")
+    check(audio_state(page) == "running", "the touch started the page's audio")
+    check(not page.errors, f"no page errors {page.errors[:1]}")
+
+    # Hiding the page is the pause notice: the game saves, and the save reaches IndexedDB.
+    page.evaluate("""Object.defineProperty(document, 'hidden', {get: () => true, configurable: true});
+                     Object.defineProperty(document, 'visibilityState', {get: () => 'hidden', configurable: true});
+                     document.dispatchEvent(new Event('visibilitychange'));""")
+    page.wait_for_line("SaveGameManager: level 1 saved to '/save/savegame.json'", 10)
+    page.pump(1.0)
+    check(not any("could not be stored" in line for line in page.console), "the save folder reached IndexedDB")
+    page.console.clear()
+    page.call("Page.reload", ignoreCache=True)
+    line = page.wait_for_line("SaveGameManager: level", 90)
+    check("level 1 loaded from '/save/savegame.json'" in line, f"after a reload the save is read back: {line}")
+    page.wait_for_line("LevelMode: level 1 built", 30)
+    check(not page.errors, f"no page errors {page.errors[:1]}")
+    return page
+
+
+def context(page):
+    """A lost WebGL context: nothing drawn until the browser restores it, then the level again."""
+    page.evaluate("window.loseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');"
+                  " loseContext.loseContext()")
+    page.wait_for_line("The WebGL context was lost", 10)
+    page.pump(1.0)
+    page.evaluate("loseContext.restoreContext()")
+    page.wait_for_line("The WebGL context was restored", 10)
+    page.pump(1.0)
+    level_one_drawn(page, "phone-restored.png")
+    check(not page.errors and not any(kind == "error" for kind, _, _ in page.levels),
+          "the game played on through the lost context with no error")
+
+
+def throttled(page):
+    """Frame times with the CPU four times slower, as on a modest phone: printed."""
+    page.call("Emulation.setCPUThrottlingRate", rate=4)
+    page.pump(4.0)
+    stats = page.evaluate("Module.frameStats")
+    page.call("Emulation.setCPUThrottlingRate", rate=1)
+    check(stats and stats["intervalMs"] > 0, "the page reports its frame times")
+    print(f"frame times at 4x CPU throttle: {stats['intervalMs']:.1f} ms a frame ({1000 / stats['intervalMs']:.0f} fps),"
+          f" game work {stats['workMs']:.2f} ms, render scale {stats['scale']:.2f} ({stats['width']} x {stats['height']})")
+
+
+def levels(browser, server):
+    """Every level of the list at 9:16: built, drawn, and no console message at error level."""
+    with open(os.path.join(ROOT, "content", "data", "LevelGenerator.json")) as f:
+        count = len(json.load(f)["fields"]["levels"])
+    page = browser.open("about:blank", *TALL)
+    for level in range(1, count + 1):
         page.console.clear()
-        page.call("Page.reload", ignoreCache=True)
-        line = page.wait_for_line("SaveGameManager: level", 90)
-        check("level 1 loaded from '/save/savegame.json'" in line, f"after a reload the save is read back: {line}")
-        check(not page.errors, f"no page errors {page.errors[:1]}")
+        page.levels.clear()
+        query = f"?level={level}" + ("&mistyped" if level == 1 else "")
+        page.call("Page.navigate", url=server.url(query))
+        page.wait_for_line(f"LevelFlow: level {level} ", 60)
+        page.pump(1.0)
+        if level == 1:
+            level_one_drawn(page, "tall-level1.png")
+            kinds = {kind for kind, text, _ in page.levels if "LevelMode: level 1 built" in text or
+                     "is not a parameter of the game" in text}
+            check(kinds == {"info", "warning"}, f"log lines reach the console at their own level {sorted(kinds)}")
+        else:
+            picture = page.screenshot(shot_path(f"tall-level{level}.png"))
+            top = max(share_of(picture, lambda r, g, b, c=c: (r // 32, g // 32, b // 32) == c)
+                      for c in {(p[0] // 32, p[1] // 32, p[2] // 32) for row in picture[::40] for p in row[::40]})
+            check(top < 0.9, f"level {level} is drawn (its commonest colour covers {top:.0%})")
+        errors = [text for kind, text, _ in page.levels if kind == "error"]
+        check(not errors and not page.errors, f"level {level}: no console message at error level {errors[:1]}")
+    browser.close_page(page)
+
+
+def customer_arrivals(trace):
+    return [(e["state"], e["at"]) for e in trace if e["event"] == "customer_arrived"]
+
+
+def customers(browser, server, desktop):
+    """The customer level: its navigation mesh, a customer served, and the effects heard as the
+    auto-player picks bricks up and hands them over (after a tap has started the audio)."""
+    page = browser.open(server.url(f"?level={CUSTOMER_LEVEL}&autoplay&trace"), *PHONE)
+    line = page.wait_for_line("NavMeshSurface on", 60)
+    check("navigation mesh built" in line or "navigation mesh loaded" in line,
+          f"the customer level has its navigation mesh: {line}")
+    listen(page)
+    page.touch("touchStart", [(1, 40, PHONE[1] - 40)])
+    page.touch("touchEnd", [])
+    loudest = page.wait_until("window.loudest > 0.01 && window.loudest", 30, "no sound reached the page's output")
+    check(loudest > 0.01, f"the effects are heard (loudest sample {loudest:.2f})")
+    # Served, the first customer walks out along the mesh to the exit, and the next moves up to
+    # the counter.
+    try:
+        page.wait_until("(function () { try { var t = FS.readFile('/trace.jsonl', {encoding: 'utf8'});"
+                        " return ['customer_served', 'Exiting', 'Shopping'].every(function (w) {"
+                        " return t.indexOf('\"' + w + '\"') >= 0; }); } catch (e) { return false; } })()",
+                        120, "no customer was served, walked out and was followed at the counter")
+    except AssertionError as e:
+        events = {}
+        for event in read_trace(page):
+            name = event["event"] + (f" {event['state']}" if "state" in event else "")
+            events[name] = events.get(name, 0) + 1
+        raise AssertionError(f"{e}; the trace holds {events}; the page's last lines: {page.console[-5:]}"
+                             f"; frames: {page.evaluate('Module.frameStats')}") from None
+    check(True, "the auto-player got a customer served; it walked out and the next moved up")
+    page.screenshot(shot_path("phone-customers.png"))
+    web = customer_arrivals(read_trace(page))
+    browser.close_page(page)
+    if not desktop:
+        print("note: no --desktop given; the customers' walks are not compared with the desktop's")
+        return
+    with tempfile.TemporaryDirectory(prefix="brickworks-web-trace-") as folder:
+        path = os.path.join(folder, "trace.jsonl")
+        run = subprocess.run([desktop, "--headless", "--level", str(CUSTOMER_LEVEL), "--autoplay", "--levels", "1",
+                              "--trace", path], check=True, capture_output=True, text=True)
+        with open(path) as f:
+            desk = customer_arrivals([json.loads(line) for line in f if line.strip()])
+    desk_mesh = next((l for l in run.stderr.splitlines() if "NavMeshSurface on" in l), "")
+    check(mesh_of(line) == mesh_of(desk_mesh) != "", f"the mesh is the desktop's: {mesh_of(desk_mesh)} polygons")
+    # The browser's frames are real time, the desktop's a fixed step, so the customers come in a
+    # little another order and the line grows to other lengths; the first place in line, the
+    # counter and the exit are every run's: there each stops where one stops on the desktop.
+    def near(w, d):
+        return w[0] == d[0] and max(abs(a - b) for a, b in zip(w[1], d[1])) < 0.05
+
+    compared = [w for w in web if w[0] != "Entering"] + web[:1]
+    unmatched = [w for w in compared if not any(near(w, d) for d in desk)]
+    check({w[0] for w in compared} == {"Entering", "Shopping", "Exiting"} and not unmatched,
+          f"the customers walk to the first place, the counter and the exit as on the desktop "
+          f"({len(compared)} arrivals compared; unmatched {unmatched})")
+
+
+def mesh_of(line):
+    """The polygon count of a mesh's log line, built or loaded from its baked file."""
+    found = re.search(r"\((\d+) polygons", line)
+    return found.group(1) if found else ""
+
+
+def cached_files(page):
+    """Once the page's service worker is ready: how many files its caches hold."""
+    return page.evaluate("""navigator.serviceWorker.ready.then(function () {
+        return caches.keys().then(function (names) {
+            return Promise.all(names.map(function (n) { return caches.open(n).then(function (c) { return c.keys(); }); }));
+        }).then(function (lists) { return [].concat.apply([], lists).length; });
+    })""", wait=True)
+
+
+def offline(browser, server, context, cached):
+    """The service worker has the build: with the server gone a second visit still starts."""
+    check(cached >= 8, f"the service worker is ready and the build is in the cache ({cached} files)")
+    server.stop()
+    second = browser.open(server.url(), *PHONE, context=context)
+    second.wait_for_line("LevelMode: level 1 built", 60)
+    level_one_drawn(second, "phone-offline.png")
+    check(not second.errors, "a second visit starts offline")
+
+
+def main():
+    args = sys.argv[1:]
+    desktop = None
+    if "--desktop" in args:
+        at = args.index("--desktop")
+        desktop = args[at + 1]
+        del args[at:at + 2]
+    folder = args[0] if args else os.path.join(ROOT, "build", "web")
+    server = Server(folder)
+    browser = Browser()
+    try:
+        print("== phone")
+        page = phone(browser, server)
+        print("== context")
+        context(page)
+        print("== throttled")
+        throttled(page)
+        # The first visit's tab goes (one game at a time in the browser); its context, with the
+        # service worker and its cache, stays for the offline visit.
+        context_id, cached = page.context, cached_files(page)
+        browser.close_page(page)
+        print("== levels")
+        levels(browser, server)
+        print("== customers")
+        customers(browser, server, desktop)
+        print("== offline")
+        offline(browser, server, context_id, cached)
     finally:
-        browser.terminate()
-        try:
-            browser.wait(10)
-        except subprocess.TimeoutExpired:
-            browser.kill()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        browser.close()
+        server.stop()
 
 
 if __name__ == "__main__":
     started = time.monotonic()
-    run(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build", "web"))
+    main()
     print(f"browser_test: passed in {time.monotonic() - started:.1f} s")

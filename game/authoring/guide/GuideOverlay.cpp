@@ -127,8 +127,15 @@ void GuideOverlay::Place() {
         const bool inFront = ground.z > 0 && above.z > 0;
         atEdge = !inFront || tip.x < lo.x || tip.x > hi.x || tip.y < lo.y || tip.y > hi.y;
         if (inFront && !atEdge) targetTop = tip.y + (arrow ? arrow->Size().y + 30 : 60) * scale;
+        // Next to the target the ring says enough; the arrow would stand over the character.
+        bool near = false;
+        if (Player* player = level ? level->Owner().GetComponentInChildren<Player>() : nullptr) {
+            const kiln::Vec3 p = player->GetTransform().Position();
+            near = glm::length(kiln::Vec2(p.x - target.position.x, p.z - target.position.z)) <
+                   target.radius + 1.5f;
+        }
         if (kiln::RectLayout* a = arrow.Get()) {
-            SetShown(a, true);
+            SetShown(a, !near || atEdge);
             kiln::Vec2 place = tip;
             float turn = 0;
             if (atEdge) {

@@ -14,13 +14,12 @@
 
 /// `GuideOverlay`: on the in-game panel, shows the player where to go next on the level being
 /// played (`GuideTarget`, asked every `planEvery` seconds): `arrow` bobs above the target
-/// and `ring` circles it on the ground; a target off the picture (or under the HUD's strips,
-/// `topReserved` and `bottomReserved` canvas units) gets the arrow at the picture's edge
-/// instead, `edgeInset` inside it, turned to point at the target. On a level with a
-/// `Tutorial`, `hint` (its box `hintBox`) says the step the player is at, just under the top
-/// strip — or, when the target shows there, just above the bottom one — so it never covers
-/// what it points to. Nothing shows once the
-/// level is done or failed.
+/// (unless the character stands next to it) and `ring` circles it on the ground; a target off the picture (or
+/// under the HUD's strips, `topReserved` and `bottomReserved` canvas units) gets the arrow at the picture's
+/// edge instead, `edgeInset` inside it, turned to point at the target. On a level with a `Tutorial`, `hint`
+/// (its box `hintBox`) says the step the player is at, just under the top strip — or, when the target shows
+/// there, just above the bottom one — so it never covers what it points to. Nothing shows once the level is
+/// done or failed.
 class GuideOverlay : public kiln::Component {
     KILN_OBJECT(GuideOverlay, kiln::Component)
 public:

@@ -30,6 +30,8 @@ void InputRecorder::Begin(std::uint64_t seed, std::uint64_t contentHash, std::un
 
 bool InputRecorder::Finish() {
     if (!file) return true;
+    // A run that never reached the save game manager (another --scene) keeps the defaults.
+    file->Start(recording);
     const bool ok = file->Finish();
     if (ok)
         kiln::Log::Info("Recorded {} frames to '{}'", file->FramesWritten(), file->Path().string());

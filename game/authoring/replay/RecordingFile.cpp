@@ -1,5 +1,7 @@
 #include "game/authoring/replay/RecordingFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -25,6 +27,9 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::filesystem::path
         error = fmt::format("can't write '{}': {}", file.string(), OsError(errno));
         return nullptr;
     }
+    // Unbuffered: each line goes to the file in one write, so a failed one leaves nothing behind
+    // to be written later.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     std::unique_ptr<RecordingFile> made(new RecordingFile(file, stream));
     if (!made->Put(FirstLine(made->header))) {
         error = made->error;
@@ -51,6 +56,10 @@ bool RecordingFile::Put(const std::string& text) {
         int why = errno;
         error = fmt::format("can't write '{}': {} (after {} frames)", path.string(),
                             why ? OsError(why) : std::string("writing failed"), framesWritten);
+        // A line written in part is cut off again: the file ends on the last whole frame, and
+        // what was played up to it replays.
+        if (::ftruncate(::fileno(out), static_cast<off_t>(bytes)) != 0)
+            error += fmt::format("; its last line could not be cut off ({})", OsError(errno));
         return false;
     }
     bytes += text.size();

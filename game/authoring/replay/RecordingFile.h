@@ -24,11 +24,11 @@ public:
     RecordingFile& operator=(const RecordingFile&) = delete;
 
     /// Writes the rest of the header from `start` (seed, content, level, coins) and any frames
-    /// held until now.
+    /// held until now; nothing after the first call.
     void Start(const InputRecording& start);
     /// Writes the frame's line now, or holds it until `Start`.
     void Add(const InputRecording::Frame& frame);
-    /// Writes what is still held (with the header as `Start` or the defaults left it) and
+    /// Writes what is still held (with the defaults for a header `Start` never wrote) and
     /// closes the file. False when any write failed; `Error()` says why.
     bool Finish();
 

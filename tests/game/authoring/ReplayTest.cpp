@@ -101,6 +101,27 @@ TEST(InputRecordingFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back->frames, r.frames) << "every float comes back to the same bits";
 }
 
+TEST(RecordingFileTest, IsWrittenFrameByFrameAndEndsWithTheRunsSeedWithoutASaveManager) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("brickworks-recording-file-" + std::to_string(::getpid()) + ".rec");
+    std::string error;
+    std::unique_ptr<RecordingFile> out = RecordingFile::Create(file, error);
+    ASSERT_TRUE(out) << error;
+    kiln::World world(9);
+    InputRecorder& recorder = world.Service<InputRecorder>();
+    recorder.Begin(9, 0xabcdef, std::move(out));
+    for (int i = 0; i < 5; ++i) world.RunFrame(1.0f / 60);
+    // No save game manager in this world: the frames wait for the level, written at the end.
+    EXPECT_TRUE(recorder.Recording().frames.empty()) << "frames go to the file, not to memory";
+    ASSERT_TRUE(recorder.Finish());
+    std::optional<InputRecording> back = InputRecording::Read(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, 9u);
+    EXPECT_EQ(back->contentHash, 0xabcdefu);
+    EXPECT_EQ(back->frames.size(), 5u);
+}
+
 struct DamagedCase {
     std::string text;
     int line;

@@ -169,11 +169,11 @@ TEST_F(LevelOneOverlays, TheJoystickAppearsWhereTheFingerTouchesDownAndGoesWhenI
         EXPECT_FALSE(drawn(rim) || drawn(knob));
     }
 
-    // A press that starts on a button (the sound switch, top right) is not a joystick.
+    // A press that starts on a button (the marks switch, bottom right; the sound switch beside
+    // it is hidden here, with no sound device) is not a joystick.
     const kiln::Screen& screen = world->Service<kiln::Screen>();
     const float px = ui->Canvas()->ScaleFactor();
-    const Vec2 onButton{static_cast<float>(screen.Width()) - 150 * px,
-                        static_cast<float>(screen.Height()) - 75 * px};
+    const Vec2 onButton{static_cast<float>(screen.Width()) - 336 * px, 60 * px};
     in.TouchDown(4, onButton);
     Frames(1);
     EXPECT_FALSE(drawn(rim));

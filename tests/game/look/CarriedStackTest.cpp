@@ -4,6 +4,7 @@
 #include "LookFixture.h"
 #include "game/look/CarriedStackView.h"
 #include "game/machines/MachineInventory.h"
+#include "kelvo/base/values/Vector3Value.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     StartYard();
     auto* view = player->GetInventory()->Owner().GetComponent<CarriedStackView>();
     ASSERT_NE(view, nullptr);
+    player->GetInventory()->SetMax(-1);  // carrying as authored: no limit
     Carry(8);
     PlayerInventory& inv = *player->GetInventory();
     EXPECT_EQ(inv.StackCount(), 8);
@@ -64,6 +66,43 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
         // Each landed at full size on the drop-off.
         EXPECT_NEAR(b->GetTransform().LossyScale().y, 1, 1e-3f);
     }
+}
+
+TEST_F(CarriedStack, ALimitedStackSaysHowFullItIs) {
+    StartYard();
+    Frames(2);  // the level starts: its upgrades (the carry limit) apply
+    PlayerInventory& inv = *player->GetInventory();
+    auto* view = inv.Owner().GetComponent<CarriedStackView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(inv.Max(), 100) << "the shipped content gives the stack a limit";
+    Carry(1);
+    EXPECT_EQ(view->countLabel->text, "1/" + std::to_string(inv.Max())) << "shown from the first brick";
+    Carry(7);
+    EXPECT_GT(view->HiddenCount(), 0) << "the column keeps its cap, so the character stays in sight";
+    EXPECT_EQ(view->countLabel->text, "8/" + std::to_string(inv.Max()));
+}
+
+TEST_F(CarriedStack, TheColumnLeansAgainstTheWalkAndSettlesWhenTheCharacterStops) {
+    StartYardInFollowView();
+    PlayerInventory& inv = *player->GetInventory();
+    auto* view = inv.Owner().GetComponent<CarriedStackView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->sway, 0) << "the shipped column sways";
+    Carry(5);
+    auto* joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
+    ASSERT_NE(joystick, nullptr);
+    float most = 0;
+    for (int i = 0; i < 40; ++i) {
+        joystick->SetValue({1, 0, 0});
+        Frames(1);
+        most = std::max(most, -view->Lean().x);
+    }
+    EXPECT_GT(most, 3.0f) << "walking towards +x, the top trails towards -x";
+    const kiln::Vec3 up = inv.GetTransform().Rotation() * kiln::Vec3(0, 1, 0);
+    EXPECT_LT(up.x, -0.05f) << "the stack object itself is tipped";
+    joystick->SetValue({0, 0, 0});
+    Frames(180);
+    EXPECT_LT(glm::length(view->Lean()), 0.5f) << "standing, it settles upright";
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ protected:
 TEST_F(Settings, SavedChoicesApplyWhenALevelStartsAndKeysSwitchThem) {
     WriteSave(R"({"SaveData100": {"level": 1}, "Settings": {"muted": true, "colourMarks": true}})");
     StartYard();
+    kiln::Audio& audio = world->Service<kiln::Audio>();
+    audio.SetDevice(std::make_unique<kiln::NullAudioDevice>());
     Frames(2);
     GameSettings* settings = Find();
     ASSERT_NE(settings, nullptr);
-    kiln::Audio& audio = world->Service<kiln::Audio>();
+    EXPECT_TRUE(settings->soundButton->ActiveInHierarchy()) << "with a sound device the button shows";
     kiln::RenderSystem& render = world->Service<kiln::RenderSystem>();
     EXPECT_TRUE(audio.Muted());
     EXPECT_TRUE(render.MarksVisible());
@@ -71,6 +73,9 @@ TEST_F(Settings, AFirstGameHasSoundAndNoMarksAndADamagedRecordFallsBackToThat) {
         Frames(2);
         EXPECT_FALSE(world->Service<kiln::Audio>().Muted());
         EXPECT_FALSE(world->Service<kiln::RenderSystem>().MarksVisible());
+        // No sound device here: a button that switches nothing audible is not shown.
+        ASSERT_NE(Find(), nullptr);
+        EXPECT_FALSE(Find()->soundButton->ActiveSelf());
         End();
     }
     EXPECT_NE(spinetest::LineOf(log, "\"muted\" is not true or false"), -1) << "the damage is logged";

@@ -260,9 +260,21 @@ TEST_F(PlayerYard, TouchDragAndSteeringKeysWriteTheJoystickTheCharacterFollows) 
     EXPECT_NEAR(joystick->Value().z, 0.0f, 1e-4f);
     Frames(30);
     EXPECT_GT(PlayerAt().x, start.x + 0.5f);
+    // A second finger down and dragged the other way does not take the joystick over, neither
+    // while the first is held nor after it lifts.
+    in.TouchDown(8, {400, 500});
+    Frames(1);
+    in.TouchMove(8, {400 - 80 / scale, 500});
+    Frames(1);
+    EXPECT_NEAR(joystick->Value().x, 0.6f, 1e-4f);
     in.TouchUp(7, {200 + 60 / scale, 300});
     Frames(1);
     EXPECT_EQ(joystick->Value(), Vec3(0));
+    in.TouchMove(8, {400 - 90 / scale, 500});
+    Frames(2);
+    EXPECT_EQ(joystick->Value(), Vec3(0));
+    in.TouchUp(8, {400 - 90 / scale, 500});
+    Frames(1);
 
     // W and D together: a unit diagonal; released: zero.
     in.SetKey(kiln::Key::W, true);

@@ -146,6 +146,31 @@ TEST_F(InputTest, ReportsReachOnlyActiveWantingComponentsAndCodeListeners) {
     EXPECT_EQ(code, 2);
 }
 
+TEST_F(InputTest, OneFingerReportsTheFirstUntilItLiftsAndNeverALaterOne) {
+    events->oneFinger = true;
+    input.TouchDown(100, {1, 1});
+    EXPECT_EQ(Frame(), (Lines{"Down 0 (1,1)", "Update 0 (1,1)"}));
+    // A second finger goes down, moves and stays after the first lifts: none of it is reported.
+    input.TouchDown(200, {2, 2});
+    input.TouchMove(100, {3, 3});
+    EXPECT_EQ(Frame(), (Lines{"Update 0 (3,3)"}));
+    input.TouchUp(100, {3, 3});
+    input.TouchMove(200, {4, 4});
+    EXPECT_EQ(Frame(), (Lines{"Up 0 (3,3)"}));
+    input.TouchMove(200, {5, 5});
+    EXPECT_EQ(Frame(), Lines{});
+    // A new touch once the first is gone is taken, though it gets the freed index 0.
+    input.TouchDown(300, {6, 6});
+    EXPECT_EQ(Frame(), (Lines{"Down 0 (6,6)", "Update 0 (6,6)"}));
+    // Switched off while held, it lets the finger go; the lift it missed frees it for the next.
+    events->SetEnabled(false);
+    input.TouchUp(300, {6, 6});
+    Frame();
+    events->SetEnabled(true);
+    input.TouchDown(400, {7, 7});
+    EXPECT_EQ(Frame(), (Lines{"Down 0 (7,7)", "Update 0 (7,7)"}));
+}
+
 TEST_F(InputTest, ScalingFactorFollowsTheShortSide) {
     world.Service<Screen>().SetSize(1920, 1080);
     EXPECT_FLOAT_EQ(input.ScalingFactor(), 1.0f);

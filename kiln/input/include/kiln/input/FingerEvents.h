@@ -3,11 +3,18 @@
 /// (the joystick's `OnFingerDown` / `OnFingerUpdate` / `OnFingerUp`). Reports arrive during the
 /// frame's input step while the component is active and enabled. With `ignoreStartedOverGui`,
 /// fingers that went down on a UI graphic that catches pointers (a button) are not reported.
-/// Wired handlers take the finger as `const Finger&`.
+/// With `oneFinger`, it reports one finger at a time: the first it takes from its touch-down to
+/// its lift; fingers that go down meanwhile are never reported, also after the first lifts (a
+/// second finger does not take over a joystick). Wired handlers take the finger as
+/// `const Finger&`.
 
 #include "kiln/core/Component.h"
 #include "kiln/core/Event.h"
 #include "kiln/input/Finger.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace kiln {
 
@@ -19,13 +26,21 @@ public:
     Event<Finger&> onFingerUp;
     bool ignoreStartedOverGui = true;
     bool ignoreMouse = false;  ///< report touches only
+    bool oneFinger = false;  ///< report only the finger taken first until it lifts
 
     void Reflect(FieldVisitor& v) override;
 
-    /// Whether this component reports `finger`.
-    bool Wants(const Finger& finger) const {
-        return !(ignoreStartedOverGui && finger.startedOverGui) && !(ignoreMouse && finger.IsMouse());
-    }
+    /// Whether this component reports `finger` now; `Input` asks once per report, and with
+    /// `oneFinger` the asking takes the finger (on its touch-down) or lets it go (on its lift).
+    bool Wants(const Finger& finger);
+
+protected:
+    /// Switched off, it hears no lift: the finger is let go now.
+    void OnDisable() override { following.reset(); }
+
+private:
+    /// The finger taken with `oneFinger`: its index and its device's touch id.
+    std::optional<std::pair<int, std::int64_t>> following;
 };
 
 }  // namespace kiln

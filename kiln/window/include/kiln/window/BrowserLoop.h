@@ -3,17 +3,26 @@
 /// WebGL 2 back-end of the render system) and hands the frame to the browser, which calls it on
 /// each animation frame (about the display's refresh rate; not at all while the page is hidden).
 /// Each frame's step is the real time since the last; the time the page was hidden is no game
-/// time. Returns at once: the World and everything the loop holds live until the page is closed.
+/// time. The WebGL context lost and restored, the renderer is built again and play goes on.
+/// Returns at once: the World and everything the loop holds live until the page is closed.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace kiln {
 
 class World;
 
 struct BrowserLoopOptions {
+    /// The render scales a page may fix (drawing-buffer pixels per CSS pixel).
+    static constexpr float LowestScale = 0.25f, HighestScale = 4;
+
     std::filesystem::path contentFolder = "content";  ///< where sprite images are found
+    std::filesystem::path fontFile;  ///< empty: the renderer's default font
+    /// A fixed render scale; none: it adapts to the frame times (see RenderScale.h), from 0.75
+    /// up to the device's pixel ratio (at most 3).
+    std::optional<float> fixedScale;
 };
 
 /// Starts the World's frames; `owner` holds the World and what it uses (content, registry) and is
