@@ -480,16 +480,14 @@ void AutoPlayer::Play(const LevelSight& sight) {
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();
             const std::vector<Demand> demands = Demands(sight);
-            // Unloading ends once there is room for a few bricks that are wanted and nothing
-            // useless is left to fill it again (walking past a stack picks up what it holds).
+            // Unloading ends once there is room for a few bricks that are wanted, or when the
+            // receiver takes nothing more of what is carried.
             if (unloading) {
                 const PlayerInventory* carried = sight.Carried();
                 const std::vector<Brick*> items = carried->Items();
-                const bool uselessLeft = Useful(items, demands, nullptr) < static_cast<int>(items.size());
-                if (!receiver || (carried->Count() <= carried->Max() - 3 && !uselessLeft) ||
-                    receiver->IsFull() || !std::any_of(items.begin(), items.end(), [&](Brick* b) {
-                        return receiver->Accepts(*b);
-                    })) {
+                if (!receiver || carried->Count() <= carried->Max() - 3 || receiver->IsFull() ||
+                    !std::any_of(items.begin(), items.end(),
+                                 [&](Brick* b) { return receiver->Accepts(*b); })) {
                     task = Task::None;
                     return;
                 }
