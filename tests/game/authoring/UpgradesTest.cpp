@@ -10,9 +10,11 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
+#include "game/authoring/autoplay/Helper.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
@@ -314,6 +316,35 @@ TEST_F(UpgradesRun, APadTakesOnlyWhatTheBankHoldsAndKeepsItAcrossAKill) {
     auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Paid(), 7) << "the coins paid in are kept";
+}
+
+TEST_F(UpgradesRun, AHelperHiredOnAPadDeliversOnItsOwn) {
+    StartOn(6, 100);  // Level 6: a pad hires a helper for the west producer and drop-off
+    auto* helper = CurrentLevel()->Owner().GetComponentInChildren<Helper>(true);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_FALSE(helper->Owner().ActiveInHierarchy()) << "not hired yet";
+    UpgradePad* pad = nullptr;
+    for (UpgradePad* p : CurrentLevel()->Owner().GetComponentsInChildren<UpgradePad>())
+        if (!p->opens.empty() && p->opens[0].Get() == &helper->Owner()) pad = p;
+    ASSERT_NE(pad, nullptr) << "a pad opens the helper";
+    DeliveryQuota* west = nullptr;
+    for (DeliveryQuota* q : CurrentLevel()->Owner().GetComponentsInChildren<DeliveryQuota>())
+        if (q->stack.Get() == helper->to.Get()) west = q;
+    ASSERT_NE(west, nullptr) << "the helper brings bricks to a drop-off";
+    Frames(150);
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    for (int i = 0; i < 300 && !pad->IsOpen(); ++i) Frames(1);
+    ASSERT_TRUE(pad->IsOpen());
+    EXPECT_TRUE(helper->Owner().ActiveInHierarchy()) << "hired";
+    Frames(1);  // its first frame
+    ASSERT_EQ(trace.Named("helper_hired").size(), 1u);
+    // The player stands still on the pad's spot; only the helper works.
+    const int before = west->Delivered();
+    for (int i = 0; i < 60 * 60 && west->Delivered() < before + 4; ++i) Frames(1);
+    EXPECT_GE(west->Delivered(), before + 4) << "the helper fetched and handed over on its own";
+    EXPECT_GE(helper->Delivered(), 4);
+    EXPECT_EQ(player->GetInventory()->StackCount(), 0);
 }
 
 }  // namespace
