@@ -92,6 +92,47 @@ INSTANTIATE_TEST_SUITE_P(
                       "field 'upgrades[0].steps' is empty"}),
     [](const ::testing::TestParamInfo<CatalogueCase>& row) { return std::string(row.param.name); });
 
+struct PadCase {
+    const char* name;
+    const char* pad;  ///< the pad's component fields
+    const char* error;
+};
+
+class UpgradePadCheck : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(UpgradePadCheck, RefusesAWrongPriceOrTargetWithItsPlace) {
+    const PadCase& c = GetParam();
+    const fs::path dir =
+        fs::temp_directory_path() / ("brickworks-pads-" + std::to_string(::getpid()) + c.name);
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates/Pad.json") << R"({ "template": "Pad", "objects": [
+        { "id": "pad", "name": "Pad", "components": [ { "class": "UpgradePad", )"
+                                              << c.pad << R"( } ] },
+        { "id": "wall", "name": "Wall", "parent": "pad" } ] })";
+    kiln::LogCapture log;
+    kiln::World world(1);
+    kiln::ClassRegistry registry;
+    game::RegisterAll(registry);
+    {
+        kiln::ContentStore store(world, registry, dir);
+        const std::vector<kiln::ContentError> errors = store.ValidateAll();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "templates/Pad.json");
+        EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, UpgradePadCheck,
+    ::testing::Values(PadCase{"Free", R"("price": 0, "closes": ["#wall"])", "field 'price' is 0"},
+                      PadCase{"OpensNothing", R"("price": 5)", "fields 'opens' and 'closes' are empty"},
+                      PadCase{"NoSuchTarget", R"("price": 5, "opens": ["#door"])",
+                              "opens/0: no object or component with id \"door\""},
+                      PadCase{"StoppedFlow", R"("price": 5, "coinsPerSecond": 0, "closes": ["#wall"])",
+                              "field 'coinsPerSecond' is 0"}),
+    [](const ::testing::TestParamInfo<PadCase>& row) { return std::string(row.param.name); });
+
 class UpgradesRun : public spinetest::GameRun {
 protected:
     /// Boots on level `number` with `coins` and the upgrade record `upgrades` (none: no key).
