@@ -294,8 +294,14 @@ TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReac
     for (const UpgradeData& row : upgrades_->catalogue->upgrades)
         EXPECT_EQ(panel->RowOf(row.kind)->buyButton->interactable, *upgrades_->NextPrice(row.kind) <= left)
             << "the rows follow the coins left";
+    // Opened during the level, it holds the game still until it is closed.
+    const double before = world->GetClock().Time();
+    Frames(30);
+    EXPECT_EQ(world->GetClock().Time(), before) << "the level's clock stands while shopping";
     panel->closeButton->Click();
     EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
+    Frames(30);
+    EXPECT_GT(world->GetClock().Time(), before + 0.4);
 }
 
 TEST_F(UpgradesRun, APadPaidOverSeveralFramesOpensItsShortcutAndStaysPaid) {
