@@ -6,16 +6,21 @@
 
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
+#include "kiln/core/Transform.h"
+#include "kiln/render/MeshRenderer.h"
 
 void DeliveryQuota::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("stack", stack);
     v.Field("quota", quota);
     v.Field("label", label);
+    v.Field("maxShownHeight", maxShownHeight);
 }
 
 std::string DeliveryQuota::FieldProblem() const {
     if (quota < 1) return fmt::format("field 'quota' is {}: a quota is at least 1 brick", quota);
+    if (!(maxShownHeight >= 0))
+        return fmt::format("field 'maxShownHeight' is {}: a height is 0 (no cap) or more", maxShownHeight);
     return {};
 }
 
@@ -50,6 +55,7 @@ void DeliveryQuota::StackChanged() {
         ShowProgress();
     }
     lastStackCount = now;
+    CapShownHeight();
 }
 
 int DeliveryQuota::Remaining() const {
@@ -64,6 +70,21 @@ std::string DeliveryQuota::Shortfall() const {
 
 std::string DeliveryQuota::Progress() const {
     return fmt::format("{}/{} bricks on '{}'", std::min(delivered, quota), quota, Name());
+}
+
+void DeliveryQuota::CapShownHeight() {
+    MachineInventory* target = watched.Get();
+    if (!target || maxShownHeight <= 0) return;
+    const float base = target->GetTransform().Position().y;
+    for (Brick* b : target->Items()) {
+        kiln::MeshRenderer* r = b->meshRenderer.Get();
+        if (!r) continue;
+        const kiln::Bounds box = b->GetInventoryBounds();
+        const kiln::Transform& t = b->GetTransform();
+        const float top = t.Position().y + (box.center.y + box.extents.y) * t.LossyScale().y - base;
+        const bool shown = top <= maxShownHeight + 1e-3f;
+        if (r->Enabled() != shown) r->SetEnabled(shown);
+    }
 }
 
 void DeliveryQuota::ShowProgress() {

@@ -21,6 +21,10 @@ public:
     kiln::Ref<MachineInventory> stack;  ///< the stack the bricks go to; set by the author
     int quota = 10;  ///< bricks to deliver; at least 1
     kiln::Ref<kiln::TextRenderer> label;  ///< optional sign showing the progress
+    /// World units above the stack's base that its pile is drawn to: bricks resting higher are
+    /// hidden (they still count; the sign says how many landed), so a full pad never stands
+    /// between the camera and the character. 0: all are drawn.
+    float maxShownHeight = 2.0f;
 
     void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;
@@ -42,6 +46,7 @@ protected:
 private:
     void StackChanged();
     void ShowProgress();
+    void CapShownHeight();
 
     kiln::Ref<MachineInventory> watched;
     int delivered = 0;

@@ -284,6 +284,31 @@ TEST_F(LevelFlowRun, TheGoalStripShowsTheLevelItsGoalsAndTheTimeLeft) {
     }
 }
 
+// A full pad is drawn no higher than its cap, so it never hides the character behind it; the
+// bricks above still count, and the sign says so.
+TEST_F(LevelFlowRun, ADropOffsPileIsDrawnNoHigherThanItsCap) {
+    StartOn("Level 1");
+    DeliveryQuota* quota = CurrentLevel()->Owner().GetComponentInChildren<DeliveryQuota>();
+    ASSERT_NE(quota, nullptr);
+    MachineInventory& stack = *quota->stack;
+    Brick* fab = store->Template<Brick>("bricks/brick-2x3x4.json#brick");  // 1.6 units tall
+    ASSERT_NE(fab, nullptr);
+    for (int i = 0; i < quota->quota; ++i)
+        stack.AddItem(kiln::Instantiate(*fab, &CurrentLevel()->GetTransform()));
+    Frames(1);
+    int shown = 0;
+    for (Brick* b : stack.Items()) {
+        const float top = b->GetTransform().Position().y + 1.6f - stack.GetTransform().Position().y;
+        EXPECT_EQ(b->meshRenderer->Enabled(), top <= quota->maxShownHeight + 0.01f)
+            << "a brick whose top is at " << top;
+        shown += b->meshRenderer->Enabled();
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, quota->quota) << "the pile is cut";
+    EXPECT_EQ(quota->Delivered(), quota->quota) << "hidden bricks count";
+    EXPECT_EQ(quota->label->text, fmt::format("{}/{}", quota->quota, quota->quota));
+}
+
 TEST_F(LevelFlowRun, ASaveFromBeforeCoinsLoadsItsLevelWithNoCoins) {
     WriteSavedLevel(2);
     Start();

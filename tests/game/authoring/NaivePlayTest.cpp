@@ -22,6 +22,7 @@
 #include "game/authoring/autoplay/NaiveBot.h"
 #include "game/construct/ConstructBlueprint.h"
 #include "game/construct/ConstructInventory.h"
+#include "game/customers/Customer.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
@@ -131,6 +132,7 @@ protected:
             if (b->Owner().IsDestroyed() || !b->GetTransform().IsChildOf(level->GetTransform())) continue;
             if (now.contains(b->InstanceId())) continue;
             if (b->Owner().GetComponentInParent<ConstructBlueprint>()) continue;  // a ghost, not a brick made
+            if (b->Owner().GetComponentInParent<Customer>()) continue;  // served: it leaves with its customer
             if (b->Owner().GetComponentInParent<MachineConverter>()) {
                 now[b->InstanceId()] = {Place::Worked, nullptr, true};
                 continue;
