@@ -11,20 +11,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_test import check, shot_path  # noqa: E402
 from webpage import Browser, Server, changed_share, share_of  # noqa: E402
 
 WIDTH, HEIGHT, SCALE = 360, 640, 2  # CSS pixels and the render scale the page is fixed at
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
-    print("ok:", what)
-
-
-def shot(name):
-    folder = os.environ.get("BRICKWORKS_WEB_SHOTS")
-    return os.path.join(folder, name) if folder else None
 
 
 def panel_share(picture):
@@ -42,10 +32,10 @@ def main():
         page.wait_for_line("LevelMode: level 1 built", 90)
         page.pump(2.0)
         check(page.evaluate("!document.getElementById('inspector').hidden"), "the debug page shows its Inspector button")
-        closed = page.screenshot(shot("inspector-closed.png"))
+        closed = page.screenshot(shot_path("inspector-closed.png"))
         page.evaluate("document.getElementById('inspector').click()")
         page.pump(1.0)
-        opened = page.screenshot(shot("inspector-open.png"))
+        opened = page.screenshot(shot_path("inspector-open.png"))
         check(panel_share(opened) > panel_share(closed) + 0.3,
               f"the panel is drawn over the game ({panel_share(closed):.0%} -> {panel_share(opened):.0%} of the left half)")
         # "Pause" is the panel's first box, under its title bar: ImGui's sizes, grown with the
@@ -56,7 +46,7 @@ def main():
         page.pump(0.2)
         page.touch("touchEnd", [])
         page.pump(1.0)
-        first = page.screenshot(shot("inspector-paused.png"))
+        first = page.screenshot(shot_path("inspector-paused.png"))
         page.pump(1.5)
         later = page.screenshot()
         check(changed_share(first, later) < 0.01, "a finger on Pause stops the game: the picture holds still")
