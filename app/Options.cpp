@@ -50,8 +50,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                    "Play the input recorded in FILE back, with its seed and level, and stop where it ends")
         ->excludes(record);
     CLI::Option* autoplay =
-        app.add_flag("--autoplay", o.autoplay,
-                     "The auto-player plays; headless it prints one line per level and stops after --levels");
+        app.add_option(
+               "--autoplay", o.autoplayBot,
+               "A bot plays: 'planner' (the default, the auto-player that finishes levels; headless it "
+               "prints one line per level and stops after --levels) or 'naive' (--autoplay=naive: a "
+               "newcomer who picks up whatever is nearest, stands by the nearest stack and wanders a "
+               "fifth of the time; headless it plays 600 s of game time unless --frames, --seconds or "
+               "--levels says otherwise)")
+            ->expected(0, 1)
+            ->default_str("planner")
+            ->check(CLI::IsMember({"planner", "naive"}));
     app.add_option("--levels", o.levels,
                    "With --autoplay --headless: levels to finish (default: each level once)")
         ->check(WholeNumber(std::numeric_limits<int>::max(), "number of levels"))
@@ -71,6 +79,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     try {
         app.parse(argc, argv);
         o.seedGiven = seed->count() > 0;
+        o.autoplay = autoplay->count() > 0;
         if (windowSize->count() > 0) ParseWindowSize(window, o.windowWidth, o.windowHeight);
         if (watch->count() > 0) o.watch = watchFlag;
         if (inspector->count() > 0) o.inspector = inspectorFlag;

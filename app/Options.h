@@ -26,7 +26,8 @@ struct Options {
     std::optional<int> level;  ///< start at this level, leaving the save file alone
     std::string record;  ///< write the run's input here
     std::string replay;  ///< play this recorded input back
-    bool autoplay = false;  ///< the bot plays
+    bool autoplay = false;  ///< a bot plays
+    std::string autoplayBot = "planner";  ///< which: "planner" (the auto-player) or "naive" (a newcomer)
     std::optional<int> levels;  ///< levels the bot finishes before a headless run stops
     std::optional<bool> inspector;  ///< --inspector (open at start) / --no-inspector; unset: F1 opens it
     std::optional<bool> watch;  ///< --watch / --no-watch; unset: on in a window, off headless

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/authoring/autoplay/AutoPlayer.h"
+#include "game/authoring/autoplay/NaiveBot.h"
 #include "game/authoring/replay/ContentHash.h"
 #include "game/authoring/replay/InputRecorder.h"
 #include "game/authoring/replay/InputReplayer.h"
@@ -83,8 +84,12 @@ void PlaySession::Begin(kiln::World& w, bool headless) {
     if (recordTo) w.Service<InputRecorder>().Begin(seed, contentHash, std::move(recordTo));
 
     if (!o.autoplay) return;
-    AutoPlayer& bot = w.Service<AutoPlayer>();
     levelsToFinish = o.levels.value_or(0);
+    if (o.autoplayBot == "naive") {
+        BeginNaive(w, headless);
+        return;
+    }
+    AutoPlayer& bot = w.Service<AutoPlayer>();
     bot.onLevelReport = [this, headless](const LevelReport& report) {
         if (headless) {
             std::printf("%s\n", report.Line().c_str());
@@ -106,6 +111,25 @@ void PlaySession::Begin(kiln::World& w, bool headless) {
             finished = true;
         }
     };
+}
+
+void PlaySession::BeginNaive(kiln::World& w, bool headless) {
+    const Options& o = *options;
+    NaiveBot& bot = w.Service<NaiveBot>();
+    bot.Seed(seed);
+    // A newcomer fails levels and starts them again: nothing but the limits ends its run.
+    if (headless && !o.frames && !o.seconds && !o.levels) naiveSeconds = NaivePlayTime;
+    bot.onLevelReport = [this, headless](const LevelReport& report) {
+        if (!headless) return;
+        std::printf("%s\n", report.Line().c_str());
+        std::fflush(stdout);
+        if (report.result == "done" && levelsToFinish > 0 && ++levelsDone >= levelsToFinish) finished = true;
+    };
+}
+
+bool PlaySession::Finished() const {
+    if (finished) return true;
+    return naiveSeconds && world && world->GetClock().Time() + 1e-9 >= *naiveSeconds;
 }
 
 bool PlaySession::BeforeFrame(float& step) {

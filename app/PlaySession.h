@@ -32,13 +32,19 @@ public:
     void Begin(kiln::World& world, bool headless);
     /// Before each frame: the replayed step; false ends the run.
     bool BeforeFrame(float& step);
-    /// After each frame: whether a headless auto-played run has finished its levels.
-    bool Finished() const { return finished; }
+    /// After each frame: whether a headless auto-played run has finished its levels (or, for
+    /// the naive bot without limits of its own, played `NaivePlayTime` seconds).
+    bool Finished() const;
+
+    /// Seconds of game time a headless `--autoplay=naive` run plays when nothing else limits it.
+    static constexpr double NaivePlayTime = 600;
     /// After the run: writes the recording and prints the state hash. Returns the exit code
     /// given the loop's `code`.
     int End(int code);
 
 private:
+    void BeginNaive(kiln::World& world, bool headless);
+
     const Options* options = nullptr;
     kiln::World* world = nullptr;
     std::uint64_t seed = 1;
@@ -50,6 +56,7 @@ private:
     int failuresInARow = 0;
     bool finished = false;
     bool botFailed = false;
+    std::optional<double> naiveSeconds;  ///< the naive bot's own time limit, when it has one
 };
 
 }  // namespace brickworks

@@ -30,6 +30,16 @@ set(RECAST_INCLUDE_DIR "${BRICKWORKS_WEB_DEPS}/install/include" CACHE PATH "" FO
 set(RECAST_LIBRARY "${BRICKWORKS_WEB_DEPS}/install/lib/libRecast.a" CACHE FILEPATH "" FORCE)
 set(DETOUR_LIBRARY "${BRICKWORKS_WEB_DEPS}/install/lib/libDetour.a" CACHE FILEPATH "" FORCE)
 
+# Dear ImGui, compiled with emcc from its Debian source package by scripts/web-build --inspector,
+# for the inspector of the debug page (absent: no such page).
+if(EXISTS "${BRICKWORKS_WEB_DEPS}/imgui/lib/libimgui.a")
+  add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::IMGUI PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${BRICKWORKS_WEB_DEPS}/imgui/include"
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${BRICKWORKS_WEB_DEPS}/imgui/include"
+    INTERFACE_LINK_LIBRARIES "${BRICKWORKS_WEB_DEPS}/imgui/lib/libimgui.a")
+endif()
+
 # emscripten's libc++ has coroutines only as <experimental/coroutine>: cmake/web/ maps <coroutine>
 # onto it. Exceptions are on at compile and link (content errors are thrown and caught).
 include_directories(SYSTEM ${BRICKWORKS_ROOT}/cmake/web)  # also <bit> and <ranges>: bit_cast, views::iota/transform

@@ -23,6 +23,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#ifdef BRICKWORKS_WEB_INSPECTOR
+#include "game/authoring/live/InspectorHooks.h"
+#include "kiln/inspector/BrowserInspector.h"
+#include "kiln/inspector/InspectorModel.h"
+
+#include <emscripten.h>
+#endif
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +50,10 @@ struct WebGame {
     kiln::ClassRegistry registry;
     std::unique_ptr<kiln::ContentStore> content;
     TraceFile trace;
+#ifdef BRICKWORKS_WEB_INSPECTOR
+    std::unique_ptr<kiln::InspectorModel> inspectorModel;
+    std::unique_ptr<kiln::BrowserInspector> inspector;
+#endif
 };
 
 /// What the page's address asks for. A value that is no such value is logged as a warning and
@@ -50,6 +63,7 @@ struct PageParameters {
     bool autoplay = false;
     std::optional<float> scale;
     bool trace = false;
+    bool inspector = false;  ///< the debug page's inspector open from the start
 };
 
 std::optional<int> WholeNumberIn(std::string_view text) {
@@ -96,6 +110,10 @@ PageParameters ReadPageParameters(int argc, char** argv) {
             p.autoplay = true;
         } else if (name == "trace") {
             p.trace = true;
+#ifdef BRICKWORKS_WEB_INSPECTOR
+        } else if (name == "inspector") {
+            p.inspector = true;
+#endif
         } else {
             kiln::Log::Warning(
                 "Page address: '{}' is not a parameter of the game (level, scale, autoplay, trace)", name);
@@ -104,7 +122,18 @@ PageParameters ReadPageParameters(int argc, char** argv) {
     return p;
 }
 
+#ifdef BRICKWORKS_WEB_INSPECTOR
+kiln::BrowserInspector* pageInspector = nullptr;  // the page's button reaches it
+#endif
+
 }  // namespace
+
+#ifdef BRICKWORKS_WEB_INSPECTOR
+/// The debug page's "Inspector" button.
+extern "C" EMSCRIPTEN_KEEPALIVE void brickworks_toggle_inspector() {
+    if (pageInspector) pageInspector->SetShown(!pageInspector->Shown());
+}
+#endif
 
 int main(int argc, char** argv) {
     auto app = std::make_shared<WebGame>();
@@ -139,6 +168,15 @@ int main(int argc, char** argv) {
     options.contentFolder = ContentFolder;
     options.fontFile = FontFile;
     options.fixedScale = page.scale;
+#ifdef BRICKWORKS_WEB_INSPECTOR
+    app->inspectorModel = std::make_unique<kiln::InspectorModel>(app->world, *app->content, app->registry);
+    game::ConnectInspector(*app->inspectorModel);
+    app->inspector = std::make_unique<kiln::BrowserInspector>(app->world, *app->inspectorModel);
+    pageInspector = app->inspector.get();
+    options.overlay = pageInspector;
+    options.beforeFrame = [model = app->inspectorModel.get()](float& step) { model->BeforeFrame(step); };
+    app->inspector->SetShown(page.inspector);  // "?inspector" opens it from the start
+#endif
     kiln::World& world = app->world;
     return kiln::RunInBrowser(world, options, std::move(app)) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "game/authoring/AnimatorTriggerEffects.h"
 #include "game/authoring/AnnounceSpecialOrder.h"
+#include "game/authoring/BrickBin.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinBankCounter.h"
@@ -39,6 +40,7 @@ void RegisterAuthoringClasses(kiln::ClassRegistry& registry) {
     registry.Register<LevelFlow>();
     registry.Register<GoalStrip>();
     registry.Register<DeliveryQuota>();
+    registry.Register<BrickBin>();
     registry.Register<CustomersServed>();
     registry.Register<ConstructComplete>();
     registry.Register<CoinBank>();

@@ -4,6 +4,7 @@
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/Upgrades.h"
+#include "game/ui/IngamePanel.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
@@ -60,6 +61,19 @@ void UpgradesPanel::Reflect(kiln::FieldVisitor& v) {
 void UpgradesPanel::OnEnable() {
     BuildRows();
     Refresh();
+    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
+    if (ui && ui->GetCurrentPanelAs<IngamePanel>() && !holding) {
+        kiln::Clock& clock = GetWorld().GetClock();
+        heldTimeScale = clock.TimeScale();
+        clock.SetTimeScale(0);
+        holding = true;
+    }
+}
+
+void UpgradesPanel::OnDisable() {
+    if (!holding) return;
+    GetWorld().GetClock().SetTimeScale(heldTimeScale);
+    holding = false;
 }
 
 void UpgradesPanel::BuildRows() {

@@ -31,7 +31,8 @@ private:
 /// and during a level from the in-game panel (`OpenUpgrades`). It lists every upgrade of the
 /// catalogue with its level and price, one row copied from `rowTemplate` per upgrade, each
 /// `rowSpacing` canvas units below the one before; a row's buy button buys the next level.
-/// `Close` (wired to its close button) hides it.
+/// `Close` (wired to its close button) hides it. Opened during a level, it holds the game
+/// still (the clock's time scale at 0) until it is closed, so a timed level loses no time.
 class UpgradesPanel : public Kelvo::Base::BasePanel {
     KILN_OBJECT(UpgradesPanel, Kelvo::Base::BasePanel)
 public:
@@ -49,12 +50,15 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void BuildRows();
 
     std::vector<kiln::Ref<UpgradeRow>> rows;
     bool built = false;
+    bool holding = false;  ///< the game is held still while this is shown
+    float heldTimeScale = 1;
 };
 
 /// `OpenUpgrades`: a button's handler that shows the upgrades panel in front of everything.

@@ -1,6 +1,7 @@
 #include "game/boot/Boot.h"
 
 #include "game/authoring/AuthoringClasses.h"
+#include "game/authoring/autoplay/AutoplayClasses.h"
 #include "game/authoring/guide/GuideClasses.h"
 #include "game/boot/RuntimeClasses.h"
 #include "game/bricks/BrickClasses.h"
@@ -58,6 +59,7 @@ void RegisterAll(kiln::ClassRegistry& registry) {
     RegisterPlayerOverlayClasses(registry);
     RegisterOrderOverlayClasses(registry);
     RegisterAuthoringClasses(registry);
+    RegisterAutoplayClasses(registry);
     RegisterGuideClasses(registry);
     RegisterLookClasses(registry);
 }

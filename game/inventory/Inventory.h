@@ -80,6 +80,15 @@ public:
         return out;
     }
 
+    /// A new list of the arriving items, in the order their arrivals began.
+    std::vector<T*> ArrivingItems() const {
+        std::vector<T*> out;
+        out.reserve(incomingItems.size());
+        for (const auto& r : incomingItems)
+            if (T* t = r.Get()) out.push_back(t);
+        return out;
+    }
+
     /// Adds `item` at once: it becomes a child of this inventory (keeping its world pose), the
     /// top of the stack, is snapped to its wanted pose, and the hooks run. Neither `Accepts`
     /// nor `IsFull` is asked: callers check what they need.
@@ -89,7 +98,10 @@ public:
         stackItems.push_back(kiln::Ref<T>(&item));
         PositionAndRotation wanted = GetWantedPosition(item);
         item.GetTransform().SetPositionAndRotation(wanted.position, wanted.rotation);
-        if (TraceEvent e{GetWorld(), "landed"}) e.Set("brick", item.InstanceId()).SetPath("stack", Owner());
+        if (TraceEvent e{GetWorld(), "landed"}) {
+            e.Set("brick", item.InstanceId()).SetPath("stack", Owner());
+            if (maxCount >= 0) e.Set("max", maxCount);
+        }
         item.AddedToInventory();
         OnItemAdded(item);
         stackChanged.Invoke();

@@ -10,6 +10,7 @@
 #include "kiln/render/RenderSystem.h"
 #include "kiln/window/BrowserWindow.h"
 #include "kiln/window/RenderScale.h"
+#include "kiln/window/WindowOverlay.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -47,6 +48,8 @@ struct BrowserRun {
         int frames = 0;
     } stats;  ///< of the frames since the last publication
     bool stopped = false;
+    WindowOverlay* overlay = nullptr;
+    std::function<void(float&)> beforeFrame;
 };
 
 /// The page's frame figures, for whoever looks (the browser test prints them): the last
@@ -74,6 +77,11 @@ void FollowContext(BrowserRun& run) {
         run.backend = GlBackend::Create(run.glOptions, error);
         if (run.backend) {
             render.SetBackend(run.backend.get());
+            if (run.overlay) {  // its GL objects went with the context too
+                run.overlay->Close();
+                if (!run.overlay->Open(nullptr, nullptr)) run.overlay = nullptr;
+                run.window->SetOverlay(run.overlay);
+            }
             Log::Info("The WebGL context was restored; meshes, textures and shaders are built again");
         } else {
             Log::Error("The WebGL context was restored but the renderer could not be built again: {}", error);
@@ -100,7 +108,9 @@ void Frame(void* arg) {
     }
     float step = static_cast<float>((now - run.lastMs) / 1000.0);
     run.lastMs = now;
+    if (run.beforeFrame) run.beforeFrame(step);
     world.RunFrame(step);
+    if (run.overlay) run.overlay->Draw();
     const double work = emscripten_get_now() - now;
     if (!run.drawnOnce) {
         run.drawnOnce = true;
@@ -165,6 +175,11 @@ bool RunInBrowser(World& world, const BrowserLoopOptions& options, std::shared_p
         world.Service<Audio>().SetDevice(std::move(device));
     } else {
         Log::Info("No sound: {}; the game runs silent", error);
+    }
+    run->beforeFrame = options.beforeFrame;
+    if (options.overlay && options.overlay->Open(nullptr, nullptr)) {
+        run->overlay = options.overlay;
+        run->window->SetOverlay(options.overlay);
     }
     run->lastMs = emscripten_get_now();
     // The browser calls Frame on each animation frame; the run is handed to it for good.

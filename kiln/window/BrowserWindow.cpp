@@ -1,4 +1,6 @@
 #include "kiln/window/BrowserWindow.h"
+#include "kiln/window/BrowserOverlayEvent.h"
+#include "kiln/window/WindowOverlay.h"
 
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -33,6 +36,7 @@ struct MouseEvent {
 struct KeyEvent {
     Key key;
     bool down;
+    char text[8];  ///< the character typed, for an overlay's text boxes
 };
 using BrowserEvent = std::variant<TouchEvent, MouseEvent, KeyEvent>;
 
@@ -78,6 +82,9 @@ struct BrowserWindow::Impl {
     }
 
     void Feed(const BrowserEvent& event, Input& input);
+    /// Hands an event to the overlay first; true when it took it.
+    bool ToOverlay(const BrowserEvent& event);
+    WindowOverlay* overlay = nullptr;
 
     /// Runs at once when the browser reports it, between frames: a hidden page gets no animation
     /// frames, and the game must hear of it (and save) before the browser may drop the page.
@@ -133,11 +140,18 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
     Key key = KeyOfBrowserCode(e->code);
+    KeyEvent k{key, type == EMSCRIPTEN_EVENT_KEYDOWN, {}};
+    // A key that types one character names it in `key` ("a", "7", "."); others name themselves.
+    // What it types matters only to an overlay's text boxes.
+    if (Of(userData).overlay && std::strlen(e->key) < sizeof(k.text) &&
+        ((e->key[0] & 0x80) != 0 || std::strlen(e->key) == 1))
+        std::strcpy(k.text, e->key);
     // Keys the game has no use for stay the browser's (F5 reloads, F11 goes fullscreen, F12
     // opens its tools); the others don't scroll the page.
-    if (key == Key::None || key == Key::F5 || key == Key::F11 || key == Key::F12 || Of(userData).paused)
+    if ((key == Key::None && k.text[0] == 0) || key == Key::F5 || key == Key::F11 || key == Key::F12 ||
+        Of(userData).paused)
         return EM_FALSE;
-    Of(userData).queued.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN});
+    Of(userData).queued.push_back(k);
     return EM_TRUE;
 }
 
@@ -163,7 +177,37 @@ EM_BOOL OnContextRestored(int, const void*, void* userData) {
 
 }  // namespace
 
+bool BrowserWindow::Impl::ToOverlay(const BrowserEvent& event) {
+    if (!overlay) return false;
+    BrowserOverlayEvent o;
+    auto place = [&](double x, double y) {
+        Vec2 at = ToScreen(x, y);
+        o.x = at.x;
+        o.y = static_cast<float>(pixelsH) - at.y;
+    };
+    if (const auto* t = std::get_if<TouchEvent>(&event)) {
+        o.kind = t->phase == TouchEvent::Phase::Down   ? BrowserOverlayEvent::Kind::PointerDown
+                 : t->phase == TouchEvent::Phase::Move ? BrowserOverlayEvent::Kind::PointerMove
+                                                       : BrowserOverlayEvent::Kind::PointerUp;
+        o.touch = true;
+        place(t->x, t->y);
+    } else if (const auto* m = std::get_if<MouseEvent>(&event)) {
+        o.kind = m->phase == MouseEvent::Phase::Down   ? BrowserOverlayEvent::Kind::PointerDown
+                 : m->phase == MouseEvent::Phase::Up   ? BrowserOverlayEvent::Kind::PointerUp
+                 : m->phase == MouseEvent::Phase::Move ? BrowserOverlayEvent::Kind::PointerMove
+                                                       : BrowserOverlayEvent::Kind::PointerLeave;
+        if (m->button > 0) return false;  // only the left button is the overlay's
+        place(m->x, m->y);
+    } else if (const auto* k = std::get_if<KeyEvent>(&event)) {
+        o.kind = k->down ? BrowserOverlayEvent::Kind::KeyDown : BrowserOverlayEvent::Kind::KeyUp;
+        o.key = k->key;
+        std::memcpy(o.text, k->text, sizeof(o.text));
+    }
+    return overlay->HandleEvent(&o);
+}
+
 void BrowserWindow::Impl::Feed(const BrowserEvent& event, Input& input) {
+    if (ToOverlay(event)) return;
     if (const auto* t = std::get_if<TouchEvent>(&event)) {
         Vec2 at = ToScreen(t->x, t->y);
         switch (t->phase) {
@@ -185,7 +229,7 @@ void BrowserWindow::Impl::Feed(const BrowserEvent& event, Input& input) {
             RenderSystem& render = world->Service<RenderSystem>();
             render.SetStatsVisible(!render.StatsVisible());
         }
-        input.SetKey(k->key, k->down);
+        if (k->key != Key::None) input.SetKey(k->key, k->down);
     }
 }
 
@@ -279,6 +323,10 @@ bool BrowserWindow::TakeContextLost() {
 
 bool BrowserWindow::TakeContextRestored() {
     return std::exchange(impl->contextRestored, false);
+}
+
+void BrowserWindow::SetOverlay(WindowOverlay* overlay) {
+    impl->overlay = overlay;
 }
 
 }  // namespace kiln

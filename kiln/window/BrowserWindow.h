@@ -20,6 +20,7 @@
 namespace kiln {
 
 class World;
+class WindowOverlay;
 
 class BrowserWindow : public InputSource {
 public:
@@ -47,6 +48,10 @@ public:
     bool TakeContextLost();
     /// The context was restored since the last call: it is current again, empty of everything.
     bool TakeContextRestored();
+
+    /// Hands every pointer and key event to `overlay` first (as `BrowserOverlayEvent`); none:
+    /// the game has them all.
+    void SetOverlay(WindowOverlay* overlay);
 
     /// The window's state; named here only so the browser's event handlers can reach it.
     struct Impl;

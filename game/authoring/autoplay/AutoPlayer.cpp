@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/authoring/BrickBin.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/authoring/PlayerJoystick.h"
@@ -54,6 +55,13 @@ float Distance(kiln::Vec2 a, kiln::Vec2 b) {
     return glm::length(a - b);
 }
 
+/// How far inside a receiver's reach to stand next time after standing there got nowhere:
+/// nearer each time, and back to the first margin once the nearest failed too (the nearest
+/// spot may lie behind a counter, out of reach).
+float NextGiveMargin(float margin) {
+    return margin >= 1.5f ? 0.45f : std::min(margin + 0.3f, 1.5f);
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(kiln::World& w) : world(w) {
@@ -69,10 +77,7 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::OnEndOfFrame() {
     const double now = world.GetClock().Time();
-    if (heldTap) {
-        world.Service<kiln::Input>().TouchUp(tapId++, *heldTap);
-        heldTap.reset();
-    }
+    tap.Lift(world);
 
     if (!mode) mode = kiln::Ref<LevelMode>(world.FindFirst<LevelMode>());
     LevelMode* levelMode = mode.Get();
@@ -137,17 +142,6 @@ void AutoPlayer::Steer(kiln::Vec2 direction) {
     if (value->Value() != wanted) value->SetValue(wanted);
 }
 
-void AutoPlayer::Tap(const kiln::Button& button) {
-    Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
-    const kiln::Canvas* canvas = ui ? ui->Canvas() : nullptr;
-    if (!canvas) return;
-    const kiln::Vec4 local =
-        canvas->GetTransform().WorldToLocal() * kiln::Vec4(button.GetTransform().Position(), 1);
-    const kiln::Vec2 screen = canvas->LocalToScreen({local.x, local.y});
-    world.Service<kiln::Input>().TouchDown(tapId, screen);
-    heldTap = screen;  // lifted on the next frame, as a finger does
-}
-
 void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result) {
     const double now = world.GetClock().Time();
     if (panelSeen.Get() != &panel) {
@@ -166,7 +160,7 @@ void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const c
     const bool changed = button != lastTapped.Get() || coins != coinsAtTap;
     const double gap = changed ? ShopTapGap : TapRepeat;
     if (button && now - panelSeenAt >= readingTime && (lastTap < 0 || now - lastTap >= gap)) {
-        Tap(*button);
+        tap.Tap(world, *button);
         lastTap = now;
         lastTapped = kiln::Ref<kiln::Button>(button);
         coinsAtTap = coins;
@@ -354,10 +348,14 @@ void AutoPlayer::Plan(const LevelSight& sight) {
     }
 
     // Full (a carry limit) of bricks nobody wants now: feed them to the nearest machine that
-    // takes them, as a player would, to make room.
-    if (!carried.empty() && sight.Carried()->IsFull() && level)
-        for (MachineConverter* machine : level->Owner().GetComponentsInChildren<MachineConverter>()) {
-            MachineInventory* input = machine->inputInventory.Get();
+    // takes them, or throw them in a bin, as a player would, to make room.
+    if (!carried.empty() && sight.Carried()->IsFull() && level) {
+        std::vector<MachineInventory*> intakes;
+        for (MachineConverter* machine : level->Owner().GetComponentsInChildren<MachineConverter>())
+            intakes.push_back(machine->inputInventory.Get());
+        for (BrickBin* bin : level->Owner().GetComponentsInChildren<BrickBin>())
+            intakes.push_back(bin->stack.Get());
+        for (MachineInventory* input : intakes) {
             if (!input || input->IsFull() || !input->Accepts(*carried.back())) continue;
             const WalkGrid::Area area = sight.GiveArea(*input, giveMargin);
             if (float distance = area.DistanceTo(at); distance < best) {
@@ -368,6 +366,7 @@ void AutoPlayer::Plan(const LevelSight& sight) {
                 targetArea = area;
             }
         }
+    }
     if (task == Task::Give) return;
 
     // Else fetch from the nearest stack that holds (or will hold) bricks some receiver wants;
@@ -481,10 +480,14 @@ void AutoPlayer::Play(const LevelSight& sight) {
         case Task::Give: {
             Inventory<Brick>* receiver = target.Get();
             const std::vector<Demand> demands = Demands(sight);
-            // Unloading ends once there is room for a few bricks that are wanted.
+            // Unloading ends once there is room for a few bricks that are wanted, or when the
+            // receiver takes nothing more of what is carried.
             if (unloading) {
                 const PlayerInventory* carried = sight.Carried();
-                if (!receiver || carried->Count() <= carried->Max() - 3 || receiver->IsFull()) {
+                const std::vector<Brick*> items = carried->Items();
+                if (!receiver || carried->Count() <= carried->Max() - 3 || receiver->IsFull() ||
+                    !std::any_of(items.begin(), items.end(),
+                                 [&](Brick* b) { return receiver->Accepts(*b); })) {
                     task = Task::None;
                     return;
                 }
@@ -502,10 +505,10 @@ void AutoPlayer::Play(const LevelSight& sight) {
             const Walked walked = Walk(sight);
             if (walked == Walked::Stuck) {
                 // Blocked on the way: stand nearer next time and plan afresh.
-                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                giveMargin = NextGiveMargin(giveMargin);
                 task = Task::None;
             } else if (walked == Walked::Arrived && now - std::max(lastProgress, taskStart) > GiveStall) {
-                giveMargin = std::min(giveMargin + 0.3f, 1.5f);
+                giveMargin = NextGiveMargin(giveMargin);
                 task = Task::None;
             }
             return;

@@ -27,6 +27,7 @@
 #include "game/authoring/autoplay/LevelReport.h"
 #include "game/authoring/autoplay/LevelSight.h"
 #include "game/authoring/autoplay/ReceiverRule.h"
+#include "game/authoring/autoplay/ScreenTap.h"
 #include "game/authoring/autoplay/WalkGrid.h"
 #include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
@@ -70,7 +71,6 @@ private:
     void ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result);
     void Report(const char* result);
     void Steer(kiln::Vec2 direction);
-    void Tap(const kiln::Button& button);
     bool PathTo(const LevelSight& sight, const WalkGrid::Area& area);
     /// What the receivers want now, and what the machines and gates are wanted for.
     std::vector<Demand> Demands(const LevelSight& sight) const;
@@ -133,6 +133,5 @@ private:
     kiln::Ref<kiln::Button> lastTapped;
     int coinsAtTap = 0;
     std::int64_t earnedReported = 0, spentReported = 0;  ///< the bank's tallies at the last report
-    std::optional<kiln::Vec2> heldTap;
-    int tapId = 9000;
+    ScreenTap tap;
 };

@@ -108,11 +108,15 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
     const float edge = radius + clearance;
     const kiln::Vec2 lo = Flat(ground->Min()) + kiln::Vec2(edge), hi = Flat(ground->Max()) - kiln::Vec2(edge);
     WalkGrid grid({lo, hi}, cellSize);
+    // A full carried stack (a carry limit) takes nothing it touches: then the bricks of output
+    // stacks are in the way like any solid.
+    const PlayerInventory* carried = Carried();
+    const bool takesBricks = !carried || !carried->IsFull();
     for (kiln::Collider* c : solids) {
         const kiln::Bounds b = c->GetBounds();
         // Only what stands between the ankles and the head is in the way.
         if (b.Max().y < 0.15f || b.Min().y > 1.8f) continue;
-        if (OnOutputStack(c->Owner())) continue;
+        if (takesBricks && OnOutputStack(c->Owner())) continue;
         grid.Block(b, radius + clearance);
     }
     // Customers walk and queue where the player walks: keep around them too (the path is

@@ -44,7 +44,8 @@ public:
     /// The ground's walkable cells: the ground's area less the walker's radius at its edges,
     /// less every static solid that stands in the walker's height (producers, walls, bricks
     /// resting on input stacks) and every customer, each grown by the walker's radius and
-    /// `clearance`. Bricks on output stacks are no obstacle: walking into them picks them up.
+    /// `clearance`. Bricks on output stacks are no obstacle — walking into them picks them up —
+    /// unless the carried stack is full (a carry limit), when they stand in the way.
     /// Colour gates are in the way too (walking through one repaints what the player
     /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
     /// they move and give way, so a walker boxed in by a queue may walk through them.

@@ -10,9 +10,11 @@
 #include "../spine/GameRun.h"
 #include "TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
+#include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
+#include "game/authoring/autoplay/Helper.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
@@ -89,6 +91,47 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"NoLevels", R"([{"kind": "ProducerSpeed", "name": "P", "steps": []}])",
                       "field 'upgrades[0].steps' is empty"}),
     [](const ::testing::TestParamInfo<CatalogueCase>& row) { return std::string(row.param.name); });
+
+struct PadCase {
+    const char* name;
+    const char* pad;  ///< the pad's component fields
+    const char* error;
+};
+
+class UpgradePadCheck : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(UpgradePadCheck, RefusesAWrongPriceOrTargetWithItsPlace) {
+    const PadCase& c = GetParam();
+    const fs::path dir =
+        fs::temp_directory_path() / ("brickworks-pads-" + std::to_string(::getpid()) + c.name);
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates/Pad.json") << R"({ "template": "Pad", "objects": [
+        { "id": "pad", "name": "Pad", "components": [ { "class": "UpgradePad", )"
+                                              << c.pad << R"( } ] },
+        { "id": "wall", "name": "Wall", "parent": "pad" } ] })";
+    kiln::LogCapture log;
+    kiln::World world(1);
+    kiln::ClassRegistry registry;
+    game::RegisterAll(registry);
+    {
+        kiln::ContentStore store(world, registry, dir);
+        const std::vector<kiln::ContentError> errors = store.ValidateAll();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "templates/Pad.json");
+        EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, UpgradePadCheck,
+    ::testing::Values(PadCase{"Free", R"("price": 0, "closes": ["#wall"])", "field 'price' is 0"},
+                      PadCase{"OpensNothing", R"("price": 5)", "fields 'opens' and 'closes' are empty"},
+                      PadCase{"NoSuchTarget", R"("price": 5, "opens": ["#door"])",
+                              "opens/0: no object or component with id \"door\""},
+                      PadCase{"StoppedFlow", R"("price": 5, "coinsPerSecond": 0, "closes": ["#wall"])",
+                              "field 'coinsPerSecond' is 0"}),
+    [](const ::testing::TestParamInfo<PadCase>& row) { return std::string(row.param.name); });
 
 class UpgradesRun : public spinetest::GameRun {
 protected:
@@ -251,8 +294,14 @@ TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReac
     for (const UpgradeData& row : upgrades_->catalogue->upgrades)
         EXPECT_EQ(panel->RowOf(row.kind)->buyButton->interactable, *upgrades_->NextPrice(row.kind) <= left)
             << "the rows follow the coins left";
+    // Opened during the level, it holds the game still until it is closed.
+    const double before = world->GetClock().Time();
+    Frames(30);
+    EXPECT_EQ(world->GetClock().Time(), before) << "the level's clock stands while shopping";
     panel->closeButton->Click();
     EXPECT_FALSE(panel->Owner().ActiveInHierarchy());
+    Frames(30);
+    EXPECT_GT(world->GetClock().Time(), before + 0.4);
 }
 
 TEST_F(UpgradesRun, APadPaidOverSeveralFramesOpensItsShortcutAndStaysPaid) {
@@ -314,6 +363,35 @@ TEST_F(UpgradesRun, APadTakesOnlyWhatTheBankHoldsAndKeepsItAcrossAKill) {
     auto* again = CurrentLevel()->Owner().GetComponentInChildren<UpgradePad>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Paid(), 7) << "the coins paid in are kept";
+}
+
+TEST_F(UpgradesRun, AHelperHiredOnAPadDeliversOnItsOwn) {
+    StartOn(6, 100);  // Level 6: a pad hires a helper for the west producer and drop-off
+    auto* helper = CurrentLevel()->Owner().GetComponentInChildren<Helper>(true);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_FALSE(helper->Owner().ActiveInHierarchy()) << "not hired yet";
+    UpgradePad* pad = nullptr;
+    for (UpgradePad* p : CurrentLevel()->Owner().GetComponentsInChildren<UpgradePad>())
+        if (!p->opens.empty() && p->opens[0].Get() == &helper->Owner()) pad = p;
+    ASSERT_NE(pad, nullptr) << "a pad opens the helper";
+    DeliveryQuota* west = nullptr;
+    for (DeliveryQuota* q : CurrentLevel()->Owner().GetComponentsInChildren<DeliveryQuota>())
+        if (q->stack.Get() == helper->to.Get()) west = q;
+    ASSERT_NE(west, nullptr) << "the helper brings bricks to a drop-off";
+    Frames(150);
+    const kiln::Vec3 at = pad->GetTransform().Position();
+    player->Character()->Warp({at.x, player->GetTransform().Position().y, at.z});
+    for (int i = 0; i < 300 && !pad->IsOpen(); ++i) Frames(1);
+    ASSERT_TRUE(pad->IsOpen());
+    EXPECT_TRUE(helper->Owner().ActiveInHierarchy()) << "hired";
+    Frames(1);  // its first frame
+    ASSERT_EQ(trace.Named("helper_hired").size(), 1u);
+    // The player stands still on the pad's spot; only the helper works.
+    const int before = west->Delivered();
+    for (int i = 0; i < 60 * 60 && west->Delivered() < before + 4; ++i) Frames(1);
+    EXPECT_GE(west->Delivered(), before + 4) << "the helper fetched and handed over on its own";
+    EXPECT_GE(helper->Delivered(), 4);
+    EXPECT_EQ(player->GetInventory()->StackCount(), 0);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "kiln/inspector/InspectorModel.h"
 #include "kiln/window/WindowOverlay.h"
 
-#include <map>
-#include <string>
+#include <memory>
 
 namespace kiln {
 
 class World;
+class InspectorView;
 
 class InspectorPanel final : public WindowOverlay {
 public:
@@ -31,24 +31,11 @@ public:
     void SetShown(bool on) { shown = on; }
 
 private:
-    void DrawTime();
-    void DrawFigures();
-    void DrawTree();
-    void DrawSelected();
-
-    World& world;
     InspectorModel& model;
+    std::unique_ptr<InspectorView> view;  ///< what is drawn, the same in the browser
     void* window = nullptr;
     bool ready = false;
     bool shown = false;
-    bool pick = false;
-    float panelMin[2] = {0, 0};  ///< where the panel was drawn last, in window points
-    float panelMax[2] = {0, 0};
-    std::string filter;
-    std::string editing;  ///< the field whose text box has the keyboard
-    std::map<std::string, std::string> edits;  ///< text boxes' contents, by field
-    std::string message;
-    bool messageIsError = false;
 };
 
 }  // namespace kiln

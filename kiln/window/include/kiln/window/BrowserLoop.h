@@ -7,12 +7,14 @@
 /// Returns at once: the World and everything the loop holds live until the page is closed.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace kiln {
 
 class World;
+class WindowOverlay;
 
 struct BrowserLoopOptions {
     /// The render scales a page may fix (drawing-buffer pixels per CSS pixel).
@@ -23,6 +25,12 @@ struct BrowserLoopOptions {
     /// A fixed render scale; none: it adapts to the frame times (see RenderScale.h), from 0.75
     /// up to the device's pixel ratio (at most 3).
     std::optional<float> fixedScale;
+    /// Opened on the canvas's WebGL context, handed pointer and key events first and drawn
+    /// after each frame (the inspector of a debug page); none: nothing.
+    WindowOverlay* overlay = nullptr;
+    /// Called before each frame with the step the loop chose; it may change it (the inspector's
+    /// pause, step and time scale).
+    std::function<void(float& step)> beforeFrame;
 };
 
 /// Starts the World's frames; `owner` holds the World and what it uses (content, registry) and is
