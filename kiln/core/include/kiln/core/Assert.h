@@ -18,7 +18,7 @@ namespace kiln::detail {
 #if defined(KILN_NO_ASSERTS)
 #define KILN_ASSERT(condition, message) static_cast<void>(sizeof(static_cast<bool>(condition)))
 #else
-#define KILN_ASSERT(condition, message)                                                          \
-    (static_cast<bool>(condition) ? static_cast<void>(0)                                         \
+#define KILN_ASSERT(condition, message)                  \
+    (static_cast<bool>(condition) ? static_cast<void>(0) \
                                   : ::kiln::detail::AssertFailed(#condition, message, __FILE__, __LINE__))
 #endif
