@@ -5,6 +5,7 @@
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "kiln/platform/Vibration.h"
 
 void Main::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
@@ -29,5 +30,5 @@ void Main::Start() {
 }
 
 void Main::NoFunction() {
-    GetWorld().Vibrate();
+    GetWorld().Service<kiln::Vibration>().Pulse(VibrationSeconds);
 }
