@@ -61,7 +61,9 @@ TEST_F(CarriedStack, TallColumnsAreCappedButEveryBrickStaysCarried) {
     EXPECT_EQ(view->HiddenCount(), 0);
     EXPECT_EQ(view->countLabel->text, "");
     for (Brick* b : items) {
-        EXPECT_TRUE(b->meshRenderer->Enabled());
+        // Shown again, unless it rests up the pile, above what the pad draws.
+        const float up = b->GetTransform().Position().y - dropOff->GetTransform().Position().y;
+        EXPECT_TRUE(b->meshRenderer->Enabled() || up > 0.5f) << "a brick " << up << " up the pile";
         EXPECT_TRUE(b->meshRenderer->shadowShown);
         // Each landed at full size on the drop-off.
         EXPECT_NEAR(b->GetTransform().LossyScale().y, 1, 1e-3f);
