@@ -1,10 +1,9 @@
 # Writes the list of content classes that the code defines: every `KILN_OBJECT(Name, Base)` that
-# opens a line of a header or source of kiln/, kelvo/ and game/ (the window demo aside).
+# opens a line of a header or source of kiln/, kelvo/ and game/.
 #   cmake -DROOT=<repository> -DOUT=<file.cpp> -P ListDefinedClasses.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources ${ROOT}/kiln/*.h ${ROOT}/kiln/*.cpp ${ROOT}/kelvo/*.h ${ROOT}/kelvo/*.cpp
      ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
-list(FILTER sources EXCLUDE REGEX "/kiln/window/WindowDemo\\.cpp$")
 list(SORT sources)
 
 set(entries "")

@@ -47,13 +47,15 @@ std::vector<Brick*> Construct::FindBricks() const {
     return Owner().GetComponentsInChildren<Brick>();
 }
 
-Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick, int ahead) const {
+Construct::PositionAndRotation Construct::GetWantedPosition(const Brick& brick) const {
     Brick* ghost = nullptr;
-    if (ConstructBlueprint* b = blueprint.Get(); b && b->TryGetNext(brick, ghost, ahead)) {
-        kiln::Transform& t = ghost->GetTransform();
-        return PositionAndRotation(t.Position(), t.Rotation());
-    }
-    const kiln::Transform& t = inventory ? inventory->GetTransform() : GetTransform();
+    if (ConstructBlueprint* b = blueprint.Get(); b && b->TryGetNext(brick, ghost)) return PoseOf(ghost);
+    return PoseOf(nullptr);
+}
+
+Construct::PositionAndRotation Construct::PoseOf(const Brick* ghost) const {
+    const kiln::Transform& t =
+        ghost ? ghost->GetTransform() : (inventory ? inventory->GetTransform() : GetTransform());
     return PositionAndRotation(t.Position(), t.Rotation());
 }
 
@@ -61,6 +63,12 @@ void Construct::Build(const Brick& brick) {
     Brick* ghost = nullptr;
     ConstructBlueprint* plan = blueprint.Get();
     if (!plan || !plan->TryGetNext(brick, ghost)) return;
+    BuildAt(brick, ghost);
+}
+
+void Construct::BuildAt(const Brick& brick, const Brick* ghost) {
+    ConstructBlueprint* plan = blueprint.Get();
+    if (!plan || !ghost || !plan->IsFree(ghost)) return;
     plan->SetOccupied(ghost, true);
     if (TraceEvent e{GetWorld(), "built"})
         e.Set("brick", brick.InstanceId()).SetPath("construct", Owner()).Set("place", plan->IndexOf(ghost));

@@ -36,13 +36,16 @@ public:
     /// children.
     std::vector<Brick*> FindBricks() const;
 
-    /// The world pose of the ghost of the first free place of `brick`'s kind (with `ahead`,
-    /// of the free place that many further on: bricks of its kind flying in before it take
-    /// the ones before). With no such place (never for bricks taken through the stack's
-    /// `Accepts`) the stack's own pose.
-    PositionAndRotation GetWantedPosition(const Brick& brick, int ahead = 0) const;
+    /// The world pose of the ghost of the first free place of `brick`'s kind. With no free
+    /// place (never for bricks taken through the stack's `Accepts`) the stack's own pose.
+    PositionAndRotation GetWantedPosition(const Brick& brick) const;
+    /// The world pose of `ghost` (a place of the blueprint); the stack's own pose for none.
+    PositionAndRotation PoseOf(const Brick* ghost) const;
     /// Marks the first free place of `brick`'s kind occupied; nothing when there is none.
     void Build(const Brick& brick);
+    /// Marks the place of `ghost` occupied by `brick` (the place it was bound for); nothing
+    /// when `ghost` is none or filled already.
+    void BuildAt(const Brick& brick, const Brick* ghost);
 
     /// Whether every line is at 0 (false before start and for a construct with no lines).
     bool IsComplete() const;

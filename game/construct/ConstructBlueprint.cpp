@@ -1,5 +1,7 @@
 #include "game/construct/ConstructBlueprint.h"
 
+#include <algorithm>
+
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 #include "kiln/content/Fields.h"
@@ -56,14 +58,20 @@ std::vector<BrickData> ConstructBlueprint::GetWantedBricks() const {
     return wanted;
 }
 
-bool ConstructBlueprint::TryGetNext(const Brick& brickType, Brick*& brick, int skip) const {
+bool ConstructBlueprint::IsFree(const Brick* ghost) const {
+    const int i = IndexOf(ghost);
+    return i >= 0 && !blueprintBricks[static_cast<std::size_t>(i)].occupied;
+}
+
+bool ConstructBlueprint::TryGetNext(const Brick& brickType, Brick*& brick,
+                                    std::span<const Brick* const> taken) const {
     const kiln::Vec3 size = brickType.BrickSize();
     const kiln::Color color = brickType.Color();
     for (const BlueprintBrick& place : blueprintBricks) {
         Brick* ghost = place.brick.Get();
         if (place.occupied || !ghost) continue;
         if (SameBrickSize(ghost->BrickSize(), size) && SameColor(place.WantedColor(), color)) {
-            if (skip-- > 0) continue;
+            if (std::find(taken.begin(), taken.end(), ghost) != taken.end()) continue;
             brick = ghost;
             return true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "game/bricks/Brick.h"
@@ -34,10 +35,12 @@ public:
     int Count() const { return static_cast<int>(blueprintBricks.size()); }
     /// One record per free place, in place order: the ghost and the place's colour material.
     std::vector<BrickData> GetWantedBricks() const;
-    /// The ghost of the first free place with `brickType`'s size and colour — or, with
-    /// `skip`, of the free place that many further on; false (and `brick` none) when there
-    /// is no such place.
-    bool TryGetNext(const Brick& brickType, Brick*& brick, int skip = 0) const;
+    /// The ghost of the first free place with `brickType`'s size and colour whose ghost is not
+    /// among `taken` (places other bricks in flight are bound for); false (and `brick` none)
+    /// when there is no such place.
+    bool TryGetNext(const Brick& brickType, Brick*& brick, std::span<const Brick* const> taken = {}) const;
+    /// Whether `ghost` is the ghost of a place not filled yet.
+    bool IsFree(const Brick* ghost) const;
     /// Marks the first place whose ghost is `brick`; nothing when `brick` is no ghost of this
     /// blueprint.
     void SetOccupied(const Brick* brick, bool occupied);

@@ -3,30 +3,41 @@
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 
+#include <algorithm>
+
 void ConstructInventory::Init(Construct& builder, std::span<const OrderPtr> orders) {
     construct = kiln::Ref<Construct>(&builder);
     for (const OrderPtr& order : orders) AddOrder(order);
 }
 
-int ConstructInventory::FlyingAhead(const Brick& item) const {
-    // A brick that has landed (it is the newest settled one while it is placed) takes the
-    // first free place; one still flying, the place after those of its kind flying before it.
-    if (!stack.empty() && stack.back().Get() == &item) return 0;
-    const kiln::Vec3 size = item.BrickSize();
-    const kiln::Color color = item.Color();
-    int ahead = 0;
-    for (const kiln::Ref<Brick>& r : incoming) {
-        const Brick* b = r.Get();
-        if (b == &item) return ahead;
-        if (b && SameBrickSize(b->BrickSize(), size) && SameColor(b->Color(), color)) ++ahead;
+Brick* ConstructInventory::PlaceFor(const Brick& item) {
+    Construct* c = construct.Get();
+    ConstructBlueprint* plan = c ? c->blueprint.Get() : nullptr;
+    if (!plan) return nullptr;
+    // The place it is already bound for, while that is free.
+    const std::uint64_t id = item.InstanceId();
+    auto bound = std::find_if(places.begin(), places.end(), [&](const Bound& b) { return b.brick == id; });
+    if (bound != places.end()) {
+        if (Brick* ghost = bound->ghost.Get(); ghost && plan->IsFree(ghost)) return ghost;
+        places.erase(bound);
     }
-    for (const kiln::Ref<Brick>& r : stack)
-        if (r.Get() == &item) return 0;
-    return ahead;  // in neither list: after every brick of its kind on the way
+    // Else the first free place of its kind that no other brick is bound for.
+    std::vector<const Brick*> taken;
+    for (const Bound& b : places)
+        if (const Brick* ghost = b.ghost.Get()) taken.push_back(ghost);
+    Brick* ghost = nullptr;
+    if (!plan->TryGetNext(item, ghost, taken)) return nullptr;
+    // Only a brick on its way in (or landing) is bound; one merely asked about is not.
+    auto listed = [&](const std::vector<kiln::Ref<Brick>>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const kiln::Ref<Brick>& r) { return r.Get() == &item; });
+    };
+    if (listed(incoming) || listed(stack)) places.push_back({id, kiln::Ref<Brick>(ghost)});
+    return ghost;
 }
 
 ConstructInventory::PositionAndRotation ConstructInventory::GetWantedPosition(Brick& item) {
-    if (Construct* c = construct.Get()) return c->GetWantedPosition(item, FlyingAhead(item));
+    if (Construct* c = construct.Get()) return c->PoseOf(PlaceFor(item));
     // Not started yet: there are no places, so the brick rests on the stack itself.
     return PositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
 }
@@ -48,6 +59,15 @@ bool ConstructInventory::Accepts(Brick& item) {
 }
 
 void ConstructInventory::OnItemAdded(Brick& item) {
-    if (Construct* c = construct.Get()) c->Build(item);
+    if (Construct* c = construct.Get()) c->BuildAt(item, PlaceFor(item));
+    Forget(item.InstanceId());
     if (Order* line = FirstMatchingLine(item)) --line->amount;
+}
+
+void ConstructInventory::OnItemRemoved(InventoryItem* item) {
+    if (item) Forget(item->InstanceId());
+}
+
+void ConstructInventory::Forget(std::uint64_t brick) {
+    std::erase_if(places, [&](const Bound& b) { return b.brick == brick; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -14,10 +15,10 @@ class Construct;
 /// construct's order lines still needs, counting the bricks already flying in: a line of 2
 /// with two bricks of that size in the air refuses more until they land. The in-flight count
 /// looks at sizes alone, so bricks of one size in another colour hold a line back too. Each
-/// brick in flight aims at the free place of its kind after those that the bricks of its kind
-/// flying in before it will fill (the n-th brick in flight at the n-th free place); on landing
-/// it takes the first free place of its kind, which, as bricks land in the order they left,
-/// is the one it aimed at.
+/// brick is bound for a place of its kind when its pose is first asked: the first free one no
+/// other brick is bound for, so the n-th brick in flight aims at the n-th free place; it lands
+/// on that place whatever order the bricks land in (a place filled meanwhile frees the brick to
+/// the next one).
 class ConstructInventory : public Inventory<Brick> {
     KILN_OBJECT(ConstructInventory, Inventory<Brick>)
 public:
@@ -29,8 +30,7 @@ public:
     void AddOrder(OrderPtr order) { currentOrders.push_back(std::move(order)); }
     void ClearOrders() { currentOrders.clear(); }
 
-    /// The ghost pose of the free place of the brick's kind that it fills: the first one once
-    /// it has landed, the n-th while it is the n-th of its kind in flight.
+    /// The ghost pose of the place the brick is bound for (see above).
     PositionAndRotation GetWantedPosition(Brick& item) override;
     /// The first line the brick matches, less the bricks of the brick's size still flying in,
     /// must stay above 0.
@@ -39,13 +39,23 @@ public:
 protected:
     /// Builds the landed brick into its place, then lowers the first line it matches.
     void OnItemAdded(Brick& item) override;
+    /// A brick taken away (its flight cancelled) is bound for no place any more.
+    void OnItemRemoved(InventoryItem* item) override;
 
 private:
     /// The first line `brick` matches in size and colour, or none.
     Order* FirstMatchingLine(const Brick& brick) const;
-    /// How many free places of `item`'s kind the bricks flying in before it will fill.
-    int FlyingAhead(const Brick& item) const;
+    /// The ghost of the place `item` is bound for, binding it first when it is not (none when
+    /// no free place of its kind is left).
+    Brick* PlaceFor(const Brick& item);
+    void Forget(std::uint64_t brick);
 
+    /// A brick (by id) and the place (its ghost) it is bound for.
+    struct Bound {
+        std::uint64_t brick = 0;
+        kiln::Ref<Brick> ghost;
+    };
+    std::vector<Bound> places;
     std::vector<OrderPtr> currentOrders;
     kiln::Ref<Construct> construct;
 };

@@ -4,6 +4,7 @@
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
+#include "kiln/platform/Vibration.h"
 
 void Main::Reflect(kiln::FieldVisitor& v) {
     Super::Reflect(v);
@@ -26,5 +27,5 @@ void Main::Start() {
 }
 
 void Main::NoFunction() {
-    GetWorld().Vibrate();
+    GetWorld().Service<kiln::Vibration>().Pulse(VibrationSeconds);
 }

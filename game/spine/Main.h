@@ -21,8 +21,9 @@ public:
     ::TestVariables* TestVariables() const { return testVariables.Get(); }
     Kelvo::Base::GameModeController* GameController() const { return gameController.Get(); }
 
-    /// Makes the device vibrate once (for authored use).
+    /// Makes the device vibrate once, for `VibrationSeconds` (for authored use).
     void NoFunction();
+    static constexpr float VibrationSeconds = 0.12f;
 
 protected:
     void OnAwake() override;

@@ -12,9 +12,12 @@ namespace {
 
 // Browsers let a page's audio context run only after a user gesture, and only some events count
 // as one (a touch's end does, its start does not on every browser). Until the context runs, each
-// such event tries to resume it; the listeners go once it does.
-// clang-format off (the body is JavaScript)
-EM_JS(void, ResumeAudioOnFirstGesture, (), {
+// such event tries to resume it; the listeners go once it does. A hidden page plays nothing (the
+// game pauses): its context is suspended meanwhile, so a phone's audio output can rest, and
+// resumed when the page shows again.
+// The body is JavaScript.
+// clang-format off
+EM_JS(void, FollowTheGesturesAndThePage, (), {
     var events = [ 'pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown' ];
     var resume = function() {
         var running = true;
@@ -28,6 +31,18 @@ EM_JS(void, ResumeAudioOnFirstGesture, (), {
         if (running) events.forEach(function(e) { document.removeEventListener(e, resume, true); });
     };
     events.forEach(function(e) { document.addEventListener(e, resume, true); });
+    document.addEventListener('visibilitychange', function() {
+        for (var id in AL.contexts) {
+            var ctx = AL.contexts[id].audioCtx;
+            if (document.hidden && ctx.state == 'running') {
+                ctx.suspendedWhileHidden = true;
+                ctx.suspend();
+            } else if (!document.hidden && ctx.suspendedWhileHidden) {
+                ctx.suspendedWhileHidden = false;
+                ctx.resume();
+            }
+        }
+    });
 });
 // clang-format on
 
@@ -122,7 +137,7 @@ std::unique_ptr<AudioDevice> OpenOpenAlAudioDevice(std::string& error, int sampl
         alcCloseDevice(device);
         return nullptr;
     }
-    ResumeAudioOnFirstGesture();
+    FollowTheGesturesAndThePage();
     return std::make_unique<OpenAlAudioDevice>(device, context, sampleRate, latency);
 }
 

@@ -7,13 +7,13 @@
 namespace kiln {
 
 Transform& Component::GetTransform() const {
-    return owner->GetTransform();
+    return Owner().GetTransform();
 }
 World& Component::GetWorld() const {
-    return owner->GetWorld();
+    return Owner().GetWorld();
 }
 const std::string& Component::Name() const {
-    return owner->Name();
+    return Owner().Name();
 }
 
 bool Component::IsActiveAndEnabled() const {

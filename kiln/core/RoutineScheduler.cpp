@@ -1,5 +1,6 @@
 #include "kiln/core/RoutineScheduler.h"
 
+#include "kiln/core/Assert.h"
 #include "kiln/core/Clock.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/SceneObject.h"
@@ -135,6 +136,7 @@ void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, EntryOf entryOf, 
 }  // namespace
 
 void RoutineScheduler::RunRoutinePhase() {
+    KILN_ASSERT(world.InFrame(), "the routine phase was run outside World::RunFrame");
     inRoutinePhase = true;
     std::int64_t frame = clock.FrameCount();
 
@@ -175,6 +177,7 @@ void RoutineScheduler::RunRoutinePhase() {
 }
 
 void RoutineScheduler::RunPhysicsStepPhase() {
+    KILN_ASSERT(world.InFrame(), "the physics-step routine phase was run outside World::RunFrame");
     TakeBatch(
         physicsWaits, physicsWaitsBatch, [](Entry& e) -> Entry& { return e; }, [&](Entry& e) { Resume(e); });
 }

@@ -1,5 +1,6 @@
 #include "kiln/core/World.h"
 
+#include "kiln/core/Assert.h"
 #include "kiln/core/HookRecording.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/Transform.h"
@@ -17,7 +18,7 @@ void Recording(const World& world, const Component& c, RecordedHook hook) {
 }
 }  // namespace
 
-World::World(std::uint64_t seed) : routines(clock), random(seed) {
+World::World(std::uint64_t seed) : routines(*this, clock), random(seed) {
     surviving = std::make_unique<Scene>(*this, "KeptAcrossLoads");
     surviving->loaded = true;
     templates = std::make_unique<Scene>(*this, "Templates");
@@ -166,6 +167,9 @@ void World::RemoveSystem(WorldSystem& s) {
 }
 
 void World::RunFrame(float step) {
+    // From inside a hook the inner frame would end the outer one's bookkeeping half-way (and
+    // free objects the outer hooks still run on).
+    KILN_ASSERT(!inFrame, "World::RunFrame was called from inside a frame");
     inFrame = true;
     // What was destroyed between frames goes before this frame's hooks.
     if (HasDestroyed()) {

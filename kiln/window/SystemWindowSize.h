@@ -2,7 +2,7 @@
 /// The size of a window as the window system itself has it, for the few cases in which SDL's
 /// own idea is wrong: on X with no window manager, a fullscreen switch that nobody grants
 /// leaves the window as it was while SDL reports the display's size, before and after.
-/// Private to kiln/platform; kept apart because the X headers' macros clash with kiln's names.
+/// Private to kiln/window; kept apart because the X headers' macros clash with kiln's names.
 
 struct SDL_Window;
 

@@ -32,6 +32,13 @@ CLEAN = {
     "game/b/B.cpp": '#include "game/a/A.h"\n#include <vector>\n',
     "app/App.cpp": '#include "game/a/A.h"\n#include <fmt/format.h>\n',
     "tests/kiln/low/LowTest.cpp": '#include "kiln/low/Private.h"\n#include "kiln/window/Window.h"\n',
+    # Lambdas and braces named before the co_await, or only in comments, strings and the operator.
+    "game/a/Wait.cpp": ('Routine R(Ref<Door> door) {\n'
+                        '    auto ready = [door] { return door && door->IsOpen(); };\n'
+                        '    co_await WaitUntil(ready);  // not co_await WaitUntil([door] { ... })\n'
+                        '    Log("co_await X({1})");\n'
+                        '    co_await Sub(door, points[0]);\n}\n'
+                        'auto Child::operator co_await() && { return Awaiter{std::move(*this), {}}; }\n'),
 }
 
 BREACHES = [  # (file, its text, what the check says)
@@ -48,6 +55,10 @@ BREACHES = [  # (file, its text, what the check says)
     ("game/b/Device.cpp", '#include "kiln/low/Device.h"\n', "a back-end header, for kiln/window only"),
     ("game/b/Gone.cpp", '#include "game/a/Gone.h"\n', "no such header in the tree"),
     ("kiln/new/New.cpp", '', "module kiln/new has no line in"),
+    ("game/b/Lambda.cpp", 'Routine R(Ref<Door> door) {\n  co_await WaitUntil(\n      [door] { return door->IsOpen(); });\n}\n',
+     "game/b/Lambda.cpp:2: a lambda made inside a co_await expression"),
+    ("game/b/Braced.cpp", 'Routine R() {\n  co_await Fly(Path{a, b});\n}\n',
+     "game/b/Braced.cpp:2: a braced temporary made inside a co_await expression"),
 ]
 
 

@@ -130,6 +130,8 @@ def phone(browser, server):
                      Object.defineProperty(document, 'visibilityState', {get: () => 'hidden', configurable: true});
                      document.dispatchEvent(new Event('visibilitychange'));""")
     page.wait_for_line("SaveGameManager: level 1 saved to '/save/savegame.json'", 10)
+    page.wait_until("AL.currentCtx.audioCtx.state == 'suspended'", 5, "the hidden page's audio still runs")
+    check(True, "the hidden page's audio is suspended")
     page.pump(1.0)
     check(not any("could not be stored" in line for line in page.console), "the save folder reached IndexedDB")
     page.console.clear()

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr float CellSize = 0.25f;
-constexpr float Clearance = 0.05f;
-constexpr double PlanEvery = 1.0;  ///< seconds between paths planned afresh
-constexpr double FetchStall = 1.0;  ///< seconds at a stack with bricks but no pick-up: step off
-constexpr double GiveStall = 2.5;  ///< seconds by the receiver with nothing handed: fetch more
-constexpr double StepOffTime = 0.35;
+constexpr float HelperCellSize = 0.25f;
+constexpr float HelperClearance = 0.05f;
+constexpr double HelperPlanEvery = 1.0;  ///< seconds between paths planned afresh
+constexpr double HelperFetchStall = 1.0;  ///< seconds at a stack with bricks but no pick-up: step off
+constexpr double HelperGiveStall = 2.5;  ///< seconds by the receiver with nothing handed: fetch more
+constexpr double HelperStepOffTime = 0.35;
 
 }  // namespace
 
@@ -75,9 +75,10 @@ void Helper::Update() {
     // handed: fetch again.
     const bool wasGiving = giving;
     if (count == 0) giving = false;
-    if (count > 0 && (carried->IsFull() || (source->StackCount() == 0 && now - lastChange > FetchStall)))
+    if (count > 0 &&
+        (carried->IsFull() || (source->StackCount() == 0 && now - lastChange > HelperFetchStall)))
         giving = true;
-    if (giving && now - lastChange > GiveStall && !receiver->Accepts(*carried->Items().back()))
+    if (giving && now - lastChange > HelperGiveStall && !receiver->Accepts(*carried->Items().back()))
         giving = false;
     if (giving != wasGiving) {
         path.clear();
@@ -96,16 +97,16 @@ void Helper::Update() {
         Steer(kiln::Vec2(0));  // standing: the player's rules pick up and hand over
         path.clear();
         // Bricks that were still arriving when it came to stand are taken by touching them anew.
-        if (!giving && source->StackCount() > 0 && now - lastChange > FetchStall) {
-            stepOffUntil = now + StepOffTime;
+        if (!giving && source->StackCount() > 0 && now - lastChange > HelperFetchStall) {
+            stepOffUntil = now + HelperStepOffTime;
             lastChange = now;
         }
         return;
     }
     if (path.empty() || corner >= path.size() || now >= nextPlan) {
-        nextPlan = now + PlanEvery;
+        nextPlan = now + HelperPlanEvery;
         std::optional<std::vector<kiln::Vec2>> found =
-            sight.BuildGrid(CellSize, Clearance).FindPath(At(), area);
+            sight.BuildGrid(HelperCellSize, HelperClearance).FindPath(At(), area);
         path = found ? std::move(*found) : std::vector<kiln::Vec2>{(area.min + area.max) * 0.5f};
         corner = 0;
     }

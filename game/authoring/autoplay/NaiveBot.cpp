@@ -16,18 +16,18 @@
 
 namespace {
 
-constexpr float CellSize = 0.25f;
-constexpr float Clearance = 0.15f;
-constexpr float CornerReach = 0.3f;
-constexpr double StandTime = 3.0;  ///< seconds stood by a receiver
-constexpr double TaskLimit = 12.0;  ///< seconds before a walk that gets nowhere is given up
-constexpr double StuckAfter = 1.0;  ///< seconds without moving 0.1 units while walking
-constexpr double PathEvery = 1.0;
-constexpr double ReadingTime = 1.0;  ///< seconds an end panel is looked at before its button is tapped
-constexpr double TapRepeat = 2.0;
-constexpr float GiveMargin = 0.45f;
+constexpr float NaiveCellSize = 0.25f;
+constexpr float NaiveClearance = 0.15f;
+constexpr float NaiveCornerReach = 0.3f;
+constexpr double NaiveStandTime = 3.0;  ///< seconds stood by a receiver
+constexpr double NaiveTaskLimit = 12.0;  ///< seconds before a walk that gets nowhere is given up
+constexpr double NaiveStuckAfter = 1.0;  ///< seconds without moving 0.1 units while walking
+constexpr double NaivePathEvery = 1.0;
+constexpr double NaiveReadingTime = 1.0;  ///< seconds an end panel is looked at before its button is tapped
+constexpr double NaiveTapRepeat = 2.0;
+constexpr float NaiveGiveMargin = 0.45f;
 
-float Distance(kiln::Vec2 a, kiln::Vec2 b) {
+float NaiveDistance(kiln::Vec2 a, kiln::Vec2 b) {
     return glm::length(a - b);
 }
 
@@ -83,7 +83,8 @@ void NaiveBot::OnEndOfFrame() {
             lastTap = -1;
             Report(result);
         }
-        if (button && now - panelSeenAt >= ReadingTime && (lastTap < 0 || now - lastTap >= TapRepeat)) {
+        if (button && now - panelSeenAt >= NaiveReadingTime &&
+            (lastTap < 0 || now - lastTap >= NaiveTapRepeat)) {
             tap.Tap(world, *button);
             lastTap = now;
         }
@@ -111,7 +112,7 @@ void NaiveBot::OnEndOfFrame() {
         case Task::Give:
             if (!arrived && WalkTo(*current)) {
                 arrived = true;
-                standUntil = now + StandTime;
+                standUntil = now + NaiveStandTime;
             }
             if (arrived) {
                 Steer(kiln::Vec2(0));
@@ -146,7 +147,7 @@ void NaiveBot::Choose(const LevelSight& sight) {
     nextPath = now;
     lastAt = at;
     lastMoved = now;
-    taskEnd = now + TaskLimit;
+    taskEnd = now + NaiveTaskLimit;
 
     // The nearest brick lying on an output stack, and the nearest stack that takes bricks.
     MachineInventory* nearestSource = nullptr;
@@ -162,7 +163,7 @@ void NaiveBot::Choose(const LevelSight& sight) {
     Inventory<Brick>* nearestReceiver = nullptr;
     float receiverDistance = std::numeric_limits<float>::max();
     for (Inventory<Brick>* receiver : Receivers(level->Owner())) {
-        const float d = sight.GiveArea(*receiver, GiveMargin).DistanceTo(at);
+        const float d = sight.GiveArea(*receiver, NaiveGiveMargin).DistanceTo(at);
         if (d < receiverDistance) {
             receiverDistance = d;
             nearestReceiver = receiver;
@@ -179,7 +180,7 @@ void NaiveBot::Choose(const LevelSight& sight) {
         goal = sight.PickUpArea(*nearestSource);
     } else if (!wander && carrying && nearestReceiver) {
         task = Task::Give;
-        goal = sight.GiveArea(*nearestReceiver, GiveMargin);
+        goal = sight.GiveArea(*nearestReceiver, NaiveGiveMargin);
     } else {
         task = Task::Wander;
         const float angle = random.Range(0.0f, 6.2831853f);
@@ -196,26 +197,26 @@ bool NaiveBot::WalkTo(Level& current) {
         Steer(kiln::Vec2(0));
         return true;
     }
-    if (Distance(at, lastAt) > 0.1f) {
+    if (NaiveDistance(at, lastAt) > 0.1f) {
         lastAt = at;
         lastMoved = now;
-    } else if (now - lastMoved > StuckAfter) {
+    } else if (now - lastMoved > NaiveStuckAfter) {
         task = Task::None;  // pressed against something: choose again
         Steer(kiln::Vec2(0));
         return false;
     }
     if (path.empty() || corner >= path.size() || now >= nextPath) {
-        nextPath = now + PathEvery;
+        nextPath = now + NaivePathEvery;
         corner = 0;
         const LevelSight sight(current.Owner());
         std::optional<std::vector<kiln::Vec2>> found =
-            sight.BuildGrid(CellSize, Clearance).FindPath(at, goal);
-        if (!found) found = sight.BuildGrid(CellSize, Clearance, false, false).FindPath(at, goal);
+            sight.BuildGrid(NaiveCellSize, NaiveClearance).FindPath(at, goal);
+        if (!found) found = sight.BuildGrid(NaiveCellSize, NaiveClearance, false, false).FindPath(at, goal);
         // Nowhere to walk round: straight at it.
         path = found && !found->empty() ? std::move(*found)
                                         : std::vector<kiln::Vec2>{(goal.min + goal.max) * 0.5f};
     }
-    while (corner + 1 < path.size() && Distance(at, path[corner]) < CornerReach) ++corner;
+    while (corner + 1 < path.size() && NaiveDistance(at, path[corner]) < NaiveCornerReach) ++corner;
     const kiln::Vec2 to = path[corner] - at;
     const float length = glm::length(to);
     Steer(length > 1e-4f ? to / length : kiln::Vec2(0));

@@ -241,6 +241,28 @@ TEST_F(ConstructTest, OnlyBricksOfItsKindInFlightBeforeItMoveABricksPlace) {
     EXPECT_FALSE(blueprint->Places()[3].occupied);
 }
 
+TEST_F(ConstructTest, ABrickLandsOnThePlaceItAimedAtWhateverOrderTheyLandIn) {
+    Brick& red = Template(Cube, Red());
+    MakeConstruct({&red, &red});
+    Frames(1);
+    auto ghostPose = [&](std::size_t i) { return blueprint->Places()[i].brick->GetTransform().Position(); };
+    Brick& first = Loose(red);
+    Brick& second = Loose(red);
+    auto firstLands = Fly(first);
+    auto secondLands = Fly(second);
+    // Each flight asks where to go as it sets off, as a hand-over does.
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(first).position, ghostPose(0)), 1e-5f);
+    EXPECT_LT(glm::distance(stack->GetWantedPosition(second).position, ghostPose(1)), 1e-5f);
+    *secondLands = true;  // the nearer place, reached first
+    Frames(2);
+    EXPECT_LT(glm::distance(second.GetTransform().Position(), ghostPose(1)), 1e-5f) << "no jump on landing";
+    EXPECT_FALSE(blueprint->Places()[0].occupied);
+    *firstLands = true;
+    Frames(2);
+    EXPECT_LT(glm::distance(first.GetTransform().Position(), ghostPose(0)), 1e-5f);
+    EXPECT_EQ(stack->GetStatus()[0]->amount, 0);
+}
+
 TEST_F(ConstructTest, BricksInFlightHoldBackEveryLineOfTheirSize) {
     Brick& red = Template(Cube, Red());
     Brick& blue = Template(Cube, Blue());

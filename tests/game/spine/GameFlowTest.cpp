@@ -16,6 +16,7 @@
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/core/HookRecording.h"
 #include "kiln/core/Transform.h"
+#include "kiln/platform/Vibration.h"
 #include "kiln/ui/Image.h"
 
 namespace spinetest {
@@ -127,6 +128,27 @@ TEST_F(GameRun, AFirstRunPlaysLevelOneAndQuittingSavesIt) {
     Frames(30);
     End();
     EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(GameRun, MainsNoFunctionBuzzesTheDeviceOnce) {
+    Start();
+    ASSERT_TRUE(RunUntilLevelBuilt());
+    struct Motor : kiln::VibrationBackend {
+        std::vector<float> pulses;
+        void Pulse(float seconds) override { pulses.push_back(seconds); }
+    };
+    auto motor = std::make_unique<Motor>();
+    Motor* felt = motor.get();
+    kiln::Vibration& vibration = world->Service<kiln::Vibration>();
+    vibration.SetBackend(std::move(motor));
+    const int before = vibration.PulsesAsked();
+    // Called as an authored event response calls it.
+    const kiln::WiredHandler* handler = registry.FindHandler("Main", "NoFunction");
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(handler->callPlain);
+    handler->callPlain(*world->FindFirst<Main>());
+    EXPECT_EQ(vibration.PulsesAsked(), before + 1);
+    EXPECT_EQ(felt->pulses, std::vector<float>{Main::VibrationSeconds});
 }
 
 struct SavedCase {

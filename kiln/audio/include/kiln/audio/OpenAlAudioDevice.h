@@ -3,7 +3,7 @@
 /// plays on Web Audio). Fed from the main thread like the SDL device: each frame's samples go
 /// into a buffer queued on one streaming source, keeping about `latency` seconds queued ahead.
 /// Browsers start a page's audio context suspended until the player first touches, clicks or
-/// types; `ResumeAudioOnFirstGesture` resumes it then. Returns nothing, saying why in `error`,
+/// types: it is resumed then, and suspended while the page is hidden. Returns nothing, saying why in `error`,
 /// when the browser has no Web Audio or no context opens.
 
 #include <memory>

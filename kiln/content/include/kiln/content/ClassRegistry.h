@@ -4,11 +4,11 @@
 /// The app (or a test) owns one and fills it at start-up through each module's
 /// `void RegisterXxx(ClassRegistry&)` function, before any content loads:
 ///
-///     registry.Register<Producer>();                        // by Producer::StaticClassName
-///     registry.RegisterHandler("Producer", "Begin", &Producer::Begin);
+///     registry.Register<VibrationCue>();                    // by VibrationCue::StaticClassName
+///     registry.RegisterHandler("VibrationCue", "Pulse", &VibrationCue::Pulse);
 ///
 /// Registering a class also records its chain of bases (through `Super`), so a handler
-/// registered for "Machine" is found on a "Producer". "SceneObject.SetActive" and
+/// registered for a class is found on every class registered below it. "SceneObject.SetActive" and
 /// "Component.SetEnabled" are known from the start.
 
 #include "kiln/content/WiredHandler.h"

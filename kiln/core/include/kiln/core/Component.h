@@ -18,6 +18,7 @@
 /// An override of Update, LateUpdate or FixedUpdate must not call Component's own version:
 /// the base versions tell the frame that a class has no such hook, so it stops calling it.
 
+#include "kiln/core/Assert.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"
 #include "kiln/core/Routine.h"
@@ -43,8 +44,12 @@ public:
 
     std::string_view ClassName() const override { return "Component"; }
 
-    /// The object this component is attached to.
-    SceneObject& Owner() const { return *owner; }
+    /// The object this component is attached to; it must be attached (`KILN_ASSERT`).
+    SceneObject& Owner() const {
+        KILN_ASSERT(owner != nullptr,
+                    "the owner of a component that is not attached to an object yet was asked for");
+        return *owner;
+    }
     /// False only for a component made but not yet attached (content loading, template copies).
     bool IsAttached() const { return owner != nullptr; }
     Transform& GetTransform() const;

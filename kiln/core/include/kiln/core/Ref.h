@@ -5,6 +5,7 @@
 /// was destroyed in). Every field that names another object holds a Ref; raw pointers taken
 /// from it are for the duration of one call.
 
+#include "kiln/core/Assert.h"
 #include "kiln/core/Object.h"
 
 #include <cstddef>
@@ -31,8 +32,14 @@ public:
 
     /// The target, or nullptr once it is gone.
     T* Get() const { return life.expired() ? nullptr : raw; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target, which must be there (`KILN_ASSERT`): test a ref that may be none first.
+    T* operator->() const {
+        T* target = Get();
+        KILN_ASSERT(target != nullptr,
+                    "a Ref that is none (never set, or its target is gone) was dereferenced");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNone() const { return Get() == nullptr; }
 

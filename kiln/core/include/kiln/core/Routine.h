@@ -20,10 +20,10 @@
 /// - Coroutine parameters are copied into the frame: pass values and Refs, never references
 ///   to temporaries, and never use a capturing lambda as a routine.
 /// - g++ 12 destroys a lambda or a brace-initialised aggregate that is made inside a
-///   `co_await` expression twice. A condition lambda that captures only pointers and numbers
-///   (`[this]`) is harmless; one that captures a Ref, a shared_ptr, a string or a function is
-///   named first: `auto ready = [door] { return door && door->IsOpen(); };`
-///   `co_await WaitUntil(ready);`.
+///   `co_await` expression twice (memory is corrupted when it owns a Ref, a shared_ptr, a
+///   string or a function). Name it first: `auto ready = [door] { return door && door->IsOpen(); };`
+///   `co_await WaitUntil(ready);`. scripts/check-walls fails on any lambda or braced temporary
+///   inside a `co_await` expression.
 
 #include <coroutine>
 #include <cstdint>

@@ -12,10 +12,11 @@
 namespace kiln {
 
 class Clock;
+class World;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& gameClock) : clock(gameClock) {}
+    RoutineScheduler(const World& owner, const Clock& gameClock) : world(owner), clock(gameClock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -26,9 +27,10 @@ public:
     void Stop(const std::shared_ptr<RoutineState>& state);
 
     /// The routine phase of a frame: next-frame waits, then due timed waits, then conditions.
-    /// Waits that begin during the phase are due in a later frame at the earliest.
+    /// Waits that begin during the phase are due in a later frame at the earliest. Run by
+    /// `World::RunFrame` only (`KILN_ASSERT`: inside the frame).
     void RunRoutinePhase();
-    /// Right after a physics step: routines waiting for one.
+    /// Right after a physics step: routines waiting for one. Run by `World::RunFrame` only.
     void RunPhysicsStepPhase();
 
     // Called by the awaitables.
@@ -62,6 +64,7 @@ private:
     void Resume(const Entry& e);
     void Finish(const std::shared_ptr<RoutineState>& s, bool ended);
 
+    const World& world;
     const Clock& clock;
     std::size_t running = 0;
     bool inRoutinePhase = false;

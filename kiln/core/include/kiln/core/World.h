@@ -201,9 +201,6 @@ public:
     /// Asks the loop to end after this frame.
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
-    /// A short buzz on devices that can; counted so headless runs and tests can see it.
-    void Vibrate() { ++vibrations; }
-    int Vibrations() const { return vibrations; }
 
     /// The one transform watcher (physics), or none; it is not owned and must outlive its use.
     TransformWatcher* GetTransformWatcher() const { return transformWatcher; }
@@ -285,7 +282,6 @@ private:
     int hookDepth = 0;
 
     int targetFrameRate = -1;
-    int vibrations = 0;
     TraceSink* trace = nullptr;
     TransformWatcher* transformWatcher = nullptr;
     bool quitRequested = false;

@@ -1,7 +1,8 @@
 #pragma once
-/// `RenderBackend`: what turns a `FrameDrawList` into pixels. The OpenGL back-end lives with the
-/// window (kiln/platform); `NullRenderBackend` draws nothing and only counts, for headless runs
-/// and tests. Called in the frame's render step, once per frame.
+/// `RenderBackend`: what turns a `FrameDrawList` into pixels, called by `RenderSystem` in the
+/// frame's render step, once per frame. The OpenGL one (`GlBackend`, built here as kiln_render_gl)
+/// is made and set by the window once its context is current; `NullRenderBackend` draws nothing
+/// and only counts, for tests. A headless run sets no back-end at all, so it builds no draw list.
 
 #include "kiln/render/DrawList.h"
 
