@@ -8,8 +8,9 @@
 #include "kiln/core/Object.h"
 
 /// What an upgrade changes. A carry limit is a count of bricks; the speeds are factors on the
-/// authored speeds (1: as authored).
-enum class UpgradeKind { CarryCapacity, WalkSpeed, ProducerSpeed, MachineSpeed };
+/// authored speeds (1: as authored). `CustomerSpeed` is the pace of every customer spot: how
+/// much sooner customers come, walk up and make room for the next (`CustomerSpot::SetPace`).
+enum class UpgradeKind { CarryCapacity, WalkSpeed, ProducerSpeed, MachineSpeed, CustomerSpeed };
 
 /// One level of an upgrade: what it costs and the value it brings.
 struct UpgradeStep {
@@ -48,7 +49,7 @@ public:
     const UpgradeData* Find(UpgradeKind kind) const;
 };
 
-KILN_ENUM(UpgradeKind, "CarryCapacity", "WalkSpeed", "ProducerSpeed", "MachineSpeed")
+KILN_ENUM(UpgradeKind, "CarryCapacity", "WalkSpeed", "ProducerSpeed", "MachineSpeed", "CustomerSpeed")
 
 /// The content name of `kind` ("CarryCapacity"), also its key in the save file.
 inline std::string_view KindName(UpgradeKind kind) {

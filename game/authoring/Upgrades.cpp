@@ -5,6 +5,7 @@
 
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/TraceEvent.h"
+#include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
@@ -122,6 +123,8 @@ void Upgrades::ApplyTo(kiln::SceneObject& root) {
         producer->duration = AuthoredValue(*producer, producer->duration) / make;
     for (MachineConverter* machine : root.GetComponentsInChildren<MachineConverter>(true))
         machine->workDuration = AuthoredValue(*machine, machine->workDuration) / work;
+    const float customers = Value(UpgradeKind::CustomerSpeed);
+    for (CustomerSpot* spot : root.GetComponentsInChildren<CustomerSpot>(true)) spot->SetPace(customers);
 }
 
 void Upgrades::Store() {

@@ -2,10 +2,10 @@
 /// `Upgrades`: what the player has bought with coins, kept across levels and runs. It sits
 /// beside the `CoinBank` in the game scene and reads its catalogue of prices and effects
 /// (`UpgradeCatalogue`); what was bought is saved under "Upgrades100" at once. Each level, as it
-/// starts, gets the effects (`ApplyTo`): the carry limit on the player's stack, and the walk,
+/// starts, gets the effects (`ApplyTo`): the carry limit on the player's stack, the walk,
 /// producer and machine speeds as factors on the level's authored ones (remembered the first
-/// time, so applying again after a purchase does not compound). With no catalogue nothing is
-/// on sale and every level plays as authored.
+/// time, so applying again after a purchase does not compound), and the customer spots' pace.
+/// With no catalogue nothing is on sale and every level plays as authored.
 ///
 /// It also keeps how many coins each upgrade pad has been paid (`PadPaid`), so a pad paid in
 /// part keeps its coins across a kill, and a paid pad stays open each time its level is played.

@@ -3,6 +3,7 @@
 #include "kiln/core/Format.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/authoring/TraceEvent.h"
 #include "kiln/content/Fields.h"
@@ -86,9 +87,31 @@ void CustomerSpot::CreateCustomer() {
     const int place = static_cast<int>(customerLine.size());
     if (TraceEvent e{GetWorld(), "customer_created"})
         e.Set("customer", customer.Owner().InstanceId()).SetPath("spot", Owner()).Set("place", place);
+    PaceWalk(customer);
     customer.UpdateWantedPosition(Place(place));
     customerLine.emplace_back(&customer);
-    customerDelay = customerDelayArea.GetRandomValue();
+    customerDelay = customerDelayArea.GetRandomValue() / pace;
+}
+
+void CustomerSpot::SetPace(float factor) {
+    if (!(factor > 0) || !std::isfinite(factor)) {
+        kiln::Log::Error("CustomerSpot on '{}': pace {} refused; it stays {}", kiln::ObjectPath(Owner()),
+                         factor, pace);
+        return;
+    }
+    // The pause being waited out keeps its start and gets the new length.
+    customerDelay = customerDelay * pace / factor;
+    pace = factor;
+    for (Customer* customer : Owner().GetComponentsInChildren<Customer>()) PaceWalk(*customer);
+}
+
+void CustomerSpot::PaceWalk(Customer& customer) const {
+    const Customer* fab = customerFab.Get();
+    const CustomerCharacter* authored = fab ? fab->character.Get() : nullptr;
+    CustomerCharacter* walk = customer.character.Get();
+    if (!authored || !walk) return;
+    walk->speed = authored->speed * pace;
+    walk->acceleration = authored->acceleration * pace;
 }
 
 void CustomerSpot::OnCustomerArrived(Customer* customer) {
@@ -141,7 +164,7 @@ void CustomerSpot::OnStackChanged() {
 kiln::Routine CustomerSpot::MoveLine() {
     Customer* first = customerLine.empty() ? nullptr : customerLine.front().Get();
     if (!first || first->CurrentState() != Customer::State::Shopping) {
-        co_await kiln::WaitSeconds(0.1f);
+        co_await kiln::WaitSeconds(0.1f / pace);
         co_return;
     }
     kiln::Ref<Customer> served(first);
@@ -163,7 +186,7 @@ kiln::Routine CustomerSpot::MoveLine() {
         counter->ClearOrders();
     }
     SetBoxTrigger(ExitAF);
-    co_await kiln::WaitSeconds(0.3f);
+    co_await kiln::WaitSeconds(0.3f / pace);
 
     if (Customer* leaving = served.Get()) {
         leaving->ShowBox();
@@ -172,13 +195,13 @@ kiln::Routine CustomerSpot::MoveLine() {
             leaving->UpdateWantedPosition(spawn->Position());
         leaving->SetCurrentState(Customer::State::Exiting);
     }
-    co_await kiln::WaitSeconds(1.2f);
+    co_await kiln::WaitSeconds(1.2f / pace);
 
     int place = 0;
     for (const auto& ref : customerLine)
         if (Customer* waiting = ref.Get()) waiting->UpdateWantedPosition(Place(place++));
     served = {};
-    co_await kiln::WaitSeconds(0.1f);
+    co_await kiln::WaitSeconds(0.1f / pace);
 }
 
 void CustomerSpot::SetBoxTrigger(int id) {

@@ -19,7 +19,8 @@
 /// out, whatever the spot's rotation), gives the first one the next order row, shows it on the
 /// request board, and once the counter stack has every wanted brick sends the customer back to
 /// the entrance with its box and moves the line up. Driven by its start routine, its per-frame
-/// update, the customers' `Arrived` and the counter's `stackChanged`; it has no public operations.
+/// update, the customers' `Arrived` and the counter's `stackChanged`. Its one operation,
+/// `SetPace`, is how an upgrade makes its customers brisker; at pace 1 it plays as authored.
 class CustomerSpot : public kiln::Component {
     KILN_OBJECT(CustomerSpot, kiln::Component)
 public:
@@ -46,6 +47,12 @@ public:
     int ServedCustomers() const { return servedCustomers; }
     float CustomerDelay() const { return customerDelay; }
 
+    /// Makes its customers `factor` times brisker (1: as authored): they come that much sooner
+    /// after one another, walk that much faster (those already walking too), and the pauses
+    /// while a served customer takes its box and the line moves up are that much shorter.
+    void SetPace(float factor);
+    float Pace() const { return pace; }
+
     std::string FieldProblem() const override;
 
     static const int EnterAF;
@@ -65,11 +72,14 @@ private:
     void OnStackChanged();
     void ShowLines();
     void SetBoxTrigger(int id);
+    /// Gives `customer`'s walk the template's speed and acceleration times the pace.
+    void PaceWalk(Customer& customer) const;
 
     std::vector<kiln::Ref<Customer>> customerLine;
     float lastCustomerSpawn = 0;  ///< game time of the last creation, seconds
     Kelvo::Base::MinMax customerDelayArea{2, 5};  ///< seconds between creations, drawn anew each time
-    float customerDelay = 0;  ///< the pause drawn at the last creation, seconds
+    float customerDelay = 0;  ///< the pause drawn at the last creation, over the pace, seconds
+    float pace = 1;
     int totalCustomers = 0;
     int totalOrders = 0;
     int servedCustomers = 0;

@@ -72,22 +72,9 @@ public:
     /// At least one item has settled.
     bool HasItems() const { return !stackItems.empty(); }
     /// A new list of the settled items, bottom first; the caller may remove items while walking it.
-    std::vector<T*> Items() const {
-        std::vector<T*> out;
-        out.reserve(stackItems.size());
-        for (const auto& r : stackItems)
-            if (T* t = r.Get()) out.push_back(t);
-        return out;
-    }
-
+    std::vector<T*> Items() const { return Live(stackItems); }
     /// A new list of the arriving items, in the order their arrivals began.
-    std::vector<T*> ArrivingItems() const {
-        std::vector<T*> out;
-        out.reserve(incomingItems.size());
-        for (const auto& r : incomingItems)
-            if (T* t = r.Get()) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> ArrivingItems() const { return Live(incomingItems); }
 
     /// Adds `item` at once: it becomes a child of this inventory (keeping its world pose), the
     /// top of the stack, is snapped to its wanted pose, and the hooks run. Neither `Accepts`
@@ -242,6 +229,14 @@ protected:
 
 private:
     static float FullHeight(const T& item) { return 2.0f * item.GetInventoryBounds().extents.y; }
+    /// The items of `list` that still exist, in order.
+    static std::vector<T*> Live(const std::vector<kiln::Ref<T>>& list) {
+        std::vector<T*> out;
+        out.reserve(list.size());
+        for (const auto& r : list)
+            if (T* t = r.Get()) out.push_back(t);
+        return out;
+    }
 
     void EraseSettled(std::size_t i) {
         stackItems.erase(stackItems.begin() + static_cast<std::ptrdiff_t>(i));

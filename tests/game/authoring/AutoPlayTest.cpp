@@ -81,21 +81,16 @@ TEST_F(AutoPlayRun, BuysUpgradesOverThreeRoundsAndPlaysEveryLevelFasterInTheThir
     }
     EXPECT_GT(spent, 0) << "coins were spent";
     EXPECT_NE(reports.back().upgrades.find("CarryCapacity"), std::string::npos) << reports.back().Line();
-    // A level paced by its customers' comings and goings (Press Yard) gains little from the
-    // upgrades and its time varies by a second or two with where the bot happens to stand, so a
-    // level may come within 5 % of its first time; every other one is faster, and the round as
-    // a whole clearly so.
+    // Every level of the third round is faster than in the first, customer levels too (their
+    // pace is bought as brisker customers), and the round as a whole clearly so.
     double firstRound = 0, thirdRound = 0;
-    int faster = 0;
     for (int i = 0; i < levels; ++i) {
         const LevelReport& first = reports[static_cast<std::size_t>(i)];
         const LevelReport& third = reports[static_cast<std::size_t>(i + 2 * levels)];
-        EXPECT_LT(third.seconds, first.seconds * 1.05) << first.Line() << "\n" << third.Line();
-        faster += third.seconds < first.seconds;
+        EXPECT_LT(third.seconds, first.seconds) << first.Line() << "\n" << third.Line();
         firstRound += first.seconds;
         thirdRound += third.seconds;
     }
-    EXPECT_GE(faster, levels - 1);
     EXPECT_LT(thirdRound, 0.8 * firstRound)
         << firstRound << " s in round 1, " << thirdRound << " s in round 3";
 }

@@ -1,7 +1,8 @@
 // Upgrades on the real content: the catalogue's prices and effects are checked with errors
 // that say where; a save from before upgrades loads with none; buying spends coins, is saved
 // and is traced; each upgrade's effect is measured in a level (the carry limit stops pick-ups,
-// a faster walk covers a fixed walk sooner, producers and machines work faster).
+// a faster walk covers a fixed walk sooner, producers and machines work faster, brisker
+// customers shorten the pause between one customer served and the next one ordering).
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
 #include "game/authoring/autoplay/Helper.h"
+#include "game/customers/CustomerInventory.h"
+#include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
@@ -88,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"UnknownKind",
                       R"([{"kind": "Jetpack", "name": "J", "steps": [{"price": 5, "value": 2}]}])",
                       "Jetpack"},
+        CatalogueCase{"StillCustomers",
+                      R"([{"kind": "CustomerSpeed", "name": "C", "steps": [{"price": 5, "value": 0}]}])",
+                      "field 'upgrades[0].steps[0].value' is 0: it is not a speed factor above 0"},
         CatalogueCase{"NoLevels", R"([{"kind": "ProducerSpeed", "name": "P", "steps": []}])",
                       "field 'upgrades[0].steps' is empty"}),
     [](const ::testing::TestParamInfo<CatalogueCase>& row) { return std::string(row.param.name); });
@@ -167,6 +173,31 @@ protected:
         }
         joystick->SetValue({0, 0, 0});
         return world->GetClock().Time() - start;
+    }
+
+    /// Seconds from the first customer at `spot` being served until the next one, who waited
+    /// second in line, stands at the counter with its order: the pause between customers. The
+    /// counter is filled with the order's bricks once the second customer waits in line.
+    double PauseBetweenCustomers(CustomerSpot& spot) {
+        CustomerInventory& counter = *spot.inventory;
+        auto secondWaits = [&] {
+            const std::vector<Customer*> line = spot.Line();
+            return line.size() >= 2 && !line[1]->character->HasPath();
+        };
+        for (int i = 0; i < 60 * 30 && (counter.GetStatus().empty() || !secondWaits()); ++i) Frames(1);
+        EXPECT_FALSE(counter.GetStatus().empty()) << "the first customer ordered";
+        EXPECT_TRUE(secondWaits()) << "a second customer waits in line";
+        const OrderPtr order = counter.GetStatus()[0];
+        for (int n = order->amount; n > 0; --n) {
+            Brick& b = kiln::Instantiate(*order->brick, &spot.GetTransform());
+            counter.AddItem(b);
+        }
+        for (int i = 0; i < 60 * 5 && spot.ServedCustomers() == 0; ++i) Frames(1);
+        EXPECT_EQ(spot.ServedCustomers(), 1);
+        const double served = world->GetClock().Time();
+        for (int i = 0; i < 60 * 30 && counter.GetStatus().empty(); ++i) Frames(1);
+        EXPECT_FALSE(counter.GetStatus().empty()) << "the next customer ordered";
+        return world->GetClock().Time() - served;
     }
 
     tracetest::TraceRecorder trace;
@@ -268,6 +299,30 @@ TEST_F(UpgradesRun, ProducersAndMachinesWorkFasterWithoutCompoundingOnEachPurcha
     ASSERT_TRUE(upgrades_->Buy(UpgradeKind::MachineSpeed));
     EXPECT_FLOAT_EQ(producers[0]->duration, made / upgrades_->Value(UpgradeKind::ProducerSpeed));
     EXPECT_FLOAT_EQ(machines[0]->workDuration, worked / upgrades_->Value(UpgradeKind::MachineSpeed));
+}
+
+TEST_F(UpgradesRun, BriskerCustomersShortenThePauseBetweenCustomers) {
+    // Customer Yard, with no level bought and then with every level.
+    StartOn(5, 1000);
+    auto* spot = CurrentLevel()->Owner().GetComponentInChildren<CustomerSpot>();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->Pace(), 1.0f) << "as authored with none bought";
+    const double authored = PauseBetweenCustomers(*spot);
+    End(false);
+
+    StartOn(5, 1000);
+    while (upgrades_->Buy(UpgradeKind::CustomerSpeed)) {
+    }
+    spot = CurrentLevel()->Owner().GetComponentInChildren<CustomerSpot>();
+    const float pace = upgrades_->Value(UpgradeKind::CustomerSpeed);
+    ASSERT_GT(pace, 1.0f);
+    EXPECT_EQ(spot->Pace(), pace) << "the level being played gets it at once";
+    for (Customer* walking : spot->Line())
+        EXPECT_FLOAT_EQ(walking->character->speed, spot->customerFab->character->speed * pace)
+            << "customers already walking walk brisker";
+    const double brisk = PauseBetweenCustomers(*spot);
+    EXPECT_LT(brisk, authored / pace * 1.2) << authored << " s as authored, " << brisk << " s brisk";
+    EXPECT_LT(brisk, authored * 0.75);
 }
 
 TEST_F(UpgradesRun, ThePanelListsEveryUpgradeAndItsBuyButtonsBuyWhatTheCoinsReach) {

@@ -4,6 +4,7 @@
 
 #include "../spine/GameRun.h"
 
+#include "game/authoring/BrickBin.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/machines/MachineInventory.h"
@@ -11,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerCharacter.h"
 #include "kelvo/base/values/Vector3Value.h"
+#include "kiln/content/Instantiate.h"
 #include "kiln/physics/Collider.h"
 
 #include <algorithm>
@@ -179,6 +181,50 @@ TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackTo
         EXPECT_NEAR(PlayerAt().y, start.y, 0.05f);
     }
     EXPECT_GT(levelsPlayed, 0) << "the shipped levels have a player";
+}
+
+}  // namespace
+
+namespace {
+
+// Standing within reach of two stacks, one of which takes none of what is carried: the bricks
+// go to the other, whichever of the two the sensor reported last.
+TEST_F(ShippedLevels, StandingBetweenTwoStacksGivesToTheOneThatTakesTheBricks) {
+    ASSERT_TRUE(Play(1));
+    MachineInventory* dropOff = nullptr;
+    for (MachineInventory* m : world->FindAll<MachineInventory>())
+        if (m->IsInput()) dropOff = m;
+    ASSERT_NE(dropOff, nullptr);
+    // A second stack beside the drop-off, narrowed to a colour no brick here has.
+    const Vec3 at = dropOff->GetTransform().Position();
+    for (const Vec3 side : {Vec3(2.2f, 0, 0), Vec3(-2.2f, 0, 0)}) {
+        SCOPED_TRACE(side.x > 0 ? "picky stack to the right" : "picky stack to the left");
+        BrickBin* binFab = store->Template<BrickBin>("machines/Bin.json#bin");
+        ASSERT_NE(binFab, nullptr);
+        kiln::SceneObject* picky =
+            &kiln::Instantiate(*binFab, &CurrentLevel()->GetTransform(), at + side, kiln::QuatIdentity)
+                 .Owner();
+        picky->GetComponent<BrickBin>()->SetEnabled(false);
+        MachineInventory* pickyStack = picky->GetComponentInChildren<MachineInventory>();
+        ASSERT_NE(pickyStack, nullptr);
+        auto* nothing = store->Asset<kiln::Material>("materials/BrickWhite.json");
+        ASSERT_NE(nothing, nullptr);
+        pickyStack->acceptedColors = {kiln::Ref<kiln::Material>(nothing)};
+        Frames(2);
+
+        Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
+        ASSERT_NE(fab, nullptr);
+        for (int i = 0; i < 3; ++i) inventory->AddItem(kiln::Instantiate(*fab, &inventory->GetTransform()));
+        const int before = dropOff->Count();
+        // Halfway between the two: both within the sensor's reach.
+        player->Character()->Warp(at + side * 0.5f + Vec3(0, PlayerAt().y, 0));
+        Frames(120);
+        EXPECT_EQ(dropOff->Count(), before + 3);
+        EXPECT_EQ(pickyStack->Count(), 0);
+        EXPECT_EQ(inventory->StackCount(), 0);
+        kiln::Destroy(picky);
+        Frames(1);
+    }
 }
 
 }  // namespace
