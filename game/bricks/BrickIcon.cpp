@@ -89,34 +89,74 @@ kiln::ImagePixels Paint(int studs, int rows, float height, bool special) {
     const float scale = (Size - 2 * margin) / std::max(hi.x - lo.x, hi.y - lo.y);
     const Vec2 offset = Vec2(Size * 0.5f) - (lo + hi) * 0.5f * scale;
 
+    // Which shape is in front at each sample (−1: none), a few samples per pixel edge for
+    // smooth edges; each shape is tried only inside its own box.
+    constexpr int Samples = 3;
+    constexpr int Grid = Size * Samples;
+    struct Reach {
+        Vec2 lo, hi;
+    };
+    std::vector<Reach> reach;
+    for (const Shape& sh : shapes) {
+        Reach box{Vec2(1e9f), Vec2(-1e9f)};
+        if (sh.ellipse) {
+            box = {sh.poly[0] - sh.poly[1], sh.poly[0] + sh.poly[1]};
+        } else {
+            for (Vec2 p : sh.poly) {
+                box.lo = glm::min(box.lo, p);
+                box.hi = glm::max(box.hi, p);
+            }
+        }
+        reach.push_back({box.lo * scale * float(Samples) + offset * float(Samples),
+                         box.hi * scale * float(Samples) + offset * float(Samples)});
+    }
+    std::vector<int> front(static_cast<std::size_t>(Grid) * Grid, -1);
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(reach[k].lo.x))),
+                  x1 = std::min(Grid - 1, static_cast<int>(std::ceil(reach[k].hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(reach[k].lo.y))),
+                  y1 = std::min(Grid - 1, static_cast<int>(std::ceil(reach[k].hi.y)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const Vec2 p = (Vec2(x + 0.5f, y + 0.5f) / float(Samples) - offset) / scale;
+                if (Covers(shapes[k], p)) front[static_cast<std::size_t>(y) * Grid + x] = static_cast<int>(k);
+            }
+    }
+    // The rim: samples outside the brick within a few samples of it (a square grown in two passes).
+    const int rim = std::max(1, static_cast<int>(std::lround(2.2f * Samples)));
+    std::vector<std::uint8_t> near(front.size(), 0), grown(front.size(), 0);
+    for (int y = 0; y < Grid; ++y)
+        for (int x = 0; x < Grid; ++x)
+            if (front[static_cast<std::size_t>(y) * Grid + x] >= 0)
+                for (int dx = std::max(0, x - rim); dx <= std::min(Grid - 1, x + rim); ++dx)
+                    near[static_cast<std::size_t>(y) * Grid + dx] = 1;
+    for (int y = 0; y < Grid; ++y)
+        for (int x = 0; x < Grid; ++x)
+            if (near[static_cast<std::size_t>(y) * Grid + x])
+                for (int dy = std::max(0, y - rim); dy <= std::min(Grid - 1, y + rim); ++dy)
+                    grown[static_cast<std::size_t>(dy) * Grid + x] = 1;
+
     kiln::ImagePixels out;
     out.width = out.height = Size;
     out.rgba.assign(static_cast<std::size_t>(Size) * Size * 4, 0);
-    constexpr int Samples = 3;  // per pixel edge, for smooth edges
-    const float outline = 2.2f / scale;  // picture units of the dark rim
+    const Vec2 frontMiddle = (shapes[0].poly[0] + shapes[0].poly[2]) * 0.5f;
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             float grey = 0, cover = 0;
             for (int sy = 0; sy < Samples; ++sy)
                 for (int sx = 0; sx < Samples; ++sx) {
-                    const Vec2 px(x + (sx + 0.5f) / Samples, y + (sy + 0.5f) / Samples);
-                    const Vec2 p = (px - offset) / scale;
-                    // The last shape that covers the point is the one in front.
-                    const Shape* top = nullptr;
-                    for (const Shape& s : shapes)
-                        if (Covers(s, p)) top = &s;
-                    // The rim: points just outside the brick's silhouette.
-                    bool rim = false;
-                    if (!top)
-                        for (Vec2 step :
-                             {Vec2(outline, 0), Vec2(-outline, 0), Vec2(0, outline), Vec2(0, -outline)})
-                            for (const Shape& s : shapes) rim = rim || Covers(s, p + step);
-                    if (!top && !rim) continue;
-                    float shade = top ? top->shade : 0.12f;
-                    if (special && top && top == &shapes[0]) {
+                    const std::size_t at =
+                        static_cast<std::size_t>(y * Samples + sy) * Grid + (x * Samples + sx);
+                    const int k = front[at];
+                    if (k < 0 && !grown[at]) continue;
+                    float shade = k >= 0 ? shapes[static_cast<std::size_t>(k)].shade : 0.12f;
+                    if (special && k == 0) {
                         // A light on the front: a four-pointed glint.
-                        const Vec2 mid = (shapes[0].poly[0] + shapes[0].poly[2]) * 0.5f;
-                        const Vec2 q = glm::abs(p - mid) / (h * 0.45f);
+                        const Vec2 p =
+                            (Vec2(x * Samples + sx + 0.5f, y * Samples + sy + 0.5f) / float(Samples) -
+                             offset) /
+                            scale;
+                        const Vec2 q = glm::abs(p - frontMiddle) / (h * 0.45f);
                         if (std::sqrt(q.x) + std::sqrt(q.y) < 1) shade = 1;
                     }
                     grey += shade;

@@ -1,7 +1,10 @@
 #include "game/look/YardArea.h"
 
 #include "game/bricks/Brick.h"
+#include "game/customers/CustomerSpot.h"
 #include "game/inventory/Inventory.h"
+#include "game/machines/MachineConverter.h"
+#include "game/orders/CustomerRequest.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
 #include "kiln/core/SceneObject.h"
@@ -69,6 +72,13 @@ YardArea YardArea::Of(const kiln::SceneObject& level) {
         if (dynamic_cast<PlayerInventory*>(stack)) continue;  // the carried stack goes where the player goes
         area.play.Add(OnGround(stack->Owner()));
     }
+    // What a player reads and serves: machines, customer spots and their boards.
+    for (auto* machine : level.GetComponentsInChildren<MachineConverter>(true))
+        area.play.Add(OnGround(machine->Owner()));
+    for (auto* spot : level.GetComponentsInChildren<CustomerSpot>(true))
+        area.play.Add(OnGround(spot->Owner()));
+    for (auto* board : level.GetComponentsInChildren<CustomerRequest>(true))
+        area.play.Add(OnGround(board->Owner()));
     if (auto* player = level.GetComponentInChildren<Player>(true)) area.play.Add(OnGround(player->Owner()));
     return area;
 }

@@ -2,7 +2,8 @@
 /// `YardArea`: where a level's yard lies on the ground and where its play happens, read off the
 /// level as it is built. The yard is everything solid the level stands on or is walled in by
 /// (the ground and the walls: its colliders that are not triggers); the play area is where its
-/// stacks are (producers' outputs, machines, counters, constructs) and where the player starts.
+/// stacks are (producers' outputs, machines, counters, constructs), its machines, customer
+/// spots and request boards, and where the player starts.
 /// Both are rectangles on the ground, in world x and z.
 
 #include "kiln/core/Math.h"

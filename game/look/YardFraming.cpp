@@ -98,11 +98,19 @@ void YardFraming::Frame(Shot& shot) {
     float zoom = 1;
     if (!area.play.empty) zoom = (area.play.Size().x * 0.5f + playMargin) / halfWidth;
     zoom = std::clamp(zoom, 1.0f, maxZoomOut);
-    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y * depthShare / (top - bottom)});
+    // A deep picture (a tall screen's wider angle) only keeps the camera from backing off; a
+    // picture wider than the yard (landscape) brings it closer.
+    zoom = std::min(zoom, std::max(1.0f, yardSize.y * depthShare / (top - bottom)));
+    zoom = std::min(zoom, yardSize.x / (2 * halfWidth));
     zoom = std::max(zoom, minZoom);
 
     const Vec3 player = shot.target;
-    float x = ClampOrCentre(player.x, area.yard.min.x + zoom * halfWidth, area.yard.max.x - zoom * halfWidth);
+    // A play area that fits across the picture is kept in it whole: the camera looks at its
+    // middle (as far as the player stays in sight), not at the player.
+    float wantedX = player.x;
+    if (!area.play.empty && area.play.Size().x * 0.5f + playMargin <= zoom * halfWidth)
+        wantedX = area.play.Center().x;
+    float x = ClampOrCentre(wantedX, area.yard.min.x + zoom * halfWidth, area.yard.max.x - zoom * halfWidth);
     float z = ClampOrCentre(player.z, area.yard.min.y - zoom * bottom, area.yard.max.y - zoom * top);
     // The player stays in sight: it may stand at most this far from the point looked at.
     const float side = zoom * halfWidth * safeWidth;

@@ -9,9 +9,11 @@
 /// - A screen narrower than `referenceAspect` (a tall phone) widens the angle of view, up to
 ///   `maxFieldOfView`, so it sees as much of the yard's width as the shot was made for.
 /// - The camera backs off (up to `maxZoomOut` times its offset) until the level's play area,
-///   grown by `playMargin`, fits across the picture at the player's depth.
-/// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
-///   or deeper than `depthShare` of it (so that there is room to follow the player), and the
+///   grown by `playMargin`, fits across the picture at the player's depth; a play area that
+///   fits is kept in the picture whole (the camera looks at its middle, across).
+/// - It backs off no further than keeps the picture within `depthShare` of the yard's depth
+///   (so that there is room to follow the player), and comes closer (down to `minZoom`) where
+///   the picture would be wider than the yard; the
 ///   point it looks at is held back from the walls so that the ground seen at the player's
 ///   depth and the top and bottom of the picture stay inside the yard.
 /// - The player is always kept within the middle of the picture (`safeWidth` of the half
@@ -24,7 +26,7 @@ public:
     float referenceAspect = 9.0f / 16.0f;  ///< width / height the shot was made for
     float maxFieldOfView = 72;  ///< vertical, degrees
     float playMargin = 1.5f;  ///< world units kept around the play area
-    float maxZoomOut = 1.35f;
+    float maxZoomOut = 1.45f;
     float minZoom = 0.7f;
     float depthShare = 0.85f;  ///< of the yard's depth (along the view) the picture may span
     float safeWidth = 0.7f;  ///< of the half width at the player's depth, each side of the middle
