@@ -98,10 +98,7 @@ void YardFraming::Frame(Shot& shot) {
     float zoom = 1;
     if (!area.play.empty) zoom = (area.play.Size().x * 0.5f + playMargin) / halfWidth;
     zoom = std::clamp(zoom, 1.0f, maxZoomOut);
-    // A deep picture (a tall screen's wider angle) only keeps the camera from backing off; a
-    // picture wider than the yard (landscape) brings it closer.
-    zoom = std::min(zoom, std::max(1.0f, yardSize.y * depthShare / (top - bottom)));
-    zoom = std::min(zoom, yardSize.x / (2 * halfWidth));
+    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y * depthShare / (top - bottom)});
     zoom = std::max(zoom, minZoom);
 
     const Vec3 player = shot.target;

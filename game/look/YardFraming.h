@@ -11,9 +11,8 @@
 /// - The camera backs off (up to `maxZoomOut` times its offset) until the level's play area,
 ///   grown by `playMargin`, fits across the picture at the player's depth; a play area that
 ///   fits is kept in the picture whole (the camera looks at its middle, across).
-/// - It backs off no further than keeps the picture within `depthShare` of the yard's depth
-///   (so that there is room to follow the player), and comes closer (down to `minZoom`) where
-///   the picture would be wider than the yard; the
+/// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
+///   or deeper than `depthShare` of it (so that there is room to follow the player), and the
 ///   point it looks at is held back from the walls so that the ground seen at the player's
 ///   depth and the top and bottom of the picture stay inside the yard.
 /// - The player is always kept within the middle of the picture (`safeWidth` of the half
@@ -29,7 +28,7 @@ public:
     float maxZoomOut = 1.45f;
     float minZoom = 0.7f;
     float depthShare = 0.85f;  ///< of the yard's depth (along the view) the picture may span
-    float safeWidth = 0.7f;  ///< of the half width at the player's depth, each side of the middle
+    float safeWidth = 0.6f;  ///< of the half width at the player's depth, each side of the middle
     float safeBottom = 0.18f;  ///< of the picture's height, from its bottom
     float safeTop = 0.62f;
 

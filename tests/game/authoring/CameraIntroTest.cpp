@@ -7,6 +7,7 @@
 #include "kelvo/base/camera/CameraSystem.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/core/Transform.h"
+#include "kiln/render/Camera.h"
 #include "kiln/render/CameraBrain.h"
 
 namespace {
@@ -56,7 +57,12 @@ TEST_F(LevelCamera, EachStartHoldsTheOverviewThenBlendsToTheFollowCamera) {
     Frames(60);  // the follow camera's damping catches up
     const Vec3 feet = player->GetTransform().Position();
     EXPECT_GT(feet.x, 1) << "the player walked";
-    EXPECT_LT(glm::length(CameraPosition() - (feet + offset)), 0.01f);
+    // The camera keeps its height and angle over the player, who stays in the middle part of
+    // the picture (the framing may look at the yard's play area rather than at the player).
+    EXPECT_GT(CameraPosition().y - feet.y, offset.y * 0.99f);
+    const kiln::Vec3 seen = kiln::Camera::Main(*world)->WorldToViewportPoint(feet);
+    EXPECT_TRUE(seen.x > 0.15f && seen.x < 0.85f && seen.y > 0.15f && seen.y < 0.75f)
+        << seen.x << ", " << seen.y;
 
     Mode()->Restart();
     ASSERT_TRUE(RunUntilLevelBuilt());
