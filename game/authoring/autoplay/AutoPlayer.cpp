@@ -248,17 +248,7 @@ std::vector<Demand> AutoPlayer::Demands(const LevelSight& sight) const {
 
 int AutoPlayer::Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
                        Inventory<Brick>* only) const {
-    std::vector<int> left;
-    for (const Demand& d : demands) left.push_back(only && d.receiver != only ? 0 : d.count);
-    int useful = 0;
-    for (Brick* b : bricks)
-        for (std::size_t i = 0; i < demands.size(); ++i)
-            if (left[i] > 0 && demands[i].Takes(*b)) {
-                --left[i];
-                ++useful;
-                break;
-            }
-    return useful;
+    return CountUseful(bricks, demands, only);
 }
 
 bool AutoPlayer::GivesWantedFirst(const std::vector<Brick*>& carried, const std::vector<Demand>& demands,

@@ -36,6 +36,23 @@ struct Demand {
     }
 };
 
+/// How many of `bricks` the demands take, each brick counted once; with `only`, just the
+/// demands of that receiver.
+inline int CountUseful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
+                       const Inventory<Brick>* only) {
+    std::vector<int> left;
+    for (const Demand& d : demands) left.push_back(only && d.receiver != only ? 0 : d.count);
+    int useful = 0;
+    for (Brick* b : bricks)
+        for (std::size_t i = 0; i < demands.size(); ++i)
+            if (left[i] > 0 && demands[i].Takes(*b)) {
+                --left[i];
+                ++useful;
+                break;
+            }
+    return useful;
+}
+
 /// One demand per order line of a stack that counts `lines` down (customers' counters,
 /// constructs), each wanting bricks of its line; the bricks already flying to the stack are
 /// taken off the lines in order.

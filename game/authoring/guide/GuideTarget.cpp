@@ -13,23 +13,6 @@
 
 namespace {
 
-/// How many of `bricks` the demands take, each brick counted once; with `only`, just the
-/// demands of that receiver.
-int Useful(const std::vector<Brick*>& bricks, const std::vector<Demand>& demands,
-           const Inventory<Brick>* only) {
-    std::vector<int> left;
-    for (const Demand& d : demands) left.push_back(only && d.receiver != only ? 0 : d.count);
-    int useful = 0;
-    for (Brick* b : bricks)
-        for (std::size_t i = 0; i < demands.size(); ++i)
-            if (left[i] > 0 && demands[i].Takes(*b)) {
-                --left[i];
-                ++useful;
-                break;
-            }
-    return useful;
-}
-
 /// A stack's (or a gate's) spot on the ground, with the height of its top brick.
 GuideTarget On(GuideTarget::Kind kind, const kiln::Component& place, float radius) {
     const kiln::Vec3 p = place.GetTransform().Position();
@@ -61,7 +44,7 @@ GuideTarget GuideTarget::Next(kiln::SceneObject& level,
     GuideTarget best;
     float nearest = std::numeric_limits<float>::max();
     for (const Demand& d : demands) {
-        if (!d.receiver || Useful(carried, demands, d.receiver) == 0) continue;
+        if (!d.receiver || CountUseful(carried, demands, d.receiver) == 0) continue;
         // A machine is worth feeding only when the brick it is handed first is wanted.
         if (d.machine) {
             const auto first = std::find_if(carried.rbegin(), carried.rend(),
@@ -88,10 +71,10 @@ GuideTarget GuideTarget::Next(kiln::SceneObject& level,
     // Fetch from the nearest stack that holds (or will hold) wanted bricks.
     if (carriedStack->IsFull()) return {};
     for (MachineInventory* source : sight.Sources()) {
-        const int ready = Useful(source->Items(), demands, nullptr);
+        const int ready = CountUseful(source->Items(), demands, nullptr);
         Brick* future = sight.FutureBrick(*source);
-        const bool later =
-            (future && Useful({future}, demands, nullptr) > 0) || sight.Chain().WillMake(*source, demands);
+        const bool later = (future && CountUseful({future}, demands, nullptr) > 0) ||
+                           sight.Chain().WillMake(*source, demands);
         if (ready == 0 && !later) continue;
         const WalkGrid::Area area = sight.PickUpArea(*source);
         if (float score = area.DistanceTo(at) + (ready > 0 ? 0.0f : 8.0f); score < nearest) {
