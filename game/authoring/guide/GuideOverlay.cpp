@@ -60,8 +60,13 @@ void GuideOverlay::BeginLevel(Level* built) {
     lastCarried = 0;
     Tutorial* tutorial = built ? built->Owner().GetComponent<Tutorial>() : nullptr;
     step = tutorial ? 0 : -1;
-    if (Player* player = built ? built->Owner().GetComponentInChildren<Player>() : nullptr)
-        start = player->GetTransform().Position();
+    player = nullptr;
+    if (Player* character = LevelPlayer()) start = character->GetTransform().Position();
+}
+
+Player* GuideOverlay::LevelPlayer() {
+    if (!player && level) player = kiln::Ref<Player>(level->Owner().GetComponentInChildren<Player>());
+    return player.Get();
 }
 
 void GuideOverlay::Hide() {
@@ -70,13 +75,13 @@ void GuideOverlay::Hide() {
     SetShown(hintBox.Get(), false);
 }
 
-void GuideOverlay::FollowTutorial(Level& played) {
+void GuideOverlay::FollowTutorial() {
     if (step < 0) return;
-    Player* player = played.Owner().GetComponentInChildren<Player>();
-    PlayerInventory* carried = player ? player->GetInventory() : nullptr;
+    Player* character = LevelPlayer();
+    PlayerInventory* carried = character ? character->GetInventory() : nullptr;
     if (!carried) return;
     const int count = carried->Count();
-    const kiln::Vec3 at = player->GetTransform().Position();
+    const kiln::Vec3 at = character->GetTransform().Position();
     if (step == 0 && glm::length(kiln::Vec2(at.x - start.x, at.z - start.z)) > 0.5f) step = 1;
     if (step == 1 && count > 0) step = 2;
     if (step == 2 && count < lastCarried) step = 3;  // a brick was handed over
@@ -92,7 +97,7 @@ void GuideOverlay::LateUpdate() {
         Hide();
         return;
     }
-    FollowTutorial(*current);
+    FollowTutorial();
     const double now = GetWorld().GetClock().Time();
     if (now >= nextPlan) {
         nextPlan = now + planEvery;
@@ -129,8 +134,8 @@ void GuideOverlay::Place() {
         if (inFront && !atEdge) targetTop = tip.y + (arrow ? arrow->Size().y + 30 : 60) * scale;
         // Next to the target the ring says enough; the arrow would stand over the character.
         bool near = false;
-        if (Player* player = level ? level->Owner().GetComponentInChildren<Player>() : nullptr) {
-            const kiln::Vec3 p = player->GetTransform().Position();
+        if (Player* character = LevelPlayer()) {
+            const kiln::Vec3 p = character->GetTransform().Position();
             near = glm::length(kiln::Vec2(p.x - target.position.x, p.z - target.position.z)) <
                    target.radius + 1.5f;
         }

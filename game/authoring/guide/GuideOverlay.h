@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/authoring/guide/GuideTarget.h"
+#include "game/player/Player.h"
 #include "game/spine/Level.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Ref.h"
@@ -46,12 +47,15 @@ protected:
 
 private:
     void BeginLevel(Level* level);
-    void FollowTutorial(Level& level);
+    void FollowTutorial();
     void Place();
     void Hide();
+    /// The level's character, looked up once per level (again while there is none).
+    Player* LevelPlayer();
 
     std::vector<std::shared_ptr<const ReceiverRule>> rules = GuideTarget::DefaultRules();
     kiln::Ref<Level> level;
+    kiln::Ref<Player> player;
     GuideTarget target;
     double nextPlan = 0;
     bool atEdge = false;
