@@ -59,8 +59,9 @@ void SaveGameManager::SaveAndSync() {
         kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
 }
 
-void SaveGameManager::Write() {
-    if (!file) return;
+void SaveGameManager::LateUpdate() {
+    if (!unwritten || !file) return;
+    unwritten = false;
     Save(saveData100Tag, saveData);
     file->Write();
 }
