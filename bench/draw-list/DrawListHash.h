@@ -49,6 +49,7 @@ public:
                 Value(u.alignment);
         }
         for (const std::string& line : list.overlayLines) hash.Text(line);
+        hash.Text(list.banner);
     }
     std::uint64_t Result() const { return hash.Result(); }
 

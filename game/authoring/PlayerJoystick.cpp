@@ -12,6 +12,12 @@ Kelvo::Base::Vector3Value* PlayerJoystick(const kiln::SceneObject& level) {
     return nullptr;
 }
 
+void SteerJoystick(Kelvo::Base::Vector3Value* joystick, kiln::Vec2 direction) {
+    if (!joystick) return;
+    const kiln::Vec3 wanted(direction.x, 0, direction.y);
+    if (joystick->Value() != wanted) joystick->SetValue(wanted);
+}
+
 Kelvo::Base::Vector3Value* CurrentJoystick::Find(kiln::World& world) {
     if (!mode) mode = kiln::Ref<LevelMode>(world.FindFirst<LevelMode>());
     LevelMode* m = mode.Get();

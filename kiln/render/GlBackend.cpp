@@ -59,6 +59,11 @@ struct ShadowVertex {
 
 constexpr int InstanceFloats = 22;  // model matrix, colour, mark and its radius
 
+/// A point of the screen's plane, for what is laid out in screen pixels.
+Vec3 OnScreen(Vec2 p) {
+    return Vec3(p, 0);
+}
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -221,6 +226,14 @@ struct GlBackend::Impl {
             {{a, ua, color}, {b, ub, color}, {c, uc, color}, {a, ua, color}, {c, uc, color}, {d, ud, color}});
     }
 
+    /// The glyphs laid out last (`glyphs`), each a quad whose corners `at` places.
+    template <class At>
+    void PushGlyphs(At at, Color color) {
+        for (const GlyphQuad& g : glyphs)
+            PushQuad(at(g.lo), at({g.hi.x, g.lo.y}), at(g.hi), at({g.lo.x, g.hi.y}), g.uvLo,
+                     {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, color);
+    }
+
     void DrawBatch(const MeshBatch& b, const CameraPass& pass, float outline) {
         if (b.instances.empty()) return;
         GpuMesh& mesh = Mesh(b.mesh);
@@ -381,9 +394,7 @@ struct GlBackend::Impl {
             } else {
                 glyphs.clear();
                 font->Layout(q.text, q.fontSize, Rect{}, q.anchor, glyphs);
-                for (const GlyphQuad& g : glyphs)
-                    PushQuad(world(g.lo), world({g.hi.x, g.lo.y}), world(g.hi), world({g.lo.x, g.hi.y}),
-                             g.uvLo, {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, q.color);
+                PushGlyphs(world, q.color);
             }
         }
         if (any) FlushQuads(current, vp);
@@ -493,9 +504,7 @@ struct GlBackend::Impl {
                 glyphs.clear();
                 font->Layout(item.text, item.fontSize, item.rect, item.alignment, glyphs);
                 auto at = [&](Vec2 p) { return Vec3(item.origin + item.xAxis * p.x + item.yAxis * p.y, 0); };
-                for (const GlyphQuad& g : glyphs)
-                    PushQuad(at(g.lo), at({g.hi.x, g.lo.y}), at(g.hi), at({g.lo.x, g.hi.y}), g.uvLo,
-                             {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, item.color);
+                PushGlyphs(at, item.color);
             }
         }
         if (any) FlushQuads(current, screen);
@@ -515,9 +524,7 @@ struct GlBackend::Impl {
                 float lineTop = top - pad - lineHeight * static_cast<float>(i);
                 font->Layout(list.overlayLines[i], size, {pad, lineTop - lineHeight, 0, lineHeight},
                              TextAnchor::UpperLeft, glyphs);
-                for (const GlyphQuad& g : glyphs)
-                    PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo,
-                             {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
+                PushGlyphs(OnScreen, Color{1, 1, 1, 1});
             }
             FlushQuads(fontTexture, screen);
         }
@@ -531,9 +538,7 @@ struct GlBackend::Impl {
             glyphs.clear();
             font->Layout(list.banner, size, {0, (height - size) / 2, width, size}, TextAnchor::MiddleCenter,
                          glyphs);
-            for (const GlyphQuad& g : glyphs)
-                PushQuad(Vec3(g.lo, 0), {g.hi.x, g.lo.y, 0}, Vec3(g.hi, 0), {g.lo.x, g.hi.y, 0}, g.uvLo,
-                         {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}, {1, 1, 1, 1});
+            PushGlyphs(OnScreen, Color{1, 1, 1, 1});
             FlushQuads(fontTexture, screen);
         }
     }

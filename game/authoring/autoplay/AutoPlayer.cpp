@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr float CellSize = 0.25f;
 constexpr float Clearance = 0.15f;  ///< kept between the body and an obstacle, units
 constexpr float CornerReach = 0.3f;  ///< a path corner counts as reached this close
 constexpr double PlanEvery = 1.0;  ///< seconds between fresh paths while walking
@@ -43,9 +42,8 @@ constexpr double StepOffTime = 0.5;  ///< seconds spent stepping off a stack
 constexpr float QueueReach = 3.0f;  ///< units: a customer this near may be waiting to pass
 constexpr float HomeMargin = 0.5f;  ///< units: how near the level's start counts as there
 constexpr double TapRepeat = 2.0;  ///< seconds before a tap that changed nothing is tried again
-constexpr double ShopTapGap = 0.3;
-constexpr double PayStall = 4.0;  ///< seconds on a pad without its price going down before giving up  ///<
-                                  ///< seconds between taps that each changed something
+constexpr double ShopTapGap = 0.3;  ///< seconds between taps that each changed something
+constexpr double PayStall = 4.0;  ///< seconds on a pad without its price going down before giving up
 constexpr float NearbyStack = 5.0f;  ///< units: an empty stack's neighbour this close is worth the walk
 constexpr float UselessFirstDetour = 12.0f;  ///< units: how much farther a receiver that is given
                                              ///< nothing useless first may be
@@ -59,7 +57,7 @@ float Distance(kiln::Vec2 a, kiln::Vec2 b) {
 /// nearer each time, and back to the first margin once the nearest failed too (the nearest
 /// spot may lie behind a counter, out of reach).
 float NextGiveMargin(float margin) {
-    return margin >= 1.5f ? 0.45f : std::min(margin + 0.3f, 1.5f);
+    return margin >= 1.5f ? LevelSight::GiveMargin : std::min(margin + 0.3f, 1.5f);
 }
 
 }  // namespace
@@ -117,7 +115,7 @@ void AutoPlayer::BeginLevel(Level* built) {
     joystick = nullptr;
     task = Task::None;
     path.clear();
-    giveMargin = 0.45f;
+    giveMargin = LevelSight::GiveMargin;
     delivered = 0;
     lastCarried = 0;
     reported = false;
@@ -136,10 +134,7 @@ void AutoPlayer::BeginLevel(Level* built) {
 }
 
 void AutoPlayer::Steer(kiln::Vec2 direction) {
-    Kelvo::Base::Vector3Value* value = joystick.Get();
-    if (!value) return;
-    const kiln::Vec3 wanted(direction.x, 0, direction.y);
-    if (value->Value() != wanted) value->SetValue(wanted);
+    SteerJoystick(joystick.Get(), direction);
 }
 
 void AutoPlayer::ReadPanel(kiln::Component& panel, kiln::Button* button, const char* result) {
@@ -397,10 +392,11 @@ void AutoPlayer::Plan(const LevelSight& sight) {
 bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
     const bool throughGates = task == Task::Paint && paintThrough;
     std::optional<std::vector<kiln::Vec2>> found =
-        sight.BuildGrid(CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
+        sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
     // Boxed in by a queue of customers (standing between them and their desk): walk through.
     if (!found)
-        found = sight.BuildGrid(CellSize, Clearance, throughGates, false).FindPath(sight.PlayerAt(), area);
+        found = sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates, false)
+                    .FindPath(sight.PlayerAt(), area);
     if (!found) return false;
     path = std::move(*found);
     corner = 0;

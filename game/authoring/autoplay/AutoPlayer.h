@@ -125,7 +125,7 @@ private:
     double nextStuckCheck = 0;
     kiln::Vec2 stuckCheckAt{0};
     int stuckChecks = 0;
-    float giveMargin = 0.45f;
+    float giveMargin = LevelSight::GiveMargin;
 
     kiln::Ref<kiln::Component> panelSeen;
     double panelSeenAt = 0;

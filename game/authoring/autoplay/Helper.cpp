@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float HelperCellSize = 0.25f;
 constexpr float HelperClearance = 0.05f;
 constexpr double HelperPlanEvery = 1.0;  ///< seconds between paths planned afresh
 constexpr double HelperFetchStall = 1.0;  ///< seconds at a stack with bricks but no pick-up: step off
@@ -92,7 +91,7 @@ void Helper::Update() {
         return;
     }
     const LevelSight sight(level->Owner());
-    const WalkGrid::Area area = giving ? sight.GiveArea(*receiver, 0.45f) : sight.PickUpArea(*source);
+    const WalkGrid::Area area = giving ? sight.GiveArea(*receiver) : sight.PickUpArea(*source);
     if (area.Contains(At())) {
         Steer(kiln::Vec2(0));  // standing: the player's rules pick up and hand over
         path.clear();
@@ -106,7 +105,7 @@ void Helper::Update() {
     if (path.empty() || corner >= path.size() || now >= nextPlan) {
         nextPlan = now + HelperPlanEvery;
         std::optional<std::vector<kiln::Vec2>> found =
-            sight.BuildGrid(HelperCellSize, HelperClearance).FindPath(At(), area);
+            sight.BuildGrid(LevelSight::CellSize, HelperClearance).FindPath(At(), area);
         path = found ? std::move(*found) : std::vector<kiln::Vec2>{(area.min + area.max) * 0.5f};
         corner = 0;
     }

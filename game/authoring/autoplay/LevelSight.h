@@ -37,9 +37,14 @@ public:
 
     /// Where the character stands to be given bricks from `source`: the stack's middle.
     WalkGrid::Area PickUpArea(const MachineInventory& source) const;
+    /// How far inside a receiver's reach a walker first stands to be sure of a hand-over.
+    static constexpr float GiveMargin = 0.45f;
     /// Where the standing character's stack sensor overlaps `receiver`'s trigger, kept
     /// `margin` inside that overlap.
-    WalkGrid::Area GiveArea(const Inventory<Brick>& receiver, float margin) const;
+    WalkGrid::Area GiveArea(const Inventory<Brick>& receiver, float margin = GiveMargin) const;
+
+    /// The cell size the walkers plan their paths on, units.
+    static constexpr float CellSize = 0.25f;
 
     /// The ground's walkable cells: the ground's area less the walker's radius at its edges,
     /// less every static solid that stands in the walker's height (producers, walls, bricks

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float NaiveCellSize = 0.25f;
 constexpr float NaiveClearance = 0.15f;
 constexpr float NaiveCornerReach = 0.3f;
 constexpr double NaiveStandTime = 3.0;  ///< seconds stood by a receiver
@@ -25,7 +24,6 @@ constexpr double NaiveStuckAfter = 1.0;  ///< seconds without moving 0.1 units w
 constexpr double NaivePathEvery = 1.0;
 constexpr double NaiveReadingTime = 1.0;  ///< seconds an end panel is looked at before its button is tapped
 constexpr double NaiveTapRepeat = 2.0;
-constexpr float NaiveGiveMargin = 0.45f;
 
 float NaiveDistance(kiln::Vec2 a, kiln::Vec2 b) {
     return glm::length(a - b);
@@ -163,7 +161,7 @@ void NaiveBot::Choose(const LevelSight& sight) {
     Inventory<Brick>* nearestReceiver = nullptr;
     float receiverDistance = std::numeric_limits<float>::max();
     for (Inventory<Brick>* receiver : Receivers(level->Owner())) {
-        const float d = sight.GiveArea(*receiver, NaiveGiveMargin).DistanceTo(at);
+        const float d = sight.GiveArea(*receiver).DistanceTo(at);
         if (d < receiverDistance) {
             receiverDistance = d;
             nearestReceiver = receiver;
@@ -180,7 +178,7 @@ void NaiveBot::Choose(const LevelSight& sight) {
         goal = sight.PickUpArea(*nearestSource);
     } else if (!wander && carrying && nearestReceiver) {
         task = Task::Give;
-        goal = sight.GiveArea(*nearestReceiver, NaiveGiveMargin);
+        goal = sight.GiveArea(*nearestReceiver);
     } else {
         task = Task::Wander;
         const float angle = random.Range(0.0f, 6.2831853f);
@@ -210,8 +208,9 @@ bool NaiveBot::WalkTo(Level& current) {
         corner = 0;
         const LevelSight sight(current.Owner());
         std::optional<std::vector<kiln::Vec2>> found =
-            sight.BuildGrid(NaiveCellSize, NaiveClearance).FindPath(at, goal);
-        if (!found) found = sight.BuildGrid(NaiveCellSize, NaiveClearance, false, false).FindPath(at, goal);
+            sight.BuildGrid(LevelSight::CellSize, NaiveClearance).FindPath(at, goal);
+        if (!found)
+            found = sight.BuildGrid(LevelSight::CellSize, NaiveClearance, false, false).FindPath(at, goal);
         // Nowhere to walk round: straight at it.
         path = found && !found->empty() ? std::move(*found)
                                         : std::vector<kiln::Vec2>{(goal.min + goal.max) * 0.5f};
@@ -224,10 +223,7 @@ bool NaiveBot::WalkTo(Level& current) {
 }
 
 void NaiveBot::Steer(kiln::Vec2 direction) {
-    Kelvo::Base::Vector3Value* value = joystick.Get();
-    if (!value) return;
-    const kiln::Vec3 wanted(direction.x, 0, direction.y);
-    if (value->Value() != wanted) value->SetValue(wanted);
+    SteerJoystick(joystick.Get(), direction);
 }
 
 void NaiveBot::Report(const char* result) {

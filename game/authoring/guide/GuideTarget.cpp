@@ -51,7 +51,7 @@ GuideTarget GuideTarget::Next(kiln::SceneObject& level,
                                             [&](Brick* b) { return d.receiver->Accepts(*b); });
             if (first == carried.rend() || !d.Takes(**first)) continue;
         }
-        const WalkGrid::Area area = sight.GiveArea(*d.receiver, 0.45f);
+        const WalkGrid::Area area = sight.GiveArea(*d.receiver);
         if (float distance = area.DistanceTo(at); distance < nearest) {
             nearest = distance;
             best = On(Kind::Bring, *d.receiver, 1.4f);

@@ -1,9 +1,8 @@
 #include "game/authoring/live/LiveReload.h"
 
+#include "game/authoring/live/InspectorHooks.h"
 #include "game/authoring/live/LevelRebuild.h"
-#include "game/spine/LevelGenerator.h"
 #include "game/spine/LevelMode.h"
-#include "game/spine/SaveGameManager.h"
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Format.h"
@@ -84,12 +83,9 @@ void LiveReload::TakeIn(const std::vector<std::string>& changed) {
     // The current level's template file, asked before the store forgets the old template.
     LevelMode* mode = Mode();
     std::string levelFile;
-    if (mode) {
-        SaveGameManager* save = SaveGameManager::Instance();
-        LevelGenerator* generator = mode->levelGenerator.Get();
-        if (save && generator)
-            if (::Level* fab = generator->GetLevelFab(save->Level())) levelFile = store.FileOf(fab->Owner());
-    }
+    if (mode)
+        for (const auto& [level, fab] : LevelSources(world))
+            if (level == &mode->CurrentLevel()->Owner()) levelFile = store.FileOf(*fab);
 
     last.reloaded = store.Reload(changed);
     std::vector<std::string> users;

@@ -98,8 +98,8 @@ public:
     /// Forgets `changed` and every loaded file that references one of them, directly or through
     /// others, so that each is read again: a template is built anew on its next use (the old
     /// copy stays in the template scene for whatever still names it), a data asset is read
-    /// again at once into the same object (what names it sees the new values) and its
-    /// `OnLoaded` runs again. Returns the files forgotten, sorted; new errors go to
+    /// again at once into the same object (what names it sees the new values; its `OnLoaded`
+    /// does not run again). Returns the files forgotten, sorted; new errors go to
     /// `allErrors`.
     std::vector<std::string> Reload(const std::vector<std::string>& changed);
 

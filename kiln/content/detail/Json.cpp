@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kiln::detail {
@@ -28,10 +29,14 @@ void NextElement(std::vector<Level>& levels) {
     if (!levels.empty() && levels.back().array) ++levels.back().index;
 }
 
-/// A first pass over the text that only follows where it is: it finds the first duplicate key
-/// and the first error, each with its place. (The parser's own callback form looks through the
-/// whole enclosing array after every object, which is quadratic in a long array.)
+/// One pass over the text that builds the document and follows where it is: it finds the
+/// first duplicate key and the first error, each with its place. (The parser's own callback
+/// form looks through the whole enclosing array after every object, which is quadratic in a
+/// long array.)
 struct Scan : nlohmann::json_sax<Json> {
+    explicit Scan(Json& into) : dom(into, false) {}
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
     std::vector<Level> levels;
     std::string duplicatePath, duplicateKey;
     bool failed = false;
@@ -40,20 +45,20 @@ struct Scan : nlohmann::json_sax<Json> {
     std::string errorText;
     std::string errorPath;
 
-    bool Value() {
+    bool Value(bool built) {
         NextElement(levels);
-        return true;
+        return built;
     }
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override {
+    bool null() override { return Value(dom.null()); }
+    bool boolean(bool b) override { return Value(dom.boolean(b)); }
+    bool number_integer(number_integer_t n) override { return Value(dom.number_integer(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return Value(dom.number_unsigned(n)); }
+    bool number_float(number_float_t n, const string_t& s) override { return Value(dom.number_float(n, s)); }
+    bool string(string_t& s) override { return Value(dom.string(s)); }
+    bool binary(binary_t& b) override { return Value(dom.binary(b)); }
+    bool start_object(std::size_t n) override {
         levels.emplace_back();
-        return true;
+        return dom.start_object(n);
     }
     bool key(string_t& k) override {
         Level& l = levels.back();
@@ -62,19 +67,19 @@ struct Scan : nlohmann::json_sax<Json> {
             duplicatePath = PathOf(levels);
             duplicateKey = l.key;
         }
-        return true;
+        return dom.key(k);
     }
-    bool end_object() override { return End(); }
-    bool start_array(std::size_t) override {
+    bool end_object() override { return End(dom.end_object()); }
+    bool start_array(std::size_t n) override {
         levels.emplace_back();
         levels.back().array = true;
-        return true;
+        return dom.start_array(n);
     }
-    bool end_array() override { return End(); }
-    bool End() {
+    bool end_array() override { return End(dom.end_array()); }
+    bool End(bool built) {
         levels.pop_back();
         NextElement(levels);
-        return true;
+        return built;
     }
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& e) override {
@@ -98,7 +103,8 @@ JsonParse ParseJson(const std::string& text) {
                         maxContentNesting, at.line, at.column);
         return result;
     }
-    Scan scan;
+    Json document;
+    Scan scan(document);
     Json::sax_parse(text, &scan);
     if (scan.failed && scan.syntax) {
         TextPosition at = PositionOf(text, scan.errorByte > 0 ? scan.errorByte - 1 : 0);
@@ -125,12 +131,7 @@ JsonParse ParseJson(const std::string& text) {
         result.message = "duplicate key " + Quoted(scan.duplicateKey) + " (the file gives it twice)";
         return result;
     }
-    try {
-        result.document = Json::parse(text);
-    } catch (const Json::exception& e) {
-        result.message = fmt::format("can't be read as JSON: {}", e.what());  // the scan took it
-        return result;
-    }
+    result.document = std::move(document);
     result.ok = true;
     return result;
 }

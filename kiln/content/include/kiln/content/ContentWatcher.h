@@ -52,7 +52,9 @@ private:
 
     std::filesystem::path dir;
     Mode mode = Mode::Polling;
-    int fd = -1;
+#if defined(__linux__)
+    int fd = -1;  ///< the inotify instance (none on other systems: they poll)
+#endif
     std::map<int, std::filesystem::path> folders;  ///< inotify watch → folder below `dir` ("" for `dir`)
     std::chrono::milliseconds interval;
     std::chrono::steady_clock::time_point lastScan;
