@@ -1,6 +1,8 @@
 // The construct, its blueprint and its stack, built in code (see ConstructFixture.h).
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "ConstructFixture.h"
 
@@ -188,33 +190,53 @@ TEST_F(ConstructTest, ASpecialLineIsAnnouncedOnceAtStart) {
     EXPECT_EQ(orders.size(), 3u);
 }
 
-TEST_F(ConstructTest, TwoBricksOfAKindInFlightLandOnConsecutivePlaces) {
-    Brick& red = Template(Cube, Red());
-    MakeConstruct({&red, &red, &red});
-    Frames(1);
-    auto ghostPose = [&](std::size_t i) { return blueprint->Places()[i].brick->GetTransform().Position(); };
-    Brick& first = Loose(red);
-    Brick& second = Loose(red);
-    auto firstLands = Fly(first);
-    auto secondLands = Fly(second);
-    // The n-th in flight is sent towards the n-th free place, so neither jumps on landing.
-    EXPECT_LT(glm::distance(stack->GetWantedPosition(first).position, ghostPose(0)), 1e-5f);
-    EXPECT_LT(glm::distance(stack->GetWantedPosition(second).position, ghostPose(1)), 1e-5f);
+/// Two red bricks flying to a construct of `places` red places, landing in the order `lands`
+/// (by the order they set off in).
+struct LandingOrder {
+    const char* name;
+    std::size_t places;
+    std::array<std::size_t, 2> lands;
+};
 
-    *firstLands = true;
-    Frames(2);
-    EXPECT_LT(glm::distance(first.GetTransform().Position(), ghostPose(0)), 1e-5f);
-    EXPECT_TRUE(blueprint->Places()[0].occupied);
-    EXPECT_FALSE(blueprint->Places()[1].occupied);
-    *secondLands = true;
-    Frames(2);
-    EXPECT_LT(glm::distance(second.GetTransform().Position(), ghostPose(1)), 1e-5f)
-        << "on the next free place";
-    EXPECT_EQ(second.GetTransform().Rotation(), blueprint->Places()[1].brick->GetTransform().Rotation());
-    EXPECT_TRUE(blueprint->Places()[1].occupied);
-    EXPECT_FALSE(blueprint->Places()[2].occupied);
-    EXPECT_EQ(stack->GetStatus()[0]->amount, 1);
+class TwoBricksInFlight : public ConstructTest, public ::testing::WithParamInterface<LandingOrder> {};
+
+TEST_P(TwoBricksInFlight, EachLandsOnThePlaceItAimedAt) {
+    const LandingOrder& p = GetParam();
+    Brick& red = Template(Cube, Red());
+    MakeConstruct(std::vector<Brick*>(p.places, &red));
+    Frames(1);
+    const auto& places = blueprint->Places();
+    auto ghostPose = [&](std::size_t i) { return places[i].brick->GetTransform().Position(); };
+    const std::array<Brick*, 2> bricks{&Loose(red), &Loose(red)};
+    const std::array lands{Fly(*bricks[0]), Fly(*bricks[1])};
+    // Each flight asks where to go as it sets off, as a hand-over does: the n-th in flight is
+    // sent towards the n-th free place, so neither jumps on landing.
+    for (std::size_t i = 0; i < bricks.size(); ++i)
+        EXPECT_LT(glm::distance(stack->GetWantedPosition(*bricks[i]).position, ghostPose(i)), 1e-5f) << i;
+
+    for (std::size_t k = 0; k < p.lands.size(); ++k) {
+        const std::size_t i = p.lands[k];
+        *lands[i] = true;
+        Frames(2);
+        EXPECT_LT(glm::distance(bricks[i]->GetTransform().Position(), ghostPose(i)), 1e-5f)
+            << "brick " << i << " lands where it aimed";
+        EXPECT_EQ(bricks[i]->GetTransform().Rotation(), places[i].brick->GetTransform().Rotation());
+        EXPECT_TRUE(places[i].occupied);
+        if (k == 0) {
+            EXPECT_FALSE(places[p.lands[1]].occupied) << "the other is still on its way";
+        }
+    }
+    if (p.places > 2) {
+        EXPECT_FALSE(places[2].occupied);
+    }
+    EXPECT_EQ(stack->GetStatus()[0]->amount, static_cast<int>(p.places) - 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Construct, TwoBricksInFlight,
+                         ::testing::Values(LandingOrder{"InTheOrderTheyLeft", 3, {0, 1}},
+                                           // the nearer place, reached first
+                                           LandingOrder{"TheLaterFirst", 2, {1, 0}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConstructTest, OnlyBricksOfItsKindInFlightBeforeItMoveABricksPlace) {
     Brick& red = Template(Cube, Red());
@@ -239,28 +261,6 @@ TEST_F(ConstructTest, OnlyBricksOfItsKindInFlightBeforeItMoveABricksPlace) {
     EXPECT_LT(glm::distance(secondRed.GetTransform().Position(), ghostPose(2)), 1e-5f);
     EXPECT_LT(glm::distance(aBlue.GetTransform().Position(), ghostPose(1)), 1e-5f);
     EXPECT_FALSE(blueprint->Places()[3].occupied);
-}
-
-TEST_F(ConstructTest, ABrickLandsOnThePlaceItAimedAtWhateverOrderTheyLandIn) {
-    Brick& red = Template(Cube, Red());
-    MakeConstruct({&red, &red});
-    Frames(1);
-    auto ghostPose = [&](std::size_t i) { return blueprint->Places()[i].brick->GetTransform().Position(); };
-    Brick& first = Loose(red);
-    Brick& second = Loose(red);
-    auto firstLands = Fly(first);
-    auto secondLands = Fly(second);
-    // Each flight asks where to go as it sets off, as a hand-over does.
-    EXPECT_LT(glm::distance(stack->GetWantedPosition(first).position, ghostPose(0)), 1e-5f);
-    EXPECT_LT(glm::distance(stack->GetWantedPosition(second).position, ghostPose(1)), 1e-5f);
-    *secondLands = true;  // the nearer place, reached first
-    Frames(2);
-    EXPECT_LT(glm::distance(second.GetTransform().Position(), ghostPose(1)), 1e-5f) << "no jump on landing";
-    EXPECT_FALSE(blueprint->Places()[0].occupied);
-    *firstLands = true;
-    Frames(2);
-    EXPECT_LT(glm::distance(first.GetTransform().Position(), ghostPose(0)), 1e-5f);
-    EXPECT_EQ(stack->GetStatus()[0]->amount, 0);
 }
 
 TEST_F(ConstructTest, BricksInFlightHoldBackEveryLineOfTheirSize) {
