@@ -54,14 +54,8 @@ bool CoinBank::Spend(int amount) {
 void CoinBank::Changed() {
     if (SaveGameManager* save = SaveGameManager::Instance()) {
         save->Save(CoinsRecord::Key, CoinsRecord{coins});
-        unwritten = true;
+        // Several payments in one frame (a burst of deliveries, a pad taking coins) are one write.
+        save->WriteAtFrameEnd();
     }
     coinsChanged.Invoke(coins);
-}
-
-// Several payments in one frame (a burst of deliveries, a pad taking coins) are one write.
-void CoinBank::LateUpdate() {
-    if (!unwritten) return;
-    unwritten = false;
-    if (SaveGameManager* save = SaveGameManager::Instance()) save->Write();
 }

@@ -35,7 +35,6 @@ public:
 
 protected:
     void OnAwake() override;
-    void LateUpdate() override;
 
 private:
     void Changed();
@@ -43,5 +42,4 @@ private:
     std::int32_t coins = 0;
     std::int64_t earned = 0;
     std::int64_t spent = 0;
-    bool unwritten = false;
 };

@@ -78,10 +78,8 @@ bool UpgradePad::PlayerOn() const {
 void UpgradePad::Update() {
     if (IsOpen()) return;
     CoinBank* bank = GetWorld().FindFirst<CoinBank>();
-    const Player* player =
-        Owner().GetComponentInParent<Level>()
-            ? Owner().GetComponentInParent<Level>()->Owner().GetComponentInChildren<Player>()
-            : nullptr;
+    const Level* level = Owner().GetComponentInParent<Level>();
+    const Player* player = level ? level->Owner().GetComponentInChildren<Player>() : nullptr;
     const bool standing = player && player->CurrentMoveState() == Player::MoveState::Idle && PlayerOn();
     const bool paying = standing && bank && bank->Coins() > 0;
     FlowFromCounter(paying);

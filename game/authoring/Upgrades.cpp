@@ -130,12 +130,6 @@ void Upgrades::ApplyTo(kiln::SceneObject& root) {
 void Upgrades::Store() {
     if (SaveGameManager* save = SaveGameManager::Instance()) {
         save->Save(UpgradesRecord::Key, record);
-        unwritten = true;
+        save->WriteAtFrameEnd();
     }
-}
-
-void Upgrades::LateUpdate() {
-    if (!unwritten) return;
-    unwritten = false;
-    if (SaveGameManager* save = SaveGameManager::Instance()) save->Write();
 }

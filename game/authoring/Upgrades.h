@@ -56,7 +56,6 @@ public:
 
 protected:
     void OnAwake() override;
-    void LateUpdate() override;
 
 private:
     struct Authored {
@@ -70,5 +69,4 @@ private:
     UpgradesRecord record;
     std::vector<Authored> authored;
     kiln::Ref<kiln::SceneObject> appliedTo;  ///< the level given the effects last
-    bool unwritten = false;
 };

@@ -55,12 +55,15 @@ void SaveGameManager::SaveAndSync() {
         return;
     }
     Save(saveData100Tag, saveData);
-    if (file->Write())
-        kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
+    if (!file->Write()) return;
+    // Everything stored so far is in the file now: the frame's end has nothing left to write.
+    unwritten = false;
+    kiln::Log::Info("SaveGameManager: level {} saved to '{}'", saveData.level, file->Path().string());
 }
 
-void SaveGameManager::Write() {
-    if (!file) return;
+void SaveGameManager::LateUpdate() {
+    if (!unwritten || !file) return;
+    unwritten = false;
     Save(saveData100Tag, saveData);
     file->Write();
 }

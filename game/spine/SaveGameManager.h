@@ -1,8 +1,10 @@
 #pragma once
 /// `SaveGameManager`: the level number and the save file it lives in. The number is read once,
 /// when the manager is created; from then on it lives in memory (`OnLevelDone` raises it) and
-/// reaches "savegame.json" when the app is paused and when it quits, never on resume. A run
-/// whose level the command line chose (`RunStart`) opens no file: it reads and writes nothing.
+/// reaches "savegame.json" when the app is paused and when it quits, never on resume; records
+/// others store in the file (coins, upgrades) are written with it once at the end of the frame
+/// that changed them (`WriteAtFrameEnd`). A run whose level the command line chose (`RunStart`)
+/// opens no file: it reads and writes nothing.
 
 #include <memory>
 #include <optional>
@@ -41,17 +43,20 @@ public:
     }
     /// Stores the record, then writes the whole file to storage.
     void SaveAndSync();
-    /// The same without a log line, for what is written often (coins as they are paid).
-    void Write();
+    /// Writes the file once at the end of this frame, however many records were stored in it
+    /// (coins paid, a pad paid into, an upgrade bought), without a log line.
+    void WriteAtFrameEnd() { unwritten = file.has_value(); }
 
 protected:
     /// Opens the save file and loads the record (level 1 when there is none).
     void OnAwake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void LateUpdate() override;
 
 private:
     SaveData100 saveData;
     std::optional<kiln::SaveFile> file;
     std::unique_ptr<Kelvo::Base::KelvoAnalytics> analytics;
+    bool unwritten = false;
 };

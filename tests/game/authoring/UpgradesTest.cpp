@@ -31,6 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Every error of the content folder `dir`, which is removed after.
+std::vector<kiln::ContentError> ValidateAndRemove(const fs::path& dir) {
+    kiln::LogCapture log;
+    kiln::World world(1);
+    kiln::ClassRegistry registry;
+    game::RegisterAll(registry);
+    std::vector<kiln::ContentError> errors = kiln::ContentStore(world, registry, dir).ValidateAll();
+    fs::remove_all(dir);
+    return errors;
+}
+
 struct CatalogueCase {
     const char* name;
     const char* upgrades;  ///< the "upgrades" array
@@ -46,22 +57,14 @@ TEST_P(UpgradeCatalogueCheck, RefusesWrongPricesAndValuesWithTheirPlace) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/Upgrades.json")
         << R"({ "asset": "UpgradeCatalogue", "fields": { "upgrades": )" << c.upgrades << " } }";
-    kiln::LogCapture log;
-    kiln::World world(1);
-    kiln::ClassRegistry registry;
-    game::RegisterAll(registry);
-    {
-        kiln::ContentStore store(world, registry, dir);
-        const std::vector<kiln::ContentError> errors = store.ValidateAll();
-        if (std::string(c.error).empty()) {
-            EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].Text());
-        } else {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors[0].file, "data/Upgrades.json");
-            EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
-        }
+    const std::vector<kiln::ContentError> errors = ValidateAndRemove(dir);
+    if (std::string(c.error).empty()) {
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].Text());
+    } else {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "data/Upgrades.json");
+        EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
     }
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,18 +118,10 @@ TEST_P(UpgradePadCheck, RefusesAWrongPriceOrTargetWithItsPlace) {
         { "id": "pad", "name": "Pad", "components": [ { "class": "UpgradePad", )"
                                               << c.pad << R"( } ] },
         { "id": "wall", "name": "Wall", "parent": "pad" } ] })";
-    kiln::LogCapture log;
-    kiln::World world(1);
-    kiln::ClassRegistry registry;
-    game::RegisterAll(registry);
-    {
-        kiln::ContentStore store(world, registry, dir);
-        const std::vector<kiln::ContentError> errors = store.ValidateAll();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].file, "templates/Pad.json");
-        EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
-    }
-    fs::remove_all(dir);
+    const std::vector<kiln::ContentError> errors = ValidateAndRemove(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "templates/Pad.json");
+    EXPECT_NE(errors[0].Text().find(c.error), std::string::npos) << errors[0].Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
