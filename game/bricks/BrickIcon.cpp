@@ -72,33 +72,15 @@ kiln::ImagePixels Paint(int studs, int rows, float height, bool special) {
             shapes.push_back({{high, radii}, 0.95f, true});
         }
 
-    // Fit the drawing into the picture with a margin, keeping its proportions.
-    Vec2 lo(1e9f), hi(-1e9f);
-    for (const Shape& s : shapes) {
-        if (s.ellipse) {
-            lo = glm::min(lo, s.poly[0] - s.poly[1]);
-            hi = glm::max(hi, s.poly[0] + s.poly[1]);
-        } else {
-            for (Vec2 p : s.poly) {
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
-        }
-    }
-    const float margin = 10;
-    const float scale = (Size - 2 * margin) / std::max(hi.x - lo.x, hi.y - lo.y);
-    const Vec2 offset = Vec2(Size * 0.5f) - (lo + hi) * 0.5f * scale;
-
-    // Which shape is in front at each sample (−1: none), a few samples per pixel edge for
-    // smooth edges; each shape is tried only inside its own box.
-    constexpr int Samples = 3;
-    constexpr int Grid = Size * Samples;
+    // Each shape's box in the drawing's own units; together they give the drawing's extent.
     struct Reach {
-        Vec2 lo, hi;
+        Vec2 lo{1e9f}, hi{-1e9f};
     };
     std::vector<Reach> reach;
+    reach.reserve(shapes.size());
+    Reach all;
     for (const Shape& sh : shapes) {
-        Reach box{Vec2(1e9f), Vec2(-1e9f)};
+        Reach box;
         if (sh.ellipse) {
             box = {sh.poly[0] - sh.poly[1], sh.poly[0] + sh.poly[1]};
         } else {
@@ -107,9 +89,22 @@ kiln::ImagePixels Paint(int studs, int rows, float height, bool special) {
                 box.hi = glm::max(box.hi, p);
             }
         }
-        reach.push_back({box.lo * scale * float(Samples) + offset * float(Samples),
-                         box.hi * scale * float(Samples) + offset * float(Samples)});
+        all = {glm::min(all.lo, box.lo), glm::max(all.hi, box.hi)};
+        reach.push_back(box);
     }
+
+    // Fit the drawing into the picture with a margin, keeping its proportions.
+    const float margin = 10;
+    const float scale = (Size - 2 * margin) / std::max(all.hi.x - all.lo.x, all.hi.y - all.lo.y);
+    const Vec2 offset = Vec2(Size * 0.5f) - (all.lo + all.hi) * 0.5f * scale;
+
+    // Which shape is in front at each sample (−1: none), a few samples per pixel edge for
+    // smooth edges; each shape is tried only inside its own box, in samples.
+    constexpr int Samples = 3;
+    constexpr int Grid = Size * Samples;
+    for (Reach& box : reach)
+        box = {box.lo * scale * float(Samples) + offset * float(Samples),
+               box.hi * scale * float(Samples) + offset * float(Samples)};
     std::vector<int> front(static_cast<std::size_t>(Grid) * Grid, -1);
     for (std::size_t k = 0; k < shapes.size(); ++k) {
         const int x0 = std::max(0, static_cast<int>(std::floor(reach[k].lo.x))),

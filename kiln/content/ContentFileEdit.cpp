@@ -1,6 +1,7 @@
 #include "kiln/content/ContentOrigin.h"
 
 #include "kiln/content/detail/ContentFiles.h"
+#include "kiln/content/detail/Json.h"
 #include "kiln/content/detail/JsonText.h"
 #include "kiln/core/FileRead.h"
 
@@ -63,6 +64,10 @@ std::string SaveFieldToFile(const std::filesystem::path& contentDir, const Conte
     FileRead read = ReadWholeFile(path, detail::maxContentFileBytes);
     if (read.status != FileRead::Status::Read) return fmt::format("can't read {}", origin.file);
     const std::string& text = read.text;
+    // The file may have been edited since it was loaded: the spans below need valid JSON.
+    if (detail::JsonParse parsed = detail::ParseJson(text); !parsed.ok)
+        return fmt::format("{} can't be saved into now (edited since it was loaded?): {}", origin.file,
+                           parsed.message);
     std::optional<TextSpan> entry = detail::FindJsonValue(text, origin.entry);
     if (!entry || text[entry->begin] != '{')
         return fmt::format("{} has no object at {} any more (edited since it was loaded?)", origin.file,

@@ -222,6 +222,21 @@ TEST_F(InspectorRun, SaveToFileWritesTheEditAloneIntoTheLevelFileWhichStillLoads
     EXPECT_EQ(On<Producer>("Red Producer").duration, 0.75f);
 }
 
+TEST_F(InspectorRun, AFileBrokenOnDiskSinceItLoadedIsNotWrittenInto) {
+    auto& producer = On<Producer>("Red Producer");
+    ASSERT_EQ(model->SetField(producer, "duration", "0.75"), "");
+    const std::string whole = Read("levels/BrickYard.json");
+    const std::size_t objects = whole.find('[');
+    ASSERT_NE(objects, std::string::npos);
+    // Half saved by an editor, and a stray bracket where the objects start.
+    for (const std::string& broken : {whole.substr(0, whole.size() / 2),
+                                      whole.substr(0, objects + 1) + " }" + whole.substr(objects + 1)}) {
+        std::ofstream(copyDir / "levels/BrickYard.json", std::ios::binary | std::ios::trunc) << broken;
+        EXPECT_NE(model->Save(producer, "duration"), "");
+        EXPECT_EQ(Read("levels/BrickYard.json"), broken);
+    }
+}
+
 TEST_F(InspectorRun, WhatNoFileNamesIsNotSaved) {
     // The level mode comes from the scene file, not from a template the inspector can name.
     for (const char* name : {"LevelMode"}) {
