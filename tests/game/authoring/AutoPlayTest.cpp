@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../spine/GameRun.h"
-#include "game/authoring/autoplay/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
 

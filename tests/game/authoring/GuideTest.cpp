@@ -4,7 +4,7 @@
 // level without a tutorial shows the arrow alone.
 
 #include "../spine/GameRun.h"
-#include "game/authoring/guide/GuideOverlay.h"
+#include "game/guide/GuideOverlay.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
 #include "kelvo/base/values/Vector3Value.h"

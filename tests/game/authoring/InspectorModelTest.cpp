@@ -5,7 +5,7 @@
 
 #include "CopiedContentRun.h"
 
-#include "game/authoring/live/InspectorHooks.h"
+#include "game/live/InspectorHooks.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "kiln/inspector/InspectorModel.h"

@@ -4,8 +4,8 @@
 
 #include "CopiedContentRun.h"
 
-#include "game/authoring/live/LiveReload.h"
 #include "game/bricks/Brick.h"
+#include "game/live/LiveReload.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerCharacter.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../spine/GameRun.h"
-#include "game/authoring/autoplay/CustomerRule.h"
-#include "game/authoring/autoplay/MachineChain.h"
+#include "game/autoplay/CustomerRule.h"
+#include "game/autoplay/MachineChain.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"

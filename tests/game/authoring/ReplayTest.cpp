@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "../spine/GameRun.h"
-#include "game/authoring/autoplay/AutoPlayer.h"
-#include "game/authoring/replay/InputRecorder.h"
-#include "game/authoring/replay/InputReplayer.h"
-#include "game/authoring/replay/StateHash.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/replay/InputRecorder.h"
+#include "game/replay/InputReplayer.h"
+#include "game/replay/StateHash.h"
 #include "game/spine/RunStart.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "TraceRecorder.h"
-#include "game/authoring/TraceEvent.h"
-#include "game/authoring/TraceFile.h"
+#include "game/trace/TraceEvent.h"
+#include "game/trace/TraceFile.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"

@@ -15,7 +15,7 @@
 #include "game/authoring/UpgradePad.h"
 #include "game/authoring/Upgrades.h"
 #include "game/authoring/UpgradesPanel.h"
-#include "game/authoring/autoplay/Helper.h"
+#include "game/autoplay/Helper.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineConverter.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/authoring/autoplay/WalkGrid.h"
+#include "game/autoplay/WalkGrid.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "HoldUntil.h"
 #include "MachineRun.h"
-#include "game/machines/MachineColor.h"
+#include "game/colorgate/MachineColor.h"
 #include "game/player/Player.h"
 #include "kelvo/base/values/Vector3Value.h"
 

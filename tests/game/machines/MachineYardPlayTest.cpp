@@ -4,7 +4,7 @@
 // the event trace.
 
 #include "MachineRun.h"
-#include "game/machines/MachineColor.h"
+#include "game/colorgate/MachineColor.h"
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"
 #include "game/machines/Producer.h"

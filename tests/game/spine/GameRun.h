@@ -19,7 +19,7 @@
 #include <string>
 
 #include "game/boot/Boot.h"
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "game/spine/LevelMode.h"
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
