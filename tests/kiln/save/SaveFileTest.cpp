@@ -414,7 +414,8 @@ TEST_P(FailedWriteTest, ReportsTheFileAndCauseAndKeepsTheOldFile) {
 
     // The cause in the system's own words (the C library's, so not spelled out here).
     const std::string cause =
-        std::make_error_code(readOnly ? std::errc::permission_denied : std::errc::filename_too_long).message();
+        std::make_error_code(readOnly ? std::errc::permission_denied : std::errc::filename_too_long)
+            .message();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find(target.string()), std::string::npos) << log.Lines()[0].text;
