@@ -4,7 +4,7 @@
 // moments are traced.
 
 #include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinReward.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"

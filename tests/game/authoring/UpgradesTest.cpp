@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/UpgradePad.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 #include "game/events/OrderChanged.h"

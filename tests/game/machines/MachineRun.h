@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/Brick.h"
 #include "game/machines/MachineInventory.h"
 #include "kiln/anim/Animator.h"

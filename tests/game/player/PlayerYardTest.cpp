@@ -1,8 +1,8 @@
 // The player on the real content: the yard level with a producer and a drop-off input stack,
 // steered frame by frame through the joystick value asset as the touch joystick writes it.
 
-#include "../authoring/TraceRecorder.h"
 #include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
 
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
