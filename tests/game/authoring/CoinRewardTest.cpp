@@ -3,7 +3,7 @@
 // and the count ends at the total; the drop-off pays coins for each brick it takes; both
 // moments are traced.
 
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinReward.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"

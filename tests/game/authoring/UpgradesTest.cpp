@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/UpgradePad.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 #include "game/events/OrderChanged.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/Brick.h"
 #include "game/machines/MachineInventory.h"
 #include "kiln/anim/Animator.h"

@@ -1,7 +1,7 @@
 // The player on the real content: the yard level with a producer and a drop-off input stack,
 // steered frame by frame through the joystick value asset as the touch joystick writes it.
 
-#include "../authoring/TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "tests/support/YardRun.h"
 
 #include "game/machines/MachineInventory.h"
