@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/autoplay/CustomerRule.h"
 #include "game/autoplay/MachineChain.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-class MachineChainRun : public spinetest::GameRun {
+class MachineChainRun : public gametest::GameRun {
 protected:
     void SetUp() override {
         GameRun::SetUp();
