@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "game/authoring/autoplay/AutoPlayer.h"
-#include "game/authoring/autoplay/NaiveBot.h"
-#include "game/authoring/replay/ContentHash.h"
-#include "game/authoring/replay/InputRecorder.h"
-#include "game/authoring/replay/InputReplayer.h"
-#include "game/authoring/replay/StateHash.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/NaiveBot.h"
+#include "game/replay/ContentHash.h"
+#include "game/replay/InputRecorder.h"
+#include "game/replay/InputReplayer.h"
+#include "game/replay/StateHash.h"
 #include "game/spine/RunStart.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "app/Options.h"
-#include "game/authoring/replay/InputRecording.h"
-#include "game/authoring/replay/RecordingFile.h"
+#include "game/replay/InputRecording.h"
+#include "game/replay/RecordingFile.h"
 
 namespace kiln {
 class World;

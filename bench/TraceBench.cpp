@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/authoring/TraceEvent.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 

@@ -4,7 +4,7 @@
 // system as a replay feeds them, frame by frame.
 
 #include "ScratchFolder.h"
-#include "game/authoring/replay/InputRecording.h"
+#include "game/replay/InputRecording.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/World.h"
 #include "kiln/input/Input.h"

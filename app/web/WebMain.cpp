@@ -9,11 +9,11 @@
 // /trace.jsonl in the page's memory.
 
 #include "app/StartupChecks.h"
-#include "game/authoring/TraceFile.h"
-#include "game/authoring/autoplay/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/boot/Boot.h"
 #include "game/boot/DefinedClasses.h"
 #include "game/spine/RunStart.h"
+#include "game/trace/TraceFile.h"
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/core/Log.h"
@@ -25,7 +25,7 @@
 #include <cstdlib>
 
 #ifdef BRICKWORKS_WEB_INSPECTOR
-#include "game/authoring/live/InspectorHooks.h"
+#include "game/live/InspectorHooks.h"
 #include "kiln/inspector/BrowserInspector.h"
 #include "kiln/inspector/InspectorModel.h"
 

@@ -2,11 +2,11 @@
 
 #include "game/boot/Boot.h"
 #include "game/bricks/Brick.h"
+#include "game/level/Level.h"
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
 #include "game/player/PlayerInventory.h"
-#include "game/spine/Level.h"
 #include "game/spine/LevelMode.h"
 #include "kiln/content/ClassRegistry.h"
 #include "kiln/content/ContentStore.h"

@@ -6,7 +6,7 @@
 // unlucky run on a shared machine does not decide the figure.
 
 #include "game/boot/HeadlessLevel.h"
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 

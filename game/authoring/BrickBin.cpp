@@ -1,6 +1,6 @@
 #include "game/authoring/BrickBin.h"
 
-#include "game/authoring/TraceEvent.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/SceneObject.h"
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "game/authoring/CoinsRecord.h"
-#include "game/authoring/TraceEvent.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 

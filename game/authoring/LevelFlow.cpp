@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "game/authoring/CoinBank.h"
-#include "game/authoring/TraceEvent.h"
 #include "game/authoring/Upgrades.h"
 #include "game/player/Player.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/SaveGameManager.h"
+#include "game/trace/TraceEvent.h"
 #include "game/ui/GameDonePanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "kelvo/base/ui/UiManager.h"

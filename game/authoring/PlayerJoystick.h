@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "game/spine/LevelMode.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/core/Math.h"

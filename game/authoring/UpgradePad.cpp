@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "game/authoring/CoinBank.h"
-#include "game/authoring/TraceEvent.h"
 #include "game/authoring/Upgrades.h"
+#include "game/level/Level.h"
 #include "game/player/Player.h"
-#include "game/spine/Level.h"
+#include "game/trace/TraceEvent.h"
 #include "game/ui/CurrencyCounterOverlay.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/content/Fields.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "game/authoring/CoinBank.h"
-#include "game/authoring/TraceEvent.h"
 #include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineConverter.h"
 #include "game/machines/Producer.h"
 #include "game/player/Player.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"

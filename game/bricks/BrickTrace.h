@@ -3,8 +3,8 @@
 
 #include "kiln/content/JsonValuesFwd.h"
 
-#include "game/authoring/TraceEvent.h"
 #include "game/bricks/Brick.h"
+#include "game/trace/TraceEvent.h"
 
 /// {"brick": id, "size": [x, y, z], "color": "#rrggbbaa"}: the brick's instance id, its size in
 /// brick units and its logical colour.

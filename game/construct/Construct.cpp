@@ -3,9 +3,9 @@
 #include <algorithm>
 #include "kiln/content/JsonValues.h"
 
-#include "game/authoring/TraceEvent.h"
 #include "game/events/OrderChanged.h"
 #include "game/events/SpecialOrderChanged.h"
+#include "game/trace/TraceEvent.h"
 #include "kelvo/base/events/CentralBus.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"

@@ -2,8 +2,8 @@
 
 #include "kiln/physics/BoxCollider.h"
 
-#include "game/authoring/TraceEvent.h"
 #include "game/bricks/BrickMatch.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/authoring/TraceEvent.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"

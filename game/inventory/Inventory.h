@@ -18,9 +18,9 @@
 ///   grow with the number of items below (see `StackBook`).
 /// Everything runs on the main thread, from hooks and routines.
 
-#include "game/authoring/TraceEvent.h"
-#include "game/inventory/InventoryItem.h"
+#include "game/bricks/InventoryItem.h"
 #include "game/inventory/StackBook.h"
+#include "game/trace/TraceEvent.h"
 #include "kelvo/base/values/PositionAndRotation.h"
 
 #include "kiln/core/Event.h"

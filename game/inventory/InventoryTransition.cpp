@@ -1,6 +1,6 @@
 #include "game/inventory/InventoryTransition.h"
 
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/Transform.h"

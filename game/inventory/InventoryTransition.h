@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/inventory/InventoryItem.h"
+#include "game/bricks/InventoryItem.h"
 
 #include "kiln/core/Ref.h"
 

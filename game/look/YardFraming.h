@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/level/Level.h"
 #include "game/look/YardArea.h"
-#include "game/spine/Level.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/CameraFraming.h"
 

@@ -1,7 +1,7 @@
 #include "game/machines/Producer.h"
 
 #include "game/bricks/BrickTrace.h"
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"

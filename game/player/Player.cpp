@@ -1,9 +1,9 @@
 #include "game/player/Player.h"
 
-#include "game/authoring/TraceEvent.h"
 #include "game/construct/ConstructInventory.h"
 #include "game/customers/CustomerInventory.h"
 #include "game/machines/MachineInventory.h"
+#include "game/trace/TraceEvent.h"
 #include "kelvo/base/extensions/ComponentExtensions.h"
 #include "kelvo/base/physics/Layers.h"
 #include "kiln/content/Fields.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerInventory.h"
 
-#include "game/authoring/TraceEvent.h"
+#include "game/trace/TraceEvent.h"
 
 #include "kiln/core/World.h"
 #include "kiln/tween/Sequence.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "game/spine/TestVariable.h"
 #include "kiln/core/Object.h"
 #include "kiln/core/Ref.h"

@@ -4,7 +4,7 @@
 /// destroys the level built last (it goes at the end of the frame) and builds the current
 /// number's template again.
 
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "game/spine/LevelGenerator.h"
 #include "kelvo/base/core/GameMode.h"
 #include "kiln/core/Ref.h"

@@ -1,7 +1,7 @@
 #include "game/spine/SpineClasses.h"
 
+#include "game/level/Level.h"
 #include "game/spine/GameStateValue.h"
-#include "game/spine/Level.h"
 #include "game/spine/LevelGenerator.h"
 #include "game/spine/LevelMode.h"
 #include "game/spine/LoadScene.h"

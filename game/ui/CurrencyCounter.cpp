@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/authoring/TraceEvent.h"
+#include "game/trace/TraceEvent.h"
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Log.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/boot/HeadlessLevel.h"
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 #include "kiln/nav/NavMeshBakes.h"

@@ -4,7 +4,7 @@
 
 #include "game/inventory/InventoryTransitionArc.h"
 #include "game/inventory/InventoryTransitionSeek.h"
-#include "game/spine/Level.h"
+#include "game/level/Level.h"
 
 #include "kiln/core/Log.h"
 

@@ -3,7 +3,7 @@
 // is not.
 
 #include "LookFixture.h"
-#include "game/authoring/guide/GuideOverlay.h"
+#include "game/guide/GuideOverlay.h"
 #include "kiln/content/Instantiate.h"
 
 namespace {

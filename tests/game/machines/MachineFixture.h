@@ -5,8 +5,8 @@
 
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickDB.h"
+#include "game/level/Level.h"
 #include "game/machines/MachineInventory.h"
-#include "game/spine/Level.h"
 #include "game/spine/Main.h"
 #include "game/spine/Variables.h"
 #include "kelvo/base/core/GameModeController.h"

@@ -1,8 +1,0 @@
-#include "game/spine/Level.h"
-
-#include "kiln/core/SceneObject.h"
-#include "kiln/nav/NavMeshSurface.h"
-
-void Level::Start() {
-    if (kiln::NavMeshSurface* surface = Owner().GetComponent<kiln::NavMeshSurface>()) surface->BuildNavMesh();
-}

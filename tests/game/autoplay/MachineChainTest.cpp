@@ -1,0 +1,109 @@
+// What the auto-player derives from a customer's wish on the real content: the Press Yard's
+// first customer asks for red plates, which only the flat machine makes from halves, which only
+// the chop machine makes from the producer's bricks.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/autoplay/CustomerRule.h"
+#include "game/autoplay/MachineChain.h"
+#include "game/customers/CustomerInventory.h"
+#include "game/machines/MachineConverterChop.h"
+#include "game/machines/MachineConverterFlat.h"
+#include "kiln/content/Instantiate.h"
+#include "tests/support/GameRun.h"
+
+namespace {
+
+class MachineChainRun : public gametest::GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        StartOnLevelNamed("Press Yard");
+        counter = world->FindFirst<CustomerInventory>();
+        chop = world->FindFirst<MachineConverterChop>();
+        flat = world->FindFirst<MachineConverterFlat>();
+        ASSERT_TRUE(counter && chop && flat);
+        for (int i = 0; i < 600 && counter->GetStatus().empty(); ++i) Frames(1);
+        ASSERT_FALSE(counter->GetStatus().empty()) << "the first customer is at the counter";
+        red = Made("bricks/brick-2x3x4.json#brick");
+        half = Made("bricks/brick-2x3x2.json#brick");
+        ASSERT_TRUE(red && half);
+    }
+
+    /// A brick of the template at `path`, made out of sight: a template's colour is only read
+    /// off its material once it is made.
+    Brick* Made(const std::string& path) {
+        Brick* fab = store->Template<Brick>(path);
+        return fab ? &kiln::Instantiate(*fab, nullptr, kiln::Vec3(0, -50, 0), kiln::QuatIdentity) : nullptr;
+    }
+
+    std::vector<Demand> Demands(const std::vector<Brick*>& carried = {}) {
+        std::vector<Demand> out;
+        CustomerRule().AddDemands(CurrentLevel()->Owner(), out);
+        MachineChain(CurrentLevel()->Owner()).AddDemands(carried, out);
+        return out;
+    }
+
+    /// The demand of `intake` that wants bricks like `brick`, if any.
+    static const Demand* Wanting(const std::vector<Demand>& demands, const MachineInventory* intake,
+                                 const Brick& brick) {
+        auto d = std::find_if(demands.begin(), demands.end(), [&](const Demand& x) {
+            return x.receiver == intake && x.Wants(BrickKind::Of(brick));
+        });
+        return d == demands.end() ? nullptr : &*d;
+    }
+
+    CustomerInventory* counter = nullptr;
+    MachineConverterChop* chop = nullptr;
+    MachineConverterFlat* flat = nullptr;
+    Brick* red = nullptr;
+    Brick* half = nullptr;
+};
+
+TEST_F(MachineChainRun, APlateWishMakesTheFlatWantHalvesAndTheChopWantOneBrickForTwo) {
+    const std::vector<Demand> demands = Demands();
+    ASSERT_FALSE(demands.empty());
+    EXPECT_EQ(demands[0].receiver, counter);
+    EXPECT_EQ(demands[0].count, 2);
+
+    const Demand* pressing = Wanting(demands, flat->inputInventory.Get(), *half);
+    ASSERT_NE(pressing, nullptr) << "red halves press into red plates";
+    EXPECT_EQ(pressing->count, 2);
+
+    const Demand* chopping = Wanting(demands, chop->inputInventory.Get(), *red);
+    ASSERT_NE(chopping, nullptr);
+    EXPECT_EQ(chopping->count, 1) << "one brick gives both halves";
+    EXPECT_EQ(Wanting(demands, chop->inputInventory.Get(), *half), nullptr) << "a half chops into quarters";
+
+    // The other way round works too: a long plate pressed from a whole brick chops into two.
+    Brick* longPlate = Made("bricks/plate-2x4.json#brick");
+    ASSERT_NE(longPlate, nullptr);
+    const Demand* longPlates = Wanting(demands, chop->inputInventory.Get(), *longPlate);
+    ASSERT_NE(longPlates, nullptr);
+    EXPECT_EQ(longPlates->count, 1);
+    EXPECT_NE(Wanting(demands, flat->inputInventory.Get(), *red), nullptr);
+
+    Brick* blue = Made("bricks/brick-2x3x2-blue.json#brick");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(Wanting(demands, flat->inputInventory.Get(), *blue), nullptr)
+        << "the customer wants red and nothing here paints";
+}
+
+TEST_F(MachineChainRun, BricksOnTheirWayTakeTheirPlaceInTheChain) {
+    // Carrying two red halves covers what the flat machine lacks: nothing to chop for it.
+    std::vector<Demand> demands = Demands({half, Made("bricks/brick-2x3x2.json#brick")});
+    EXPECT_NE(Wanting(demands, flat->inputInventory.Get(), *half), nullptr);
+    EXPECT_EQ(Wanting(demands, chop->inputInventory.Get(), *red), nullptr);
+
+    // A brick waiting in the chop's intake will make both halves.
+    chop->inputInventory->AddItem(*Made("bricks/brick-2x3x4.json#brick"));
+    demands = Demands();
+    const Demand* pressing = Wanting(demands, flat->inputInventory.Get(), *half);
+    ASSERT_NE(pressing, nullptr);
+    EXPECT_EQ(pressing->count, 2);
+    EXPECT_EQ(Wanting(demands, chop->inputInventory.Get(), *red), nullptr);
+}
+
+}  // namespace
