@@ -62,11 +62,11 @@ BREACHES = [  # (file, its text, what the check says)
 ]
 
 
-def run(files):
+def run(files, table_text=TABLE):
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "docs"))
         with open(os.path.join(root, "docs", "layers.txt"), "w") as table:
-            table.write(TABLE)
+            table.write(table_text)
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), "w") as source:
@@ -88,6 +88,22 @@ class CheckWalls(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(said, output)
                 self.assertEqual(output.count("\n  "), 1, output)  # that breach alone
+
+    def test_game_folders_on_floors_refuse_an_include_running_back_up(self):
+        floors = TABLE.replace("module game/*: game/* kiln/* !kiln/window\n",
+                               "module game/a: kiln/* !kiln/window\nmodule game/b: game/a kiln/* !kiln/window\n")
+        code, output = run(CLEAN, floors)
+        self.assertEqual(code, 0, output)
+        code, output = run({**CLEAN, "game/a/Up.cpp": '#include "game/b/B.h"\n', "game/b/B.h": ''}, floors)
+        self.assertEqual(code, 1, output)
+        self.assertIn('game/a/Up.cpp:1: includes "game/b/B.h": game/a may not include game/b', output)
+
+    def test_a_line_naming_a_module_listed_later_fails_naming_the_table_line(self):
+        upside_down = TABLE.replace("module game/*: game/* kiln/* !kiln/window\n",
+                                    "module game/a: game/b kiln/*\nmodule game/b: kiln/*\n")
+        code, output = run(CLEAN, upside_down)
+        self.assertEqual(code, 1, output)
+        self.assertIn("layers.txt:6: game/a may include game/b, whose line comes later", output)
 
 
 if __name__ == "__main__":

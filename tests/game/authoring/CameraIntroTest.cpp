@@ -1,7 +1,6 @@
 // The level's camera on the real content: each level start cuts to the overview, holds it, then
 // blends to the follow camera, which keeps its offset from the player as it walks.
 
-#include "../spine/GameRun.h"
 #include "game/authoring/CameraIntro.h"
 #include "game/player/Player.h"
 #include "kelvo/base/camera/CameraSystem.h"
@@ -9,12 +8,13 @@
 #include "kiln/core/Transform.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/CameraBrain.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class LevelCamera : public spinetest::GameRun {
+class LevelCamera : public gametest::GameRun {
 protected:
     void StartLevelOne() {
         Start();

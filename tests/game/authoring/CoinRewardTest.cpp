@@ -3,8 +3,7 @@
 // and the count ends at the total; the drop-off pays coins for each brick it takes; both
 // moments are traced.
 
-#include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinReward.h"
 #include "game/machines/MachineInventory.h"
 #include "game/player/Player.h"
@@ -12,12 +11,13 @@
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/core/Transform.h"
 #include "kiln/render/Camera.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class Coins : public spinetest::GameRun {
+class Coins : public gametest::GameRun {
 protected:
     void StartLevelOne() {
         Start();

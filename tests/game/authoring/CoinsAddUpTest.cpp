@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "../spine/GameRun.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
@@ -16,6 +15,7 @@
 #include "game/ui/IngamePanel.h"
 #include "kelvo/base/ui/UiManager.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct CoinPath {
     bool pressNext;  ///< Next is pressed on the done panel
 };
 
-class CoinsAddUp : public spinetest::GameRun, public ::testing::WithParamInterface<CoinPath> {
+class CoinsAddUp : public gametest::GameRun, public ::testing::WithParamInterface<CoinPath> {
 protected:
     void Launch() {
         Start();

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/CoinReward.h"
 #include "game/authoring/DeliveryQuota.h"
@@ -24,17 +23,18 @@
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Format.h"
 #include "kiln/ui/Button.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
+using gametest::LineOf;
 using Kelvo::Base::UiManager;
-using spinetest::LineOf;
 
-class LevelFlowRun : public spinetest::GameRun {
+class LevelFlowRun : public gametest::GameRun {
 protected:
     /// Boots on the level template called `name` (the save file says its number).
     void StartOn(const std::string& name, int coins = -1) {
-        const int number = NumberOf(name);
+        const int number = LevelNumber(name);
         ASSERT_GT(number, 0) << "the level list holds " << name;
         if (coins >= 0)
             WriteSave(nlohmann::json{{"SaveData100", {{"level", number}}}, {"Coins100", {{"coins", coins}}}}
@@ -47,16 +47,6 @@ protected:
         Frames(1);
         flow = CurrentLevel()->Owner().GetComponent<LevelFlow>();
         ASSERT_NE(flow, nullptr) << name << " carries its flow on the root";
-    }
-
-    int NumberOf(const std::string& name) {
-        Start();
-        LevelGenerator& generator = Generator();
-        int number = 0;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == name) number = static_cast<int>(i) + 1;
-        End(false);
-        return number;
     }
 
     /// Lands bricks on every quota's stack, as hand-overs do, until each is met.
@@ -324,7 +314,7 @@ TEST_F(LevelFlowRun, DamagedCoinsAreKeptAsideAndTheLevelStays) {
     ASSERT_TRUE(RunUntilLevelBuilt());
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
     EXPECT_EQ(CoinBank::Instance()->Coins(), 0);
-    EXPECT_TRUE(spinetest::fs::exists(saveDir / "savegame.json.broken-1"));
+    EXPECT_TRUE(gametest::fs::exists(saveDir / "savegame.json.broken-1"));
 }
 
 TEST_F(LevelFlowRun, AChosenLevelNeitherReadsNorWritesTheSaveFile) {

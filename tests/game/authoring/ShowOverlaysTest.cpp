@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/player/Player.h"
 #include "game/ui/HandOverlay.h"
 #include "game/ui/IngamePanel.h"
@@ -17,19 +16,19 @@
 #include "kiln/platform/Screen.h"
 #include "kiln/render/CameraBrain.h"
 #include "kiln/ui/UiSystem.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using kiln::Vec2;
 using kiln::Vec3;
 
-class OverlayRun : public spinetest::GameRun {
+class OverlayRun : public gametest::GameRun {
 protected:
     /// Boots the game on the level template called `name` and lets it run its first frames.
     void StartLevel(const std::string& name) {
         StartOnLevelNamed(name);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(CurrentLevel()->Name(), name);
         Frames(2);  // the glue shows the overlays on its first frame
         ui = Kelvo::Base::UiManager::Instance();
         ASSERT_NE(ui, nullptr);

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "../spine/GameRun.h"
-#include "TraceRecorder.h"
+#include "../trace/TraceRecorder.h"
 #include "game/authoring/CoinBank.h"
 #include "game/authoring/DeliveryQuota.h"
 #include "game/authoring/UpgradePad.h"
@@ -26,6 +25,7 @@
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/ContentStore.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "field 'coinsPerSecond' is 0"}),
     [](const ::testing::TestParamInfo<PadCase>& row) { return std::string(row.param.name); });
 
-class UpgradesRun : public spinetest::GameRun {
+class UpgradesRun : public gametest::GameRun {
 protected:
     /// Boots on level `number` with `coins` and the upgrade record `upgrades` (none: no key).
     void StartOn(int number, int coins, const nlohmann::json& upgrades = nullptr) {

@@ -5,45 +5,31 @@
 #include <set>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
-#include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/construct/Construct.h"
 #include "game/events/OrderChanged.h"
 #include "game/orders/CustomerRequest.h"
-#include "game/player/Player.h"
 #include "game/ui/OrderOverlay.h"
 #include "kelvo/base/events/CentralBus.h"
-#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/YardRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class HouseYard : public spinetest::GameRun {
+class HouseYard : public gametest::YardRun {
 protected:
     void StartHouseYard() {
-        Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "House Yard")
-                index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds the house yard";
-        End(false);
-        WriteSavedLevel(index + 1);
-        Start();
-        world->SetTrace(&trace);
-        Kelvo::Events::CentralBus::Subscribe(this, &HouseYard::OnOrder);
-        ASSERT_TRUE(RunUntilLevelBuilt());
+        StartYard("House Yard", [this] {
+            world->SetTrace(&trace);
+            Kelvo::Events::CentralBus::Subscribe(this, &HouseYard::OnOrder);
+        });
+        if (HasFatalFailure()) return;
         Frames(2);  // the construct starts on its first frame
         house = world->FindFirst<Construct>();
-        player = world->FindFirst<Player>();
-        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
-        ASSERT_TRUE(house && player && joystick);
-        carried = player->GetInventory();
-        ASSERT_NE(carried, nullptr);
+        ASSERT_NE(house, nullptr);
     }
 
     void TearDown() override {
@@ -61,9 +47,6 @@ protected:
     }
 
     Construct* house = nullptr;
-    Player* player = nullptr;
-    PlayerInventory* carried = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
     std::vector<int> announced;
     tracetest::TraceRecorder trace;
 };
@@ -105,8 +88,7 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
         Brick* fab = store->Template<Brick>(fabs[line]);
         ASSERT_NE(fab, nullptr) << fabs[line];
         for (int i = 0; i < lines[line]->amount; ++i) {
-            Brick& b =
-                kiln::Instantiate(*fab, nullptr, player->GetTransform().Position(), kiln::QuatIdentity);
+            Brick& b = kiln::Instantiate(*fab, nullptr, PlayerAt(), kiln::QuatIdentity);
             carried->AddItem(b);
         }
     }
@@ -118,11 +100,8 @@ TEST_F(HouseYard, TheHouseIsBuiltBrickByBrickUntilHurray) {
 
     // Walk up to the front of the house and stand.
     const Vec3 front = house->GetTransform().Position() + Vec3(0, 0, -3.8f);
-    for (int i = 0; i < 600 && player->GetTransform().Position().z < front.z; ++i) {
-        joystick->SetValue(Vec3(0, 0, 1));
-        Frames(1);
-    }
-    joystick->SetValue(Vec3(0));
+    WalkToward(
+        {PlayerAt().x, 0, front.z}, [&] { return PlayerAt().z >= front.z; }, 600);
     for (int i = 0; i < 1800 && !log.Contains("Hurray"); ++i) Frames(1);
 
     ASSERT_TRUE(log.Contains("Hurray"));

@@ -5,64 +5,36 @@
 #include <algorithm>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/construct/Construct.h"
 #include "game/machines/MachineConverterSpecial.h"
 #include "game/machines/MachineInventory.h"
-#include "game/player/Player.h"
-#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/YardRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class TowerYard : public spinetest::GameRun {
+class TowerYard : public gametest::YardRun {
 protected:
     void StartTowerYard() {
-        StartOnLevelNamed("Tower Yard");
+        StartYard("Tower Yard");
+        if (HasFatalFailure()) return;
         Frames(2);
         tower = world->FindFirst<Construct>();
         machine = world->FindFirst<MachineConverterSpecial>();
-        player = world->FindFirst<Player>();
-        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
-        ASSERT_TRUE(tower && machine && player && joystick);
-        carried = player->GetInventory();
+        ASSERT_TRUE(tower && machine);
     }
 
-    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
-
-    /// Steers toward `target` on the ground until within `near` of it, then lets go and stands
-    /// until the character is idle. False when it did not get there in time.
-    bool WalkTo(Vec3 target, float near = 0.3f) {
-        for (int i = 0; i < 900; ++i) {
-            Vec3 d = target - PlayerAt();
-            d.y = 0;
-            if (glm::length(d) < near) {
-                joystick->SetValue(Vec3(0));
-                for (int j = 0; j < 60 && player->CurrentMoveState() != Player::MoveState::Idle; ++j)
-                    Frames(1);
-                return true;
-            }
-            joystick->SetValue(glm::normalize(d));
-            Frames(1);
-        }
-        joystick->SetValue(Vec3(0));
-        return false;
-    }
-
-    /// Steps frames until `done` or `limit` frames; true when `done` held.
-    template <class Done>
-    bool RunUntil(Done done, int limit = 1200) {
-        for (int i = 0; i < limit && !done(); ++i) Frames(1);
-        return done();
+    /// Walks to `target` and stands until the character is idle, as a player who stops there.
+    bool WalkToAndStand(Vec3 target, float near = 0.3f) {
+        if (!WalkTo(target, near)) return false;
+        RunUntil([&] { return player->CurrentMoveState() == Player::MoveState::Idle; }, 60);
+        return true;
     }
 
     Construct* tower = nullptr;
     MachineConverterSpecial* machine = nullptr;
-    Player* player = nullptr;
-    PlayerInventory* carried = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
 };
 
 TEST_F(TowerYard, TheSpecialMachineMakesTheTowersTopAndTheTowerIsComplete) {
@@ -83,8 +55,8 @@ TEST_F(TowerYard, TheSpecialMachineMakesTheTowersTopAndTheTowerIsComplete) {
         carried->AddItem(kiln::Instantiate(*wall, nullptr, PlayerAt(), kiln::QuatIdentity));
 
     // Feed the machine: its intake takes one batch, and the special brick lands in its output.
-    ASSERT_TRUE(WalkTo(machine->inputInventory->GetTransform().Position()));
-    ASSERT_TRUE(RunUntil([&] { return carried->StackCount() == lines[0]->amount; }));
+    ASSERT_TRUE(WalkToAndStand(machine->inputInventory->GetTransform().Position()));
+    ASSERT_TRUE(RunUntil([&] { return carried->StackCount() == lines[0]->amount; }, 1200));
     MachineInventory* output = machine->outputInventory.Get();
     ASSERT_TRUE(RunUntil([&] { return output->StackCount() == 1; }, 600)) << "the special brick is made";
     Brick* top = output->Items().front();
@@ -93,14 +65,14 @@ TEST_F(TowerYard, TheSpecialMachineMakesTheTowersTopAndTheTowerIsComplete) {
 
     // Round the machine to its output, pick the special brick up, and take everything to the tower.
     const Vec3 out = output->GetTransform().Position();
-    ASSERT_TRUE(WalkTo(Vec3(PlayerAt().x, 0, out.z - 3)));
-    ASSERT_TRUE(WalkTo(Vec3(out.x, 0, out.z - 3)));
-    ASSERT_TRUE(WalkTo(out, 0.5f));
+    ASSERT_TRUE(WalkToAndStand(Vec3(PlayerAt().x, 0, out.z - 3)));
+    ASSERT_TRUE(WalkToAndStand(Vec3(out.x, 0, out.z - 3)));
+    ASSERT_TRUE(WalkToAndStand(out, 0.5f));
     ASSERT_TRUE(RunUntil([&] { return top->GetTransform().IsChildOf(carried->GetTransform()); }, 120));
     const Vec3 front = tower->GetTransform().Position() + Vec3(0, 0, -3.2f);
-    ASSERT_TRUE(WalkTo(Vec3(out.x, 0, front.z)));
-    ASSERT_TRUE(WalkTo(front));
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("Hurray"); }))
+    ASSERT_TRUE(WalkToAndStand(Vec3(out.x, 0, front.z)));
+    ASSERT_TRUE(WalkToAndStand(front));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Hurray"); }, 1200))
         << "carrying " << carried->StackCount() << ", giving to "
         << (carried->Receiver() ? carried->Receiver()->Owner().Name() : "nothing") << ", walls wanted "
         << lines[0]->amount << ", special wanted " << special->amount;

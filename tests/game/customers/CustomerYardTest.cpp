@@ -4,59 +4,26 @@
 #include <algorithm>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/bricks/BrickMatch.h"
 #include "game/customers/CustomerSpot.h"
 #include "game/machines/MachineInventory.h"
-#include "game/player/Player.h"
-#include "kelvo/base/values/Vector3Value.h"
+#include "tests/support/YardRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class CustomerYard : public spinetest::GameRun {
+class CustomerYard : public gametest::YardRun {
 protected:
-    void StartYard() {
-        Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "Customer Yard")
-                index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds the customer yard";
-        End(false);
-        WriteSavedLevel(index + 1);
-        Start();
-        ASSERT_TRUE(RunUntilLevelBuilt());
-        ASSERT_EQ(CurrentLevel()->Name(), "Customer Yard");
+    void StartCustomerYard() {
+        StartYard("Customer Yard");
+        if (HasFatalFailure()) return;
         spot = world->FindFirst<CustomerSpot>();
-        player = world->FindFirst<Player>();
-        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
         for (MachineInventory* m : world->FindAll<MachineInventory>())
             if (m->IsOutput()) (m->Owner().Parent()->Name() == "Red Producer" ? red : blue) = m;
-        ASSERT_TRUE(spot && player && joystick && red && blue);
-        carried = player->GetInventory();
+        ASSERT_TRUE(spot && red && blue);
     }
 
-    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
-
-    /// Steers toward `target` with a full joystick until `done` (or within 0.3 units when no
-    /// `done` is given), then lets go. False after `limit` frames.
-    bool WalkToward(Vec3 target, const std::function<bool()>& done = {}, int limit = 900) {
-        for (int i = 0; i < limit; ++i) {
-            Vec3 d = target - PlayerAt();
-            d.y = 0;
-            if (done ? done() : glm::length(d) < 0.3f) {
-                joystick->SetValue(Vec3(0));
-                return true;
-            }
-            joystick->SetValue(glm::length(d) > 1e-3f ? glm::normalize(d) : Vec3(0));
-            Frames(1);
-        }
-        joystick->SetValue(Vec3(0));
-        return false;
-    }
     /// Carried bricks of the colour of the bricks on `from` when the yard was started.
     int Carrying(const MachineInventory& from) const {
         const kiln::Color c = &from == red ? redColor : blueColor;
@@ -66,16 +33,13 @@ protected:
     }
 
     CustomerSpot* spot = nullptr;
-    Player* player = nullptr;
-    PlayerInventory* carried = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
     MachineInventory* red = nullptr;
     MachineInventory* blue = nullptr;
     kiln::Color redColor, blueColor;
 };
 
 TEST_F(CustomerYard, OneLoadServesThreeCustomersInARowAndTheLineMovesUp) {
-    StartYard();
+    StartCustomerYard();
     Frames(60 * 11);  // both producers fill their stacks; three customers queue
     ASSERT_EQ(spot->Line().size(), 3u);
     ASSERT_GE(red->StackCount(), 4);
@@ -87,8 +51,8 @@ TEST_F(CustomerYard, OneLoadServesThreeCustomersInARowAndTheLineMovesUp) {
     ASSERT_TRUE(WalkToward(red->GetTransform().Position(), [&] { return Carrying(*red) >= 4; }));
     ASSERT_TRUE(WalkToward(blue->GetTransform().Position(), [&] { return Carrying(*blue) >= 2; }));
     const Vec3 desk = spot->inventory->GetTransform().Position();
-    ASSERT_TRUE(WalkToward({desk.x - 3.5f, 0, desk.z - 1.8f})) << PlayerAt().x << " " << PlayerAt().z;
-    ASSERT_TRUE(WalkToward({desk.x + 0.5f, 0, desk.z - 1.8f}));
+    ASSERT_TRUE(WalkTo({desk.x - 3.5f, 0, desk.z - 1.8f})) << PlayerAt().x << " " << PlayerAt().z;
+    ASSERT_TRUE(WalkTo({desk.x + 0.5f, 0, desk.z - 1.8f}));
     // Walking into a stack takes as much of its column as the pick-up reaches, often more
     // than the orders want; what they don't take stays on the back.
     const int carriedBefore = carried->StackCount();

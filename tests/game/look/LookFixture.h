@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include "../spine/GameRun.h"
 #include "game/bricks/Brick.h"
 #include "game/player/Player.h"
 #include "kelvo/base/camera/CameraSystem.h"
@@ -12,10 +11,11 @@
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/ImageFile.h"
 #include "kiln/window/WindowLoop.h"
+#include "tests/support/GameRun.h"
 
 namespace looktest {
 
-class LookRun : public spinetest::GameRun {
+class LookRun : public gametest::GameRun {
 protected:
     void StartYard() {
         Start();

@@ -78,7 +78,7 @@ TEST_F(Settings, AFirstGameHasSoundAndNoMarksAndADamagedRecordFallsBackToThat) {
         EXPECT_FALSE(Find()->soundButton->ActiveSelf());
         End();
     }
-    EXPECT_NE(spinetest::LineOf(log, "\"muted\" is not true or false"), -1) << "the damage is logged";
+    EXPECT_NE(gametest::LineOf(log, "\"muted\" is not true or false"), -1) << "the damage is logged";
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // it follows the player and keeps it in the middle of the picture wherever it stands, never
 // shows the sky, and away from the walls shows nothing beyond them at the picture's edges.
 
-#include "../spine/GameRun.h"
 #include "game/look/YardFraming.h"
 #include "game/player/Player.h"
 #include "game/spine/RunStart.h"
@@ -12,6 +11,7 @@
 #include "kiln/platform/Screen.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/CameraBrain.h"
+#include "tests/support/GameRun.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ struct ScreenShape {
 constexpr ScreenShape Shapes[] = {
     {"9:16", 540, 960}, {"19.5:9", 390, 844}, {"20:9", 360, 800}, {"landscape", 960, 540}};
 
-class YardFramingRun : public spinetest::GameRun {
+class YardFramingRun : public gametest::GameRun {
 protected:
     void StartLevel(int number, const ScreenShape& shape) {
         Start(1, [&](kiln::World& w) {

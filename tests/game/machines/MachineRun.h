@@ -1,26 +1,27 @@
 #pragma once
 /// Machines from the real content in the running game: the game booted on the player's yard,
 /// a machine template copied into the level at a spot of the test's choosing, bricks made
-/// from the catalogue's templates, and the event trace recorded. Frames are 1/60 s.
+/// from the catalogue's templates, and the event trace recorded. Frames are 1/60 s; the player
+/// walks as the yard fixture steers it.
 
 #include <string>
 #include <vector>
 
-#include "../authoring/TraceRecorder.h"
-#include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
 #include "game/bricks/Brick.h"
 #include "game/machines/MachineInventory.h"
 #include "kiln/anim/Animator.h"
 #include "kiln/content/Instantiate.h"
+#include "tests/support/YardRun.h"
 
 namespace machines_test {
 
-class MachineRun : public spinetest::GameRun {
+class MachineRun : public gametest::YardRun {
 protected:
-    /// Boots the game on the level template called `name` (the player's yard by default) and
-    /// starts recording the trace.
+    /// Boots the game on the level template called `name` (the player's yard by default), finds
+    /// its player and starts recording the trace.
     void StartOn(const std::string& name = "Player Yard") {
-        StartOnLevelNamed(name);
+        StartYard(name);
         if (HasFatalFailure()) return;
         world->SetTrace(&trace);
         Frames(70);  // past every machine's first work interval
@@ -52,16 +53,6 @@ protected:
         for (Brick* b : root.GetComponentsInChildren<Brick>())
             if (!b->Owner().IsDestroyed()) out.push_back(b);
         return out;
-    }
-
-    /// Steps until `done` or `limit` frames; true when `done` held.
-    template <class Done>
-    bool RunUntil(Done done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
     }
 
     tracetest::TraceRecorder trace;

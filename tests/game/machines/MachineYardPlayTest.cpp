@@ -8,45 +8,16 @@
 #include "game/machines/MachineConverterChop.h"
 #include "game/machines/MachineConverterFlat.h"
 #include "game/machines/Producer.h"
-#include "game/player/Player.h"
-#include "kelvo/base/values/Vector3Value.h"
 
 namespace machines_test {
 namespace {
 
 using kiln::Vec3;
 
-class MachineYardPlay : public MachineRun {
-protected:
-    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
-    static float Flat(Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
-
-    /// Walks to `target` on the ground, within `near`; then lets go.
-    bool WalkTo(Vec3 target, float near = 0.3f, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (Flat(PlayerAt(), target) < near) {
-                joystick->SetValue(Vec3(0));
-                return true;
-            }
-            Vec3 d = target - PlayerAt();
-            d.y = 0;
-            joystick->SetValue(glm::normalize(d));
-            Frames(1);
-        }
-        joystick->SetValue(Vec3(0));
-        return false;
-    }
-
-    Player* player = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
-};
+class MachineYardPlay : public MachineRun {};
 
 TEST_F(MachineYardPlay, BricksGoThroughTheChopMachineTheGateAndTheFlatMachine) {
     StartOn("Machine Yard");
-    player = world->FindFirst<Player>();
-    joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
-    ASSERT_TRUE(player && joystick);
-    PlayerInventory* carried = player->GetInventory();
     MachineConverterChop* chop = world->FindFirst<MachineConverterChop>();
     MachineConverterFlat* flat = world->FindFirst<MachineConverterFlat>();
     MachineColor* gate = world->FindFirst<MachineColor>();

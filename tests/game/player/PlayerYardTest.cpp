@@ -1,13 +1,11 @@
 // The player on the real content: the yard level with a producer and a drop-off input stack,
 // steered frame by frame through the joystick value asset as the touch joystick writes it.
 
-#include "../authoring/TraceRecorder.h"
-#include "../spine/GameRun.h"
+#include "../trace/TraceRecorder.h"
+#include "tests/support/YardRun.h"
 
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
-#include "game/player/Player.h"
-#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/input/Input.h"
 #include "kiln/motion/TriggerSensor.h"
 #include "kiln/platform/Screen.h"
@@ -19,86 +17,46 @@ namespace {
 
 using kiln::Vec3;
 
-class PlayerYard : public spinetest::GameRun {
+class PlayerYard : public gametest::YardRun {
 protected:
     /// Boots the game on the yard level and finds its parts.
-    void StartYard() {
-        Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == "Player Yard")
-                index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds the player yard";
-        End(false);
-        WriteSavedLevel(index + 1);
-        Start();
-        ASSERT_TRUE(RunUntilLevelBuilt());
-        ASSERT_EQ(CurrentLevel()->Name(), "Player Yard");
+    void StartPlayerYard() {
+        StartYard("Player Yard");
+        if (HasFatalFailure()) return;
         // The producer's output and the drop-off's input (the yard's machines have stacks too).
         if (Producer* producer = world->FindFirst<Producer>()) output = producer->outputInventory.Get();
         for (MachineInventory* m : world->FindAll<MachineInventory>())
             if (m->IsInput() && m->Owner().Parent() && m->Owner().Parent()->Name() == "DropOff") input = m;
-        player = world->FindFirst<Player>();
-        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
-        ASSERT_TRUE(output && input && player && joystick);
-        inventory = player->GetInventory();
-        ASSERT_NE(inventory, nullptr);
+        ASSERT_TRUE(output && input);
     }
 
-    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
     double Now() const { return world->GetClock().Time(); }
-
-    /// Steers toward `target` (on the ground) with a full joystick each frame until `done` or
-    /// `limit` frames; then lets go. True when `done` held.
-    template <class Done>
-    bool WalkToward(Vec3 target, Done done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) {
-                joystick->SetValue(Vec3(0));
-                return true;
-            }
-            Vec3 d = target - PlayerAt();
-            d.y = 0;
-            joystick->SetValue(glm::length(d) > 1e-3f ? glm::normalize(d) : Vec3(0));
-            Frames(1);
-        }
-        joystick->SetValue(Vec3(0));
-        return done();
-    }
 
     MachineInventory* output = nullptr;
     MachineInventory* input = nullptr;
-    Player* player = nullptr;
-    PlayerInventory* inventory = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
 };
 
 TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOne) {
-    StartYard();
+    StartPlayerYard();
     Frames(300);  // the producer fills its output stack meanwhile
     ASSERT_GE(output->Count(), 4);
     EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
 
-    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 4; }))
-        << "reached the output stack with " << inventory->StackCount() << " bricks";
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return carried->StackCount() >= 4; }))
+        << "reached the output stack with " << carried->StackCount() << " bricks";
     // Every brick taken sits on the carried column, child of the player's stack.
-    for (Brick* b : inventory->Items()) EXPECT_TRUE(b->GetTransform().IsChildOf(inventory->GetTransform()));
+    for (Brick* b : carried->Items()) EXPECT_TRUE(b->GetTransform().IsChildOf(carried->GetTransform()));
     Frames(30);  // bricks that were still touching come along too
-    const int pickedUp = inventory->StackCount();
+    const int pickedUp = carried->StackCount();
 
     const Vec3 dropOff = input->GetTransform().Position();
-    ASSERT_TRUE(WalkToward(dropOff, [&] {
-        Vec3 d = dropOff - PlayerAt();
-        d.y = 0;
-        return glm::length(d) < 1.6f;
-    }));
+    ASSERT_TRUE(WalkTo(dropOff, 1.6f));
     // The producer may still hand a brick to its stack while the player leaves it, and the
     // player takes what it touches; but nothing is given while walking.
-    EXPECT_GE(inventory->StackCount(), pickedUp) << "nothing is given while walking";
+    EXPECT_GE(carried->StackCount(), pickedUp) << "nothing is given while walking";
     EXPECT_EQ(input->Count(), 0);
-    const int carried = inventory->StackCount();
-    std::vector<Brick*> order = inventory->Items();
+    const int held = carried->StackCount();
+    std::vector<Brick*> order = carried->Items();
 
     // Standing: the sensor comes on 0.01 s after the character became idle; then bricks go one
     // per frame at most, more than 0.1 s apart, highest first.
@@ -114,8 +72,8 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
     kiln::TriggerSensor* sensor = player->machineInventorySensor.Get();
     ASSERT_NE(sensor, nullptr);
     double idleSince = -1;
-    for (int i = 0; i < 600 && static_cast<int>(landed.size()) < carried; ++i) {
-        std::vector<Brick*> before = inventory->Items();
+    for (int i = 0; i < 600 && static_cast<int>(landed.size()) < held; ++i) {
+        std::vector<Brick*> before = carried->Items();
         std::vector<Brick*> settledBefore = input->Items();
         Frames(1);
         if (player->CurrentMoveState() == Player::MoveState::Idle && idleSince < 0)
@@ -124,7 +82,7 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
             EXPECT_EQ(player->CurrentMoveState(), Player::MoveState::Idle);
             EXPECT_GE(Now(), idleSince + Player::SensorDelay - 1e-9);
         }
-        std::vector<Brick*> after = inventory->Items();
+        std::vector<Brick*> after = carried->Items();
         ASSERT_LE(before.size() - after.size(), 1u) << "at most one brick leaves per frame";
         if (after.size() < before.size()) {
             Brick* gone = before.back();
@@ -138,10 +96,10 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
             if (std::find(settledBefore.begin(), settledBefore.end(), b) == settledBefore.end())
                 landed.emplace_back(b, Now());
     }
-    ASSERT_EQ(static_cast<int>(leaves.size()), carried);
-    ASSERT_EQ(static_cast<int>(landed.size()), carried);
-    EXPECT_EQ(inventory->StackCount(), 0);
-    EXPECT_EQ(input->StackCount(), carried);
+    ASSERT_EQ(static_cast<int>(leaves.size()), held);
+    ASSERT_EQ(static_cast<int>(landed.size()), held);
+    EXPECT_EQ(carried->StackCount(), 0);
+    EXPECT_EQ(input->StackCount(), held);
     EXPECT_GT(leaves.front().time, idleSince + Player::SensorDelay);
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         EXPECT_EQ(leaves[i].brick, order[order.size() - 1 - i]);
@@ -168,29 +126,26 @@ TEST_F(PlayerYard, WalksToTheProducerPicksUpWalksToTheDropOffAndHandsOverOneByOn
 
     // Walking over the drop-off touches its bricks but takes none: it is an input stack.
     const Vec3 beyond = dropOff + Vec3(-3, 0, 0);
-    WalkToward(beyond,
-               [&] { return glm::length(Vec3(beyond.x - PlayerAt().x, 0, beyond.z - PlayerAt().z)) < 0.3f; });
-    EXPECT_EQ(inventory->StackCount(), 0);
-    EXPECT_EQ(input->StackCount(), carried);
+    WalkTo(beyond);
+    EXPECT_EQ(carried->StackCount(), 0);
+    EXPECT_EQ(input->StackCount(), held);
 }
 
 TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
-    StartYard();
+    StartPlayerYard();
     tracetest::TraceRecorder trace;
     world->SetTrace(&trace);
     Frames(300);
-    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 2; }));
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return carried->StackCount() >= 2; }));
     const Vec3 dropOff = input->GetTransform().Position();
-    ASSERT_TRUE(WalkToward(dropOff, [&] {
-        return glm::length(Vec3(dropOff.x - PlayerAt().x, 0, dropOff.z - PlayerAt().z)) < 1.6f;
-    }));
-    for (int i = 0; i < 600 && inventory->StackCount() > 0; ++i) Frames(1);
+    ASSERT_TRUE(WalkTo(dropOff, 1.6f));
+    for (int i = 0; i < 600 && carried->StackCount() > 0; ++i) Frames(1);
     Frames(60);
     ASSERT_GE(input->StackCount(), 2);
     world->SetTrace(nullptr);
 
     const std::string outPath = TraceEvent::PathOf(output->Owner());
-    const std::string carriedPath = TraceEvent::PathOf(inventory->Owner());
+    const std::string carriedPath = TraceEvent::PathOf(carried->Owner());
     const std::string inPath = TraceEvent::PathOf(input->Owner());
     for (Brick* b : input->Items()) {
         const std::uint64_t id = b->InstanceId();
@@ -219,25 +174,21 @@ TEST_F(PlayerYard, TraceTellsEachBricksRoadFromProducerToDropOff) {
 }
 
 TEST_F(PlayerYard, WalkingAwayStopsTheHandOverAndInFlightBricksStillLand) {
-    StartYard();
+    StartPlayerYard();
     Frames(300);
-    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return inventory->StackCount() >= 4; }));
+    ASSERT_TRUE(WalkToward(output->GetTransform().Position(), [&] { return carried->StackCount() >= 4; }));
     Frames(30);
     const Vec3 dropOff = input->GetTransform().Position();
-    ASSERT_TRUE(WalkToward(dropOff, [&] {
-        Vec3 d = dropOff - PlayerAt();
-        d.y = 0;
-        return glm::length(d) < 1.6f;
-    }));
-    const int carried = inventory->StackCount();
-    ASSERT_GE(carried, 3);
-    for (int i = 0; i < 300 && inventory->StackCount() == carried; ++i) Frames(1);
-    ASSERT_EQ(inventory->StackCount(), carried - 1) << "the first brick left";
+    ASSERT_TRUE(WalkTo(dropOff, 1.6f));
+    const int held = carried->StackCount();
+    ASSERT_GE(held, 3);
+    for (int i = 0; i < 300 && carried->StackCount() == held; ++i) Frames(1);
+    ASSERT_EQ(carried->StackCount(), held - 1) << "the first brick left";
     // Walk away at once: the next brick does not leave, the flying one lands.
     joystick->SetValue(Vec3(1, 0, 0));
     for (int i = 0; i < 90; ++i) Frames(1);
-    EXPECT_EQ(inventory->StackCount(), carried - 1);
-    EXPECT_EQ(inventory->Receiver(), nullptr);
+    EXPECT_EQ(carried->StackCount(), held - 1);
+    EXPECT_EQ(carried->Receiver(), nullptr);
     EXPECT_FALSE(player->machineInventorySensor->Enabled());
     EXPECT_EQ(input->StackCount(), 1);
     EXPECT_EQ(input->Count(), 1);
@@ -246,7 +197,7 @@ TEST_F(PlayerYard, WalkingAwayStopsTheHandOverAndInFlightBricksStillLand) {
 }
 
 TEST_F(PlayerYard, TouchDragAndSteeringKeysWriteTheJoystickTheCharacterFollows) {
-    StartYard();
+    StartPlayerYard();
     kiln::Input& in = world->Service<kiln::Input>();
     const float scale = in.ScalingFactor();
     ASSERT_GT(scale, 0);

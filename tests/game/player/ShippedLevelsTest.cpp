@@ -2,16 +2,14 @@
 // producer's stack from every side it can reach, again and again, and the producers keep making
 // bricks; it cannot walk off the level, and one that falls anyway comes back to its start.
 
-#include "../spine/GameRun.h"
+#include "tests/support/YardRun.h"
 
 #include "game/authoring/BrickBin.h"
 #include "game/authoring/FallGuard.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
-#include "game/player/Player.h"
 #include "game/player/PlayerCharacter.h"
-#include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/physics/Collider.h"
 
@@ -24,7 +22,7 @@ namespace {
 using kiln::Flat;
 using kiln::Vec3;
 
-class ShippedLevels : public spinetest::GameRun {
+class ShippedLevels : public gametest::YardRun {
 protected:
     /// The names of the level list's templates, in order.
     std::vector<std::string> LevelNames() {
@@ -41,40 +39,11 @@ protected:
         WriteSavedLevel(number);
         Start();
         EXPECT_TRUE(RunUntilLevelBuilt());
-        player = world->FindFirst<Player>();
-        joystick = store->Asset<Kelvo::Base::Vector3Value>("player/Joystick.json");
-        if (!player || !joystick) return false;
+        if (!FindPlayer()) return false;
         // Played past any time limit and any goal: a level that ended would stop the character.
         if (LevelFlow* flow = world->FindFirst<LevelFlow>()) flow->SetEnabled(false);
-        inventory = player->GetInventory();
-        return inventory != nullptr;
+        return true;
     }
-
-    Vec3 PlayerAt() const { return player->GetTransform().Position(); }
-
-    /// Steers toward `target` with a full joystick until within `near` or `limit` frames pass;
-    /// then lets go. True when it got there.
-    bool WalkTo(Vec3 target, float near, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            Vec3 d = Flat(target - PlayerAt());
-            if (glm::length(d) < near) break;
-            joystick->SetValue(glm::normalize(d));
-            Frames(1);
-        }
-        joystick->SetValue(Vec3(0));
-        return glm::length(Flat(target - PlayerAt())) < near;
-    }
-
-    /// Frames until `done` or `limit`; true when `done` held.
-    template <class Done>
-    bool RunUntil(Done done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Frames(1);
-        return done();
-    }
-
-    Player* player = nullptr;
-    PlayerInventory* inventory = nullptr;
-    Kelvo::Base::Vector3Value* joystick = nullptr;
 };
 
 TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
@@ -102,7 +71,7 @@ TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
                 ++round;
                 ASSERT_TRUE(RunUntil([&] { return out->StackCount() == out->Max(); }, fillFrames))
                     << out->StackCount() << " of " << out->Max() << " settled";
-                inventory->Clear();  // the character's stack has a limit: start each round empty
+                carried->Clear();  // the character's stack has a limit: start each round empty
 
                 // Far enough out that the character's trigger reaches no brick of this stack
                 // (nor of a neighbour's), then into the stack and out again.
@@ -113,7 +82,7 @@ TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
                 Frames(10);
                 WalkTo(away, 0.3f, 90);
                 int taken = 0;
-                for (Brick* b : inventory->Items())
+                for (Brick* b : carried->Items())
                     taken += std::find(full.begin(), full.end(), b) != full.end();
                 EXPECT_GT(taken, 0) << "walking into a full stack takes bricks";
                 auto madeSince = [&] {
@@ -164,7 +133,7 @@ TEST_F(ShippedLevels, TheCharacterCannotLeaveTheGroundAndOneThatFallsComesBackTo
         // Put beyond the border, it falls, and is back on its start point within seconds. It
         // carries nothing, so that a full stack (it has a limit) meets no brick near the start
         // that it can't take.
-        inventory->Clear();
+        carried->Clear();
         Frames(1);
         FallGuard* guard = player->Owner().GetComponent<FallGuard>();
         ASSERT_NE(guard, nullptr) << "the player's character has a fall guard";
@@ -214,14 +183,14 @@ TEST_F(ShippedLevels, StandingBetweenTwoStacksGivesToTheOneThatTakesTheBricks) {
 
         Brick* fab = store->Template<Brick>("bricks/brick-2x3x2.json#brick");
         ASSERT_NE(fab, nullptr);
-        for (int i = 0; i < 3; ++i) inventory->AddItem(kiln::Instantiate(*fab, &inventory->GetTransform()));
+        for (int i = 0; i < 3; ++i) carried->AddItem(kiln::Instantiate(*fab, &carried->GetTransform()));
         const int before = dropOff->Count();
         // Halfway between the two: both within the sensor's reach.
         player->Character()->Warp(at + side * 0.5f + Vec3(0, PlayerAt().y, 0));
         Frames(120);
         EXPECT_EQ(dropOff->Count(), before + 3);
         EXPECT_EQ(pickyStack->Count(), 0);
-        EXPECT_EQ(inventory->StackCount(), 0);
+        EXPECT_EQ(carried->StackCount(), 0);
         kiln::Destroy(picky);
         Frames(1);
     }

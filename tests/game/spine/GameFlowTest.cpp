@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "GameRun.h"
 #include "game/spine/LoadScene.h"
 #include "game/spine/Main.h"
 #include "game/spine/SaveGameManager.h"
@@ -18,8 +17,9 @@
 #include "kiln/core/Transform.h"
 #include "kiln/platform/Vibration.h"
 #include "kiln/ui/Image.h"
+#include "tests/support/GameRun.h"
 
-namespace spinetest {
+namespace gametest {
 namespace {
 
 using Kelvo::Base::UiManager;
@@ -328,4 +328,4 @@ TEST_F(GameRun, LoadingMainAgainKeepsTheFirstSingleComponents) {
 }
 
 }  // namespace
-}  // namespace spinetest
+}  // namespace gametest

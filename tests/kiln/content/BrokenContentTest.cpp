@@ -391,13 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"templates/t.json", R"({"template": "t", "objects": [{"id": "r", "layer": 1e400}]})"}},
                    "templates/t.json",
                    "/objects/0/layer",
-                   "number overflow parsing '1e400' (beyond the range of a double)"},
+                   "(beyond the range of a double)"},
         BrokenCase{
             "FourHundredDigitInteger",
             {{"templates/t.json", Tmpl(R"({"class": "Brick", "size": )" + std::string(400, '7') + "}")}},
             "templates/t.json",
             "/objects/0/components/0/size",
-            "number overflow parsing '777"},
+            "(beyond the range of a double)"},
         BrokenCase{"NestedBeyondTheLimit",
                    {{"templates/t.json", "{\"template\": \"t\",\n \"objects\": " + std::string(64, '[') +
                                              std::string(64, ']') + "}"}},

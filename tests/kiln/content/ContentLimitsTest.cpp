@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 namespace contenttest {
 namespace {
@@ -175,9 +177,10 @@ TEST_F(Limits, AFolderThatCantBeListedIsAnError) {
     std::free(back);
     std::vector<ContentError> errors = Open(dir).ValidateAll();
     ASSERT_EQ(errors.size(), 1u) << Texts(errors);
-    EXPECT_NE(
-        errors[0].message.find("the folder can't be listed (File name too long): its files are not checked"),
-        std::string::npos)
+    // The cause in the system's own words (the C library's, so not spelled out here).
+    const std::string cause = std::make_error_code(std::errc::filename_too_long).message();
+    EXPECT_NE(errors[0].message.find("the folder can't be listed (" + cause + "): its files are not checked"),
+              std::string::npos)
         << errors[0].Text();
     // The tree is too deep for the fixture to remove by its full name.
     ASSERT_EQ(::chdir(dir.c_str()), 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "kiln/core/Log.h"
@@ -194,11 +195,13 @@ TEST_F(SaveFileTest, DamageWarningSaysWhatWasWrong) {
 
     WriteBytes(file, "[1, 2]");
     SaveFile::Open(file);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "array"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "at the top, not an object"), 1);
 
+    // A number beyond a double is a damaged file too (the parser's own words follow ours).
+    log.Clear();
     WriteBytes(file, R"({"SaveData100": {"level": 1e400}})");
     SaveFile::Open(file);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "number overflow parsing '1e400'"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not valid JSON"), 1);
 
     WriteBytes(file, "{\"a\":\n  " + std::string(SaveFile::maxNesting, '[') + "]]}");
     SaveFile::Open(file);
@@ -409,7 +412,10 @@ TEST_P(FailedWriteTest, ReportsTheFileAndCauseAndKeepsTheOldFile) {
     if (readOnly) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_FALSE(save.Write());
 
-    const std::string cause = readOnly ? "Permission denied" : "File name too long";
+    // The cause in the system's own words (the C library's, so not spelled out here).
+    const std::string cause =
+        std::make_error_code(readOnly ? std::errc::permission_denied : std::errc::filename_too_long)
+            .message();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find(target.string()), std::string::npos) << log.Lines()[0].text;

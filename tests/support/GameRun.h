@@ -27,7 +27,7 @@
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
 
-namespace spinetest {
+namespace gametest {
 
 namespace fs = std::filesystem;
 
@@ -68,19 +68,29 @@ protected:
         ASSERT_TRUE(game::Boot(*world, *store, game::BootOptions{saveDir, 2}));
     }
 
-    /// Boots the game, finds the level template called `name` in the list, boots again with
-    /// that level saved and steps until it is built.
-    void StartOnLevelNamed(const std::string& name) {
+    /// The number (from 1) of the level template called `name` in the shipped list, or 0 when
+    /// the list has none of that name. Boots the game to read the list and ends that run.
+    int LevelNumber(const std::string& name) {
         Start();
-        LevelGenerator& generator = Generator();
-        int index = -1;
-        for (std::size_t i = 0; i < generator.levels.size(); ++i)
-            if (generator.levels[i] && generator.levels[i]->Name() == name) index = static_cast<int>(i);
-        ASSERT_GE(index, 0) << "the level list holds " << name;
+        int number = 0;
+        const LevelGenerator& generator = Generator();
+        for (std::size_t i = 0; i < generator.levels.size() && number == 0; ++i)
+            if (generator.levels[i] && generator.levels[i]->Name() == name) number = static_cast<int>(i) + 1;
         End(false);
-        WriteSavedLevel(index + 1);
+        return number;
+    }
+
+    /// Boots the game with the level template called `name` saved as the level to play and
+    /// steps until it is built. `booted` runs once the game is booted, before the level is built.
+    void StartOnLevelNamed(const std::string& name, const std::function<void()>& booted = {}) {
+        const int number = LevelNumber(name);
+        ASSERT_GT(number, 0) << "the level list holds " << name;
+        WriteSavedLevel(number);
         Start();
+        if (HasFatalFailure()) return;
+        if (booted) booted();
         ASSERT_TRUE(RunUntilLevelBuilt());
+        ASSERT_EQ(CurrentLevel()->Name(), name);
     }
 
     /// The store's level list, so a test can shape it before "Main" is built.
@@ -150,4 +160,4 @@ inline int LineOf(const kiln::LogCapture& log, std::string_view fragment, int fr
     return -1;
 }
 
-}  // namespace spinetest
+}  // namespace gametest

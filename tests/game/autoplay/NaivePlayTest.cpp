@@ -14,7 +14,6 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "../spine/GameRun.h"
 #include "game/authoring/BrickBin.h"
 #include "game/authoring/LevelFlow.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -31,6 +30,7 @@
 #include "game/trace/TraceEvent.h"
 #include "kiln/core/Format.h"
 #include "kiln/core/TraceSink.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ struct Seen {
         false;  ///< it may be destroyed next: in a machine's work or on a counter that is served
 };
 
-class NaivePlay : public spinetest::GameRun, public ::testing::WithParamInterface<std::tuple<int, int>> {
+class NaivePlay : public gametest::GameRun, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     void TearDown() override {
         if (world) world->SetTrace(nullptr);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/CustomerRule.h"
 #include "game/autoplay/MachineChain.h"
@@ -16,10 +15,11 @@
 #include "game/machines/MachineConverterFlat.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Routine.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-class MachineChainRun : public spinetest::GameRun {
+class MachineChainRun : public gametest::GameRun {
 protected:
     void SetUp() override {
         GameRun::SetUp();

@@ -84,7 +84,7 @@ TEST_F(LiveReloadRun, AnEditedLevelFileRestartsTheLevelWithTheCharacterInPlaceAn
     EXPECT_TRUE(done.characterKept);
     EXPECT_EQ(done.carriedBricks, 2);
     EXPECT_NE(CurrentLevel(), before);
-    EXPECT_GE(spinetest::LineOf(log, "Reloaded levels/BrickYard.json"), 0);
+    EXPECT_GE(gametest::LineOf(log, "Reloaded levels/BrickYard.json"), 0);
 
     Frames(2);  // the old level goes at the end of the frame
     Player* now = LevelPlayer();

@@ -3,19 +3,19 @@
 // goes from "drag" to "walk into bricks" to "stand by the pad" as the player does each; a
 // level without a tutorial shows the arrow alone.
 
-#include "../spine/GameRun.h"
 #include "game/guide/GuideOverlay.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInventory.h"
 #include "kelvo/base/values/Vector3Value.h"
 #include "kiln/content/Instantiate.h"
 #include "kiln/core/Transform.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 using kiln::Vec3;
 
-class GuideRun : public spinetest::GameRun {
+class GuideRun : public gametest::GameRun {
 protected:
     void StartOnLevel(int number) {
         WriteSavedLevel(number);

@@ -2,7 +2,7 @@
 /// The real game run headless on a copy of the shipped content (in the run's own temporary
 /// folder), at level 1 ("levels/BrickYard.json"), so a test may edit content files freely.
 
-#include "../spine/GameRun.h"
+#include "tests/support/GameRun.h"
 
 #include <fstream>
 #include <iterator>
@@ -10,7 +10,7 @@
 
 namespace authoringtest {
 
-class CopiedContentRun : public spinetest::GameRun {
+class CopiedContentRun : public gametest::GameRun {
 protected:
     void SetUp() override {
         GameRun::SetUp();

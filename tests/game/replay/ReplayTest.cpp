@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <fstream>
 
-#include "../spine/GameRun.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/replay/InputRecorder.h"
 #include "game/replay/InputReplayer.h"
 #include "game/replay/StateHash.h"
 #include "game/spine/RunStart.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-class ReplayRun : public spinetest::GameRun {
+class ReplayRun : public gametest::GameRun {
 protected:
     /// The bot plays level 1 and into level 2 while the input is recorded; returns the hash.
     std::uint64_t RecordBotRun() {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "../spine/GameRun.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/spine/RunStart.h"
 #include "game/spine/SaveGameManager.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-class AutoPlayRun : public spinetest::GameRun {
+class AutoPlayRun : public gametest::GameRun {
 protected:
     /// Plays from level `number` until the bot has reported `levels` levels or `seconds` passed.
     void Play(int number, int levels, double seconds) {
