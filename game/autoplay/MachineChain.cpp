@@ -109,7 +109,8 @@ bool MachineChain::WillMake(const MachineInventory& output, const std::vector<De
             if (product && wanted(*product)) return true;
         }
         // A batch under way whose bricks are out of sight.
-        if (const std::optional<BrickKind> underWay = step.maker->Batch().underWay; underWay && wanted(*underWay))
+        if (const std::optional<BrickKind> underWay = step.maker->Batch().underWay;
+            underWay && wanted(*underWay))
             return true;
     }
     return false;

@@ -71,8 +71,8 @@ inline void AddLineDemands(const std::vector<OrderPtr>& lines, Inventory<Brick>&
         const int taken = std::min(flying, line->amount);
         flying -= taken;
         if (line->amount - taken <= 0) continue;
-        out.push_back({&stack, line->amount - taken, [line](const BrickKind& k) { return MatchesLine(k, *line); },
-                       nullptr, nullptr});
+        out.push_back({&stack, line->amount - taken,
+                       [line](const BrickKind& k) { return MatchesLine(k, *line); }, nullptr, nullptr});
     }
 }
 

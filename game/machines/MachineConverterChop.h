@@ -31,7 +31,9 @@ public:
     static kiln::Vec3 HalfSize(kiln::Vec3 size) { return {size.x, size.y, size.z * DepthFactor}; }
 
     /// Halves of `in`'s colour, when the catalogue has a template of their size.
-    std::optional<BrickKind> ProductOf(const BrickKind& in) const override { return Resized(in, HalfSize(in.size)); }
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
+        return Resized(in, HalfSize(in.size));
+    }
     /// Two products of every brick.
     MachineBatch Batch() const override;
 

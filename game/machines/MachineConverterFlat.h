@@ -32,7 +32,9 @@ public:
     static kiln::Vec3 PlateSize(kiln::Vec3 size) { return {size.x, size.y * HeightFactor, size.z}; }
 
     /// A plate of `in`'s colour, when the catalogue has a template of its size.
-    std::optional<BrickKind> ProductOf(const BrickKind& in) const override { return Resized(in, PlateSize(in.size)); }
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
+        return Resized(in, PlateSize(in.size));
+    }
 
 protected:
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;

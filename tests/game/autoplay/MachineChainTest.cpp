@@ -118,7 +118,9 @@ public:
     static kiln::Vec3 StampSize(kiln::Vec3 size) {
         return {size.x, size.y * MachineConverterFlat::HeightFactor, size.z * 0.5f};
     }
-    std::optional<BrickKind> ProductOf(const BrickKind& in) const override { return Resized(in, StampSize(in.size)); }
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
+        return Resized(in, StampSize(in.size));
+    }
 
     std::vector<kiln::Vec3> stamped;  ///< the sizes of the bricks it pressed
     int made = 0;
@@ -135,7 +137,8 @@ protected:
         Brick* fab = nullptr;
         MachineInventory* output = OutputOrLog();
         if (!TryGetBrickFab(StampSize(size), fab) || !output) co_return;
-        Brick& plate = kiln::Instantiate(*fab, &GetTransform(), output->GetTransform().Position(), kiln::QuatIdentity);
+        Brick& plate =
+            kiln::Instantiate(*fab, &GetTransform(), output->GetTransform().Position(), kiln::QuatIdentity);
         plate.SetColor(color);
         output->AddItem(plate);
         ++made;
@@ -164,7 +167,8 @@ TEST_F(StampRun, ItsIntakeIsWantedForWholeBricksAndNothingIsChoppedForPlates) {
     const Demand* stamping = Wanting(demands, stamp->inputInventory.Get(), *red);
     ASSERT_NE(stamping, nullptr) << "a red brick stamps into the red plate the customer wants";
     EXPECT_EQ(stamping->count, 2);
-    EXPECT_EQ(Wanting(demands, stamp->inputInventory.Get(), *half), nullptr) << "a half stamps into a short plate";
+    EXPECT_EQ(Wanting(demands, stamp->inputInventory.Get(), *half), nullptr)
+        << "a half stamps into a short plate";
     EXPECT_EQ(Wanting(demands, chop->inputInventory.Get(), *red), nullptr) << "no plate comes of halves now";
 }
 
