@@ -2,7 +2,7 @@
 /// `detail::PhysicsBackend`: the thin wall around Bullet, private to kiln_physics. It knows
 /// shapes, poses and opaque entries; the rules (which pairs exist, which colliders a query
 /// sees) stay in `PhysicsWorld`, which answers through `PairFilter` and `EntryFilter`. No Bullet
-/// type appears here, so only BulletBackend.cpp includes Bullet.
+/// type appears here, so only the back-end's files in kiln/physics/bullet/ include Bullet.
 ///
 /// Every collider is one proxy (static, kinematic, or following a simulated body). A simulated
 /// body is one more Bullet object, made of its solid colliders, that takes part in contacts only;
@@ -128,6 +128,9 @@ public:
     bool WorldBounds(Bounds& out) const;
     /// Pairs whose boxes meet in the broadphase (what each detection pass looks at).
     std::size_t BroadphasePairCount() const;
+    /// Whether anything in the world could pair with an entry of `group` and `mask`, wherever
+    /// it is (the broadphase groups alone; the pair filter is not asked).
+    bool AnyCanPair(int group, int mask) const;
 
     struct Impl;
 

@@ -19,15 +19,6 @@
 
 namespace kiln {
 
-void MeshRenderer::Reflect(FieldVisitor& v) {
-    Super::Reflect(v);
-    v.Field("mesh", mesh);
-    v.Field("size", size);
-    v.Field("center", center);
-    v.Field("castsShadow", castsShadow);
-    v.Field("shadow", shadow);
-}
-
 void TextRenderer::Reflect(FieldVisitor& v) {
     Super::Reflect(v);
     v.Field("text", text);

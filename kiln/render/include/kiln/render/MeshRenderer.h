@@ -24,6 +24,8 @@ public:
     BlobShadowLook shadow;
 
     void Reflect(FieldVisitor& v) override;
+    /// The mesh with its size and centre, where the object stands now.
+    std::optional<OutlinedMesh> OutlineMesh() const override;
 };
 
 }  // namespace kiln

@@ -3,16 +3,26 @@
 /// text). It names a shared material, or draws with a private copy of it once `GetMaterial` was
 /// asked for (the copy lives as long as the renderer). Sorting layer and order decide the
 /// drawing order of see-through things: a higher layer, then a higher order, draws later.
+/// An `Outline` asks each renderer of its set for the mesh to draw a rim round (`OutlineMesh`).
 
 #include "kiln/core/Component.h"
+#include "kiln/core/Math.h"
 #include "kiln/core/Ref.h"
 #include "kiln/render/Material.h"
+#include "kiln/render/MeshKey.h"
 #include "kiln/render/SortingLayerName.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kiln {
+
+/// The mesh an outline draws its rim round, placed where the renderer draws it.
+struct OutlinedMesh {
+    MeshKey mesh;
+    Mat4 model{1.0f};  ///< mesh space to world
+};
 
 class Renderer : public Component {
     KILN_ABSTRACT(Renderer, Component)
@@ -39,6 +49,9 @@ public:
     bool HasOwnMaterial() const { return ownMaterial != nullptr; }
     /// What is drawn: the private copy, else the shared material, else nullptr (plain white).
     const Material* DrawnMaterial() const { return ownMaterial ? ownMaterial.get() : sharedMaterial.Get(); }
+    /// The mesh an outline of this renderer traces, as drawn now; none where there is no rim to
+    /// draw (sprites, texts, particles), and an outline skips the renderer.
+    virtual std::optional<OutlinedMesh> OutlineMesh() const { return std::nullopt; }
 
 protected:
     Renderer() = default;
