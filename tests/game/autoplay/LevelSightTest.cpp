@@ -66,7 +66,8 @@ TEST_F(LevelSightRun, AProductThatLandedInsideThePickUpTriggerIsInTheWayUntilThe
     ASSERT_TRUE(WalkTo(place + kiln::Vec3(0, 0, 3)));
     ASSERT_FALSE(PickUpTrigger().Intersects(box));
     EXPECT_FALSE(InTheWay(place));
-    ASSERT_TRUE(WalkToward(place, [&] { return output->StackCount() == 0; }, 300));
+    ASSERT_TRUE(WalkToward(
+        place, [&] { return output->StackCount() == 0; }, 300));
     EXPECT_EQ(carried->Items().back(), &plate);
 }
 
