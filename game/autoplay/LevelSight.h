@@ -2,7 +2,7 @@
 /// `LevelSight`: what the auto-player sees of a level on one frame, the way a player reads the
 /// screen: where the character stands and what it carries, the output stacks bricks can be
 /// taken from (with the producer that fills each), where to stand to give to a stack, and the
-/// ground with what stands in the way, and what its machines and gates can make (`Chain()`).
+/// ground with what stands in the way, and what its machines and gates say they make (`Chain()`).
 /// It only reads; it changes nothing in the level.
 
 #include <optional>
