@@ -81,8 +81,9 @@ bool Flight::await_suspend(Routine::Handle h) {
     RoutineState& s = *h.promise().state;
     Transform& moved = *(*table)[index].transform;
     if (&moved.Owner() != &s.owner->Owner()) {
-        Log::Error("A flight of '{}' was awaited by a routine on '{}': a flight moves its routine's own object",
-                   moved.Owner().Name(), s.owner->Owner().Name());
+        Log::Error(
+            "A flight of '{}' was awaited by a routine on '{}': a flight moves its routine's own object",
+            moved.Owner().Name(), s.owner->Owner().Name());
         return false;
     }
     if ((*table)[index].Step(s.world->GetClock())) return false;
