@@ -7,6 +7,16 @@
 /// (`WalkGrid`). It carries bricks to a receiver and stands still beside it until they have
 /// been handed over, then plans again.
 ///
+/// A plan, in this order: pay an upgrade pad in the level whose price the coins reach (stand on
+/// it); give to the nearest receiver that wants a carried brick (a machine only when the brick
+/// it is handed first is wanted); walk through a gate that paints what is carried into what is
+/// wanted; fetch from the nearest output stack that holds or will hold a wanted brick
+/// (`MachineChain` works back from each wish through the machines and gates); else wait, at the
+/// level's start when a customer is near (one who cannot reach the desk orders nothing). A full
+/// carried stack (a carry limit) whose bricks nobody wants goes to a machine or into a
+/// `BrickBin` until there is room. The path is planned again every second and whenever the
+/// character stops making headway.
+///
 /// When a level ends it reports it (`onLevelReport`) and, after looking at the panel for
 /// `readingTime`, taps its button (Next or Retry). A level it has not finished after
 /// `giveUpTime` seconds is reported as "stuck" once; it keeps trying.

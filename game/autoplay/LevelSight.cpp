@@ -46,6 +46,7 @@ LevelSight::LevelSight(kiln::SceneObject& root) : level(root), chain(root) {
         }
     if (player) {
         if (auto* capsule = player->Owner().GetComponent<kiln::CapsuleCollider>()) radius = capsule->Radius();
+        pickUp = TriggerBounds(player->Owner());
         if (kiln::TriggerSensor* sensor = player->machineInventorySensor.Get())
             for (kiln::Collider* c : sensor->Owner().GetComponents<kiln::Collider>())
                 if (c->IsTrigger() && c->InPhysics()) {
@@ -116,7 +117,7 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
         const kiln::Bounds b = c->GetBounds();
         // Only what stands between the ankles and the head is in the way.
         if (b.Max().y < 0.15f || b.Min().y > 1.8f) continue;
-        if (takesBricks && OnOutputStack(c->Owner())) continue;
+        if (takesBricks && OnOutputStack(c->Owner()) && !(pickUp && pickUp->Intersects(b))) continue;
         grid.Block(b, radius + clearance);
     }
     // Customers walk and queue where the player walks: keep around them too (the path is

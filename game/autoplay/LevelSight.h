@@ -2,9 +2,10 @@
 /// `LevelSight`: what the auto-player sees of a level on one frame, the way a player reads the
 /// screen: where the character stands and what it carries, the output stacks bricks can be
 /// taken from (with the producer that fills each), where to stand to give to a stack, and the
-/// ground with what stands in the way, and what its machines and gates can make (`Chain()`).
+/// ground with what stands in the way, and what its machines and gates say they make (`Chain()`).
 /// It only reads; it changes nothing in the level.
 
+#include <optional>
 #include <vector>
 
 #include "game/autoplay/MachineChain.h"
@@ -50,7 +51,10 @@ public:
     /// less every static solid that stands in the walker's height (producers, walls, bricks
     /// resting on input stacks) and every customer, each grown by the walker's radius and
     /// `clearance`. Bricks on output stacks are no obstacle — walking into them picks them up —
-    /// unless the carried stack is full (a carry limit), when they stand in the way.
+    /// unless the carried stack is full (a carry limit), or the character's pick-up trigger
+    /// touches them already: a machine's product that landed there while the character stood
+    /// by never came to touch it, and is taken only once the character has stepped off and
+    /// walks into it anew. Those stand in the way like any solid.
     /// Colour gates are in the way too (walking through one repaints what the player
     /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
     /// they move and give way, so a walker boxed in by a queue may walk through them.
@@ -65,6 +69,7 @@ private:
     ::Player* player = nullptr;
     float radius = 0.4f;
     kiln::Vec2 sensorExtents{1.5f, 1.5f};
+    std::optional<kiln::Bounds> pickUp;  ///< the character's pick-up trigger, in the world
     std::vector<MachineInventory*> sources;
     std::vector<Producer*> producers;
     std::vector<MachineColor*> gates;

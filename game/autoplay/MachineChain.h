@@ -1,9 +1,11 @@
 #pragma once
-/// `MachineChain`: what the machines of a level make, read as a player reads them — a chop
-/// machine halves a brick's depth (two halves), a flat machine presses it to 0.3 of its height,
-/// a special machine counts a batch of any bricks into the brick its special order names, a
-/// colour gate repaints what the player carries through it — and what their intakes and the
-/// gates are therefore wanted for.
+/// `MachineChain`: what the machines of a level make, read as a player reads them, and what
+/// their intakes and the gates are therefore wanted for. Each machine and gate says itself what
+/// comes out of a brick that goes in and in what batches (`MachineProduct`): a chop machine
+/// cuts a brick into two halves, a flat machine presses it into a plate, a special machine
+/// counts a batch of any bricks into the brick its special order names, a colour gate repaints
+/// what the player carries through it. The chain knows no kind of machine by name: a new
+/// machine that states its product is planned through as these are.
 ///
 /// From each demand that wants bricks of given kinds (an order line, or a demand derived
 /// here) it derives one for every machine whose product that demand wants and whose input it
@@ -19,10 +21,9 @@
 #include "game/autoplay/ReceiverRule.h"
 #include "game/machines/MachineInventory.h"
 
-class BrickDB;
 class MachineColor;
 class MachineConverter;
-class MachineConverterSpecial;
+class MachineProduct;
 
 namespace kiln {
 class SceneObject;
@@ -42,16 +43,11 @@ public:
     bool WillMake(const MachineInventory& output, const std::vector<Demand>& demands) const;
 
 private:
+    /// A machine (fed through its intake) or a gate (walked through), and what it makes.
     struct Step {
-        enum class Kind { Chop, Flat, Special, Paint };
-        Kind kind = Kind::Chop;
+        const MachineProduct* maker = nullptr;
         MachineConverter* machine = nullptr;
         MachineColor* gate = nullptr;
-        /// What a brick of kind `in` becomes, if anything.
-        std::optional<BrickKind> Product(const BrickKind& in, const BrickDB* catalogue) const;
-        /// Products per `batch` inputs.
-        int made = 1;
-        int batch = 1;
     };
 
     /// Bricks wanted by `demand` that are on their way already (carried, on output stacks,
@@ -62,5 +58,4 @@ private:
 
     std::vector<Step> steps;
     std::vector<MachineInventory*> outputs;
-    const BrickDB* catalogue = nullptr;
 };

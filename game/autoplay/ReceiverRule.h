@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "game/autoplay/BrickKind.h"
+#include "game/bricks/BrickKind.h"
+#include "game/bricks/BrickMatch.h"
 #include "game/inventory/Inventory.h"
 #include "game/orders/Order.h"
 
@@ -53,6 +54,12 @@ inline int CountUseful(const std::vector<Brick*>& bricks, const std::vector<Dema
     return useful;
 }
 
+/// Whether a brick of `kind` is what order `line` asks for: its brick's size in the line's colour.
+inline bool MatchesLine(const BrickKind& kind, const Order& line) {
+    const Brick* wanted = line.brick.Get();
+    return wanted && SameBrickSize(kind.size, wanted->BrickSize()) && SameColor(kind.color, line.color);
+}
+
 /// One demand per order line of a stack that counts `lines` down (customers' counters,
 /// constructs), each wanting bricks of its line; the bricks already flying to the stack are
 /// taken off the lines in order.
@@ -64,8 +71,8 @@ inline void AddLineDemands(const std::vector<OrderPtr>& lines, Inventory<Brick>&
         const int taken = std::min(flying, line->amount);
         flying -= taken;
         if (line->amount - taken <= 0) continue;
-        out.push_back({&stack, line->amount - taken, [line](const BrickKind& k) { return k.Matches(*line); },
-                       nullptr, nullptr});
+        out.push_back({&stack, line->amount - taken,
+                       [line](const BrickKind& k) { return MatchesLine(k, *line); }, nullptr, nullptr});
     }
 }
 

@@ -49,6 +49,18 @@ void MachineColor::SetColor(kiln::Material* newColor) {
             s->startColor = Kelvo::Base::ColorExtensions::MixWithAlpha(newColor->color, s->startColor);
 }
 
+std::optional<BrickKind> MachineColor::ProductOf(const BrickKind& in) const {
+    const kiln::Material* paint = color.Get();
+    if (!paint) return std::nullopt;
+    return BrickKind{in.size, paint->color, in.special};
+}
+
+MachineBatch MachineColor::Batch() const {
+    MachineBatch painted;
+    painted.made = color ? 1 : 0;
+    return painted;
+}
+
 float MachineColor::SideOf(kiln::Vec3 p) const {
     const kiln::Transform& t = GetTransform();
     const kiln::Vec3 d = p - t.Position();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/machines/MachineProduct.h"
 #include "kiln/anim/ParticleSystem.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
@@ -21,9 +22,12 @@ class Player;
 /// never on entering or leaving alone. The effects of `colorFxs` play, in the gate's colour
 /// (each keeping its own alpha), while the player is inside.
 ///
+/// What comes out of the gate (`MachineProduct`) is what goes in, in the gate's colour; a gate
+/// without a colour makes nothing.
+///
 /// The player's body brings several colliders (its capsule, its pick-up trigger, the bricks it
 /// carries): the player enters with the first of them and leaves with the last.
-class MachineColor : public kiln::Component {
+class MachineColor : public kiln::Component, public MachineProduct {
     KILN_OBJECT(MachineColor, kiln::Component)
 public:
     kiln::Ref<kiln::Material> color;  ///< what the gate paints with
@@ -35,6 +39,11 @@ public:
     /// Shows `newColor`'s colour on the mark and as the effects' start colour (each keeping
     /// its alpha); the paint itself stays `color`.
     void SetColor(kiln::Material* newColor);
+
+    /// A brick of `in`'s size painted in `color`.
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override;
+    /// One painted brick of every brick carried through; none without a colour.
+    MachineBatch Batch() const override;
 
     /// The side on which the player was last seen: 0 or more in front, below 0 behind.
     float LastPlayerSide() const { return lastPlayerSide; }

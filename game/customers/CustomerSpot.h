@@ -21,6 +21,10 @@
 /// the entrance with its box and moves the line up. Driven by its start routine, its per-frame
 /// update, the customers' `Arrived` and the counter's `stackChanged`. Its one operation,
 /// `SetPace`, is how an upgrade makes its customers brisker; at pace 1 it plays as authored.
+///
+/// Its places and the entrance must lie on the level's walkable ground (customers walk the
+/// navigation mesh). A spot at the world origin sends its first customer nowhere: its place 0
+/// equals a new customer's wanted position, which issues no move.
 class CustomerSpot : public kiln::Component {
     KILN_OBJECT(CustomerSpot, kiln::Component)
 public:

@@ -65,7 +65,14 @@ void GuideOverlay::BeginLevel(Level* built) {
 }
 
 Player* GuideOverlay::LevelPlayer() {
-    if (!player && level) player = kiln::Ref<Player>(level->Owner().GetComponentInChildren<Player>());
+    // Asked of the world's few characters rather than of the level's objects: a level without
+    // one (or not yet with one) would otherwise be walked whole on every frame.
+    if (!player && level)
+        for (Player* character : GetWorld().FindAll<Player>())
+            if (character->GetTransform().IsChildOf(level->GetTransform())) {
+                player = kiln::Ref<Player>(character);
+                break;
+            }
     return player.Get();
 }
 
@@ -101,7 +108,8 @@ void GuideOverlay::LateUpdate() {
     const double now = GetWorld().GetClock().Time();
     if (now >= nextPlan) {
         nextPlan = now + planEvery;
-        target = GuideTarget::Next(current->Owner(), rules);
+        // With no character there is nothing to guide (and no need to look the level over).
+        target = LevelPlayer() ? GuideTarget::Next(current->Owner(), rules) : GuideTarget{};
     }
     Place();
 }

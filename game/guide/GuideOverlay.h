@@ -50,7 +50,8 @@ private:
     void FollowTutorial();
     void Place();
     void Hide();
-    /// The level's character, looked up once per level (again while there is none).
+    /// The level's character, looked up among the world's characters once per level (again
+    /// while there is none).
     Player* LevelPlayer();
 
     std::vector<std::shared_ptr<const ReceiverRule>> rules = GuideTarget::DefaultRules();

@@ -4,7 +4,7 @@ namespace kiln {
 class ClassRegistry;
 }
 
-/// Makes the machine stacks, the machine marker and the producer known to content files
-/// ("MachineInventory", "Machine", "Producer", "MachineConverterChop",
-/// "MachineConverterFlat").
+/// Makes the machine stacks, the machine marker, the producer and the converters known to
+/// content files ("MachineInventory", "Machine", "Producer", "MachineConverterChop",
+/// "MachineConverterFlat", "MachineConverterSpecial", "MachineSpecialInInventory").
 void RegisterMachineClasses(kiln::ClassRegistry& registry);

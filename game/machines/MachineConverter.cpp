@@ -16,7 +16,7 @@ void MachineConverter::Reflect(kiln::FieldVisitor& v) {
     v.Field("outputInventory", outputInventory);
 }
 
-bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
+bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) const {
     fab = nullptr;
     if (!brickDB) {
         Main* main = Main::Instance();
@@ -33,6 +33,12 @@ bool MachineConverter::TryGetBrickFab(kiln::Vec3 size, Brick*& fab) {
         }
     }
     return brickDB->TryGetBrickFabBySize(size, fab);
+}
+
+std::optional<BrickKind> MachineConverter::Resized(const BrickKind& in, kiln::Vec3 size) const {
+    Brick* fab = nullptr;
+    if (!TryGetBrickFab(size, fab) || !fab) return std::nullopt;
+    return BrickKind{size, in.color, fab->IsSpecial()};
 }
 
 void MachineConverter::Update() {

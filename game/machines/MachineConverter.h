@@ -10,10 +10,14 @@
 /// a producer waits for room): the bricks already there or arriving, plus those that works
 /// still running will add, plus the next work's, stay within the stack's `Max`. So an output
 /// never holds more than a player can take off it.
+///
+/// Each concrete machine states what it makes (`MachineProduct`) from the same rule its work
+/// follows: the auto-player plans with that statement.
 
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickDB.h"
 #include "game/machines/MachineInventory.h"
+#include "game/machines/MachineProduct.h"
 
 #include "kiln/core/Component.h"
 #include "kiln/core/Math.h"
@@ -21,7 +25,7 @@
 #include "kiln/core/Routine.h"
 #include "kiln/core/Transform.h"
 
-class MachineConverter : public kiln::Component {
+class MachineConverter : public kiln::Component, public MachineProduct {
     KILN_ABSTRACT(MachineConverter, kiln::Component)
 public:
     float workDuration = 1.0f;  ///< seconds of game time between the starts of two works
@@ -35,7 +39,7 @@ public:
 
     /// The first catalogue template of `size`; false and none when there is none (or no
     /// catalogue can be found, which is logged once per machine).
-    bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab);
+    bool TryGetBrickFab(kiln::Vec3 size, Brick*& fab) const;
 
     /// Game time at which the last work started (0 before any).
     double LastWorkStartedTime() const { return lastWorkStartedTime; }
@@ -49,6 +53,10 @@ public:
     int PendingOutput() const { return pendingOutput; }
 
 protected:
+    /// A brick of `in`'s colour and the catalogue template of `size` (the chop's and the flat
+    /// machine's product), or none when the catalogue has no template of that size.
+    std::optional<BrickKind> Resized(const BrickKind& in, kiln::Vec3 size) const;
+
     /// The work routine for one brick just taken from the input stack (already a child of the
     /// machine); runs on the machine.
     virtual kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) = 0;
@@ -87,9 +95,10 @@ private:
     double lastWorkStartedTime = 0;
     int pendingOutput = 0;
     bool roomProblemLogged = false;
-    kiln::Ref<BrickDB> brickDB;  ///< the catalogue, fetched on the first look-up
+    /// The catalogue, fetched on the first look-up (also by a planner asking the product).
+    mutable kiln::Ref<BrickDB> brickDB;
     bool inputProblemLogged = false;
-    bool catalogueProblemLogged = false;
+    mutable bool catalogueProblemLogged = false;
     bool outputProblemLogged = false;
     bool workPointProblemLogged = false;
 };

@@ -14,6 +14,12 @@ void MachineConverterChop::Reflect(kiln::FieldVisitor& v) {
     v.Field("brickChopPosition", brickChopPosition);
 }
 
+MachineBatch MachineConverterChop::Batch() const {
+    MachineBatch halves;
+    halves.made = HalvesPerBrick;
+    return halves;
+}
+
 kiln::Routine MachineConverterChop::DoWorkCo(kiln::Ref<Brick> brick) {
     co_await MoveBrickIn(brick);
     if (!brick) co_return;  // taken away or destroyed on the way: nothing to cut
@@ -26,7 +32,7 @@ kiln::Routine MachineConverterChop::DoWorkCo(kiln::Ref<Brick> brick) {
     const kiln::Color color = input->Color();
     std::vector<Brick*> halves;
     Brick* fab = nullptr;
-    if (TryGetBrickFab({size.x, size.y, size.z * 0.5f}, fab)) {
+    if (TryGetBrickFab(HalfSize(size), fab)) {
         const kiln::Transform& t = input->GetTransform();
         const float d = input->GetBounds().extents.z * 2.0f * 0.25f;
         for (float side : {-1.0f, 1.0f}) {

@@ -24,11 +24,23 @@ public:
     static inline const int ChopAF = kiln::Animator::StringToHash("Chop");
     /// Seconds from the "Chop" trigger to the halves.
     static constexpr float ChopDelay = 0.3f;
+    /// Halves cut from one brick, and their depth as a share of the brick's.
+    static constexpr int HalvesPerBrick = 2;
+    static constexpr float DepthFactor = 0.5f;
+    /// The size of the halves cut from a brick of `size`.
+    static kiln::Vec3 HalfSize(kiln::Vec3 size) { return {size.x, size.y, size.z * DepthFactor}; }
+
+    /// Halves of `in`'s colour, when the catalogue has a template of their size.
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
+        return Resized(in, HalfSize(in.size));
+    }
+    /// Two products of every brick.
+    MachineBatch Batch() const override;
 
 protected:
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;
     /// Two halves a brick.
-    int OutputOfNextWork() const override { return 2; }
+    int OutputOfNextWork() const override { return HalvesPerBrick; }
 
 private:
     /// The flight of an input brick onto the chopping point (its height read as it is now).

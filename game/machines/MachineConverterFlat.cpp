@@ -28,7 +28,7 @@ kiln::Routine MachineConverterFlat::DoWorkCo(kiln::Ref<Brick> brick) {
     kiln::Destroy(&input->Owner());
 
     Brick* fab = nullptr;
-    const bool found = TryGetBrickFab({size.x, size.y * HeightFactor, size.z}, fab);
+    const bool found = TryGetBrickFab(PlateSize(size), fab);
     Brick* plate = nullptr;
     if (found) {
         const kiln::Transform* point = brickFlatPosition.Get();

@@ -28,6 +28,13 @@ public:
     static constexpr float ThrowDelay = 0.1f;
     /// The plate's height as a share of the input's.
     static constexpr float HeightFactor = 0.3f;
+    /// The size of the plate pressed from a brick of `size`.
+    static kiln::Vec3 PlateSize(kiln::Vec3 size) { return {size.x, size.y * HeightFactor, size.z}; }
+
+    /// A plate of `in`'s colour, when the catalogue has a template of its size.
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
+        return Resized(in, PlateSize(in.size));
+    }
 
 protected:
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override;

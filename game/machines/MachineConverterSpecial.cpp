@@ -2,6 +2,8 @@
 
 #include "kiln/core/Format.h"
 
+#include <algorithm>
+
 #include "kiln/content/JsonValues.h"
 
 #include "game/bricks/BrickTrace.h"
@@ -50,6 +52,23 @@ void MachineConverterSpecial::SpecialOrderChangedHandler(SpecialOrderChanged& da
         icon->sprite = kiln::Ref<kiln::Sprite>(fab ? fab->Icon() : nullptr);
         icon->color = outputColor;
     }
+}
+
+std::optional<BrickKind> MachineConverterSpecial::ProductOf(const BrickKind& in) const {
+    const Brick* fab = outputFab.Get();
+    if (!fab || in.special) return std::nullopt;
+    return BrickKind{fab->BrickSize(), outputColor, fab->IsSpecial()};
+}
+
+MachineBatch MachineConverterSpecial::Batch() const {
+    MachineBatch now;
+    now.made = outputFab ? 1 : 0;
+    now.inputs = std::max(1, static_cast<int>(brickToSpecial));
+    now.anyBrick = true;
+    now.taken = brickCount;
+    // What the bricks counted so far make: the product of any ordinary brick.
+    if (brickCount > 0) now.underWay = ProductOf(BrickKind{});
+    return now;
 }
 
 void MachineConverterSpecial::SetBrickCounterText(int count, int total) {

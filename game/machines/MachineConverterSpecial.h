@@ -49,6 +49,13 @@ public:
     Brick* OutputFab() const { return outputFab.Get(); }
     kiln::Color OutputColor() const { return outputColor; }
 
+    /// The special brick the next batch makes, of whatever ordinary brick (none for a special
+    /// one, and none before the first order).
+    std::optional<BrickKind> ProductOf(const BrickKind& in) const override;
+    /// One special brick of every `brickToSpecial` bricks, whichever they are; the bricks
+    /// already counted are out of sight. Nothing is made before the first order.
+    MachineBatch Batch() const override;
+
     /// A special order with a positive amount sets the next special brick's kind and colour
     /// and shows its icon, tinted; one of 0 or less changes nothing.
     void SpecialOrderChangedHandler(Kelvo::Events::SpecialOrderChanged& data);

@@ -128,6 +128,9 @@ public:
     bool WorldBounds(Bounds& out) const;
     /// Pairs whose boxes meet in the broadphase (what each detection pass looks at).
     std::size_t BroadphasePairCount() const;
+    /// Whether anything in the world could pair with an entry of `group` and `mask`, wherever
+    /// it is (the broadphase groups alone; the pair filter is not asked).
+    bool AnyCanPair(int group, int mask) const;
 
     struct Impl;
 

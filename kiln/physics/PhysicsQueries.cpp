@@ -92,6 +92,7 @@ bool PhysicsWorld::CastShape(const CollisionShape& shape, Vec3 position, Quat ro
         return false;
     }
     if (!inStep) impl->SyncAll();
+    impl->SyncWaiting();  // even within the step: settled colliders do not move in it
     CollisionShape s = Usable(shape);
     rotation = glm::normalize(rotation);
     QueryFilter filter = MakeFilter(*impl, *this, options);
@@ -138,6 +139,7 @@ bool PhysicsWorld::OverlapShape(const CollisionShape& shape, Vec3 position, Quat
         return false;
     }
     if (!inStep) impl->SyncAll();
+    impl->SyncWaiting();  // even within the step: settled colliders do not move in it
     QueryFilter filter = MakeFilter(*impl, *this, options);
     impl->overlapHits.clear();
     impl->backend.Overlap(Usable(shape), position, glm::normalize(rotation), filter, impl->overlapHits);

@@ -46,12 +46,13 @@ struct BodyRecord;
 /// worked out from the transform and the collider when a proxy needs them (an unchanged pose
 /// version gives the same pose again), the bounds come from the proxy, and a collider's pose
 /// within a simulated body sits in the body's list. Fields are ordered so none is padded out
-/// alone (88 bytes); what a moved transform's notice reads (`queued`, `nextOnTransform`,
-/// `transform`) lies in its first 40.
+/// alone (88 bytes); what a moved transform's notice reads (`queued`, `waiting`, `pairGroup`,
+/// `proxy`, `nextOnTransform`, `transform`) lies in its first 40.
 struct ColliderRecord : PhysicsEntry {
     ColliderRecord() : PhysicsEntry(Kind::Collider) {}
 
-    bool queued = false;  ///< on the list of colliders the next sync looks at
+    bool queued : 1 = false;  ///< on the list of colliders the next sync looks at
+    bool waiting : 1 = false;  ///< on the list of moves that wait until something can pair
     std::int8_t layer = -1;  ///< 0..31 once synced
     PhysicsBackend::Id proxy = PhysicsBackend::None;
     std::uint32_t nextOnTransform = NoSlot;  ///< the next collider watching the same transform
@@ -146,6 +147,18 @@ struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
     /// The colliders the next sync looks at (their transform moved or their object changed
     /// layer, their fields changed, their body may have changed); the rest have nothing new.
     std::vector<std::uint32_t> queue, syncing;
+    /// Solid colliders of no body that moved while nothing in physics could pair with one
+    /// (no trigger of a body, no simulated body: a yard without a character). Their moves
+    /// matter only to queries and bounds, so the sync leaves them until one asks
+    /// (`SyncWaiting`) or until a sync ends with something that could pair with them.
+    std::vector<std::uint32_t> waiting;
+    /// Entries of `waiting` when it was last cut down to its live ones: a collider that goes
+    /// while it waits leaves its entry behind, so the list is cut again once it has grown
+    /// well past that.
+    std::size_t waitingKept = 0;
+    /// Whether nothing in physics could pair with a solid collider of no body, as of the last
+    /// sync (only a sync adds proxies and bodies).
+    bool quiet = false;
     std::uint64_t nextOrder = 1;
     bool readdAll = false;
     TriggerPairs pairs;
@@ -164,8 +177,14 @@ struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
     bool ShouldPair(const PhysicsEntry& x, const PhysicsEntry& y) const override;
     /// Puts the collider on the list the next sync looks at.
     void Queue(ColliderRecord& r, std::uint32_t slot);
+    /// Syncs the moves on `waiting`.
+    void SyncWaiting();
+    /// Drops the entries of `waiting` whose collider no longer waits, and the second entry of
+    /// a slot listed twice (a collider that went and another that came in its slot).
+    void KeepWaiting();
     /// A watched transform may have moved or changed layer: its colliders go on the list.
     void TransformChanged(Transform& t) override;
+    void Prefetch(const Transform& t) const override;
     /// The collider in `slot` watches its transform (first in its transform's list).
     void Watch(ColliderRecord& r, std::uint32_t slot);
     void Unwatch(ColliderRecord& r, std::uint32_t slot);

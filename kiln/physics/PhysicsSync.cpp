@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* b) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, bool readd) {
     Collider& c = *r.collider;
+    r.waiting = false;  // brought up to date here, wherever it was listed
     bool reshape = false;
     if (r.fieldsChanged) {
         r.fieldsChanged = false;
@@ -272,6 +273,8 @@ void PhysicsWorld::Impl::SyncAll() {
         // collider looks again.
         syncedEpoch = attachEpoch;
         queue.clear();
+        waiting.clear();
+        waitingKept = 0;
         colliders.ForEach([&](ColliderRecord& r) {
             r.queued = false;
             if (r.collider) SyncCollider(r, readd);
@@ -300,7 +303,39 @@ void PhysicsWorld::Impl::SyncAll() {
     bodies.ForEach([&](BodyRecord& b) {
         if (b.body && b.partsDirty) RebuildParts(b);
     });
+    // Something that could pair with a settled collider came: the waiting moves go in now,
+    // before the step's passes look for what is near.
+    quiet = !backend.AnyCanPair(detail::Group::Solid, detail::Group::TriggerOnBody | detail::Group::Body);
+    if (!quiet)
+        SyncWaiting();
+    else if (waiting.size() > 2 * waitingKept + 1024)
+        KeepWaiting();
 }
+
+void PhysicsWorld::Impl::KeepWaiting() {
+    std::size_t kept = 0;
+    for (std::uint32_t slot : waiting) {
+        ColliderRecord& r = colliders[slot];
+        if (!r.waiting) continue;
+        r.waiting = false;  // marks the slot as kept, so a second entry of it is dropped
+        waiting[kept++] = slot;
+    }
+    waiting.resize(kept);
+    for (std::uint32_t slot : waiting) colliders[slot].waiting = true;
+    waitingKept = kept;
+    // Room up to the next cut and no more: at most about 8 bytes a collider.
+    waiting.reserve(2 * kept + 1025);
+}
+
+void PhysicsWorld::Impl::SyncWaiting() {
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        ColliderRecord& r = colliders[waiting[i]];
+        if (r.waiting && r.collider) SyncCollider(r, false);
+    }
+    waiting.clear();
+    waitingKept = 0;
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl->SyncAll();
 }

@@ -77,9 +77,21 @@ void PhysicsWorld::Impl::TransformChanged(Transform& t) {
     for (std::uint32_t slot = t.WatchTag(); slot < colliders.size();) {
         ColliderRecord& r = colliders[slot];
         if (r.transform != &t) break;
-        Queue(r, slot);
+        if (quiet && r.pairGroup == detail::Group::Solid && r.proxy != PhysicsBackend::None && !r.queued) {
+            // A settled kind of collider where nothing can pair with it: its move waits.
+            if (!r.waiting) {
+                r.waiting = true;
+                waiting.push_back(slot);
+            }
+        } else {
+            Queue(r, slot);
+        }
         slot = r.nextOnTransform;
     }
+}
+
+void PhysicsWorld::Impl::Prefetch(const Transform& t) const {
+    if (t.WatchTag() < colliders.size()) __builtin_prefetch(&colliders[t.WatchTag()]);
 }
 
 void PhysicsWorld::Impl::Watch(ColliderRecord& r, std::uint32_t slot) {
@@ -280,6 +292,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
+    if (impl->Record(c).waiting) impl->SyncWaiting();
     const ColliderRecord& r = impl->Record(c);
     if (r.proxy == PhysicsBackend::None) return {c.GetTransform().Position(), Vec3(0)};
     // The proxy's box, as the last sync left it: only the sync moves or resizes a proxy.

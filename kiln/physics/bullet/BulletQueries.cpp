@@ -202,4 +202,8 @@ std::size_t PhysicsBackend::BroadphasePairCount() const {
     return static_cast<std::size_t>(impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
+bool PhysicsBackend::AnyCanPair(int group, int mask) const {
+    return impl->broadphase.AnyCanPair(group, mask);
+}
+
 }  // namespace kiln::detail

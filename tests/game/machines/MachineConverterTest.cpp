@@ -25,6 +25,9 @@ public:
 
     using MachineConverter::ArcFlight;
 
+    /// It keeps what it works: nothing comes out.
+    std::optional<BrickKind> ProductOf(const BrickKind& /*in*/) const override { return std::nullopt; }
+
 protected:
     kiln::Routine DoWorkCo(kiln::Ref<Brick> brick) override {
         started.push_back(GetWorld().GetClock().Time());

@@ -280,5 +280,35 @@ TEST_F(ColliderSync, CollidersSharingAnObjectFollowItWhileTheOthersComeAndGo) {
     EXPECT_EQ(physics.OverlapBox({6, 0, 0}, Vec3(0.1f), QuatIdentity, LayerBit(12)).size(), 3u);
 }
 
+// With nothing that can pair with a settled box (no trigger of a body, no simulated body), its
+// moves wait; a sensor that comes later still finds each box where it now is, and not where
+// it was, and so does a query.
+TEST_F(ColliderSync, MovesThatWaitedAreInPlaceWhenSomethingCanPairWithThem) {
+    SceneObject& moved = Object("Moved", {0, 0, 0});
+    Box(moved);
+    SceneObject& still = Object("Still", {20, 0, 0});
+    Box(still);
+    // Bodies with no collider yet: nothing that can pair with a box.
+    SceneObject& atOld = Object("AtOld", {0, 0, 0});
+    Kinematic(atOld);
+    Record(atOld);
+    SceneObject& atNew = Object("AtNew", {5, 0, 0});
+    Kinematic(atNew);
+    Record(atNew);
+    StepPhysics();
+    for (int i = 1; i <= 10; ++i) {
+        moved.GetTransform().SetPosition({0.5f * static_cast<float>(i), 0, 0});
+        StepPhysics();
+    }
+    Box(atOld, Vec3(1), true);
+    Box(atNew, Vec3(1), true);
+    StepPhysics();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AtNew enter Moved"}));
+    moved.GetTransform().SetPosition({20, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AtNew exit Moved"}));
+    EXPECT_EQ(physics.OverlapBox({20, 0, 0}, Vec3(0.1f), QuatIdentity).size(), 2u);
+}
+
 }  // namespace
 }  // namespace kiln::test
