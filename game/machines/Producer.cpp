@@ -5,6 +5,7 @@
 
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
+#include "kiln/core/Flight.h"
 #include "kiln/core/Log.h"
 #include "kiln/core/SceneObject.h"
 #include "kiln/core/World.h"
@@ -64,19 +65,11 @@ kiln::Routine Producer::MoveToOutput(kiln::Ref<Brick> brick, kiln::Ref<MachineIn
     Brick* moving = brick.Get();
     MachineInventory* stack = output.Get();
     if (!moving || !stack) co_return;
-    // This runs on the brick, so it ends when the brick goes: its transform and the clock hold
-    // from one frame to the next without asking the brick again.
     kiln::Transform& t = moving->GetTransform();
-    const kiln::Clock& clock = moving->GetWorld().GetClock();
     t.SetParent(&stack->GetTransform(), true);
     const MachineInventory::PositionAndRotation wanted = stack->GetWantedPosition(*moving);
-    for (;;) {
-        const float step = clock.DeltaTime();
-        const kiln::Vec3 position = t.Position();
-        if (glm::distance(position, wanted.position) <= MoveSpeed * step) co_return;
-        // One change of the pose, not two: the physics world hears of it once.
-        t.SetPositionAndRotation(kiln::MoveTowards(position, wanted.position, MoveSpeed * step),
-                                 kiln::RotateTowards(t.Rotation(), wanted.rotation, TurnSpeed * step));
-        co_await kiln::NextFrame();
-    }
+    // Stepped with the other flights each frame, without this routine (it runs on the brick,
+    // so it and the flight end when the brick goes).
+    kiln::StraightFlight flight(t, wanted.position, wanted.rotation, MoveSpeed, TurnSpeed);
+    co_await flight;
 }

@@ -2,8 +2,8 @@
 
 #include "game/trace/TraceEvent.h"
 
+#include "kiln/core/Flight.h"
 #include "kiln/core/World.h"
-#include "kiln/tween/Sequence.h"
 
 void PlayerInventory::Update() {
     Inventory<Brick>* to = receiver.Get();
@@ -42,11 +42,9 @@ kiln::Routine PlayerInventory::HandOver(kiln::Ref<Brick> brick, kiln::Ref<Invent
     t.SetParent(&target->GetTransform(), true);
     const PositionAndRotation wanted = target->GetWantedPosition(*flying);
     const float duration = glm::distance(t.Position(), wanted.position) / TransferSpeed;
-
-    kiln::Sequence flight;
-    flight.Append(kiln::MoveTo(t, wanted.position, duration).SetEase(kiln::Ease::Linear));
-    flight.Join(kiln::RotateTo(t, kiln::EulerAngles(wanted.rotation), duration).SetEase(kiln::Ease::Linear));
-    flight.Join(kiln::ScaleTo(t, 1.0f, duration).SetEase(kiln::Ease::Linear));
-    flight.Play(*flying);
-    co_await flight.WaitForCompletion();
+    // Moved, turned and scaled to size evenly over the flight, stepped with the other flights
+    // each frame (this routine runs on the brick, so it and the flight end when the brick goes).
+    kiln::TimedFlight flight(t, wanted.position, kiln::EulerAngles(wanted.rotation), kiln::Vec3(1.0f),
+                             duration);
+    co_await flight;
 }

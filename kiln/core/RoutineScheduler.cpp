@@ -4,6 +4,7 @@
 #include "kiln/core/Clock.h"
 #include "kiln/core/Component.h"
 #include "kiln/core/SceneObject.h"
+#include "kiln/core/Transform.h"
 #include "kiln/core/World.h"
 
 #include <utility>
@@ -85,7 +86,22 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state, bool e
 }
 
 void RoutineScheduler::WaitNextFrame(RoutineState& s) {
-    nextFrame.emplace_back(EntryFor(s), clock.FrameCount());
+    nextFrame.push_back(FrameWait{EntryFor(s), clock.FrameCount()});
+}
+
+void RoutineScheduler::WaitFlight(RoutineState& s, std::uint32_t flight) {
+    const FlightRecord& f = flights[flight];
+    const std::uint32_t generation = f.generation;
+    if (f.kind == FlightRecord::Kind::Straight) {
+        nextFrame.push_back(FrameWait{EntryFor(s), clock.FrameCount(), flight, generation});
+        return;
+    }
+    nextFrame.push_back(FrameWait{Entry{}, clock.FrameCount(), flight, generation});
+    // Small enough for the function to hold without an allocation.
+    FlightTable* table = &flights;
+    WaitCondition(s, [table, flight, generation] {
+        return !table->Current(flight, generation) || (*table)[flight].done;
+    });
 }
 
 void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
@@ -113,24 +129,41 @@ namespace {
 // Hands the entries of `waiting` to `each` as one batch; `each` may add to `waiting` again.
 // The batch and the list trade places and keep their room, so a steady number of waits
 // allocates nothing; a frame run from inside a routine, while `spare` is in use, takes a list of
-// its own. The routines' states and coroutine frames lie scattered over the heap and a busy
-// frame resumes thousands of them, so the batch asks for the state of the entry eight on and
-// the frame of the one four on (`entryOf` finds an item's entry): their cache misses overlap
-// instead of coming one after another. A prefetch never faults, so a frame that is gone by
-// then costs nothing.
-template <class T, class Each, class EntryOf>
-void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, EntryOf entryOf, Each each) {
+// its own. The routines' states and coroutine frames (and the flights' transforms) lie
+// scattered over the heap and a busy frame reaches thousands of them, so the batch asks
+// `ahead` for what the entries twelve, eight and four on will read first, next and last
+// (stages 0, 1 and 2): their cache misses overlap instead of coming one after another. A
+// prefetch never faults, so a frame that is gone by then costs nothing.
+template <class T, class Each, class Ahead>
+void TakeBatch(std::vector<T>& waiting, std::vector<T>& spare, Ahead ahead, Each each) {
     if (waiting.empty()) return;
     std::vector<T> nested;
     std::vector<T>& batch = spare.empty() ? spare : nested;
     batch.swap(waiting);
     const std::size_t n = batch.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(entryOf(batch[i + 8]).state.get());
-        if (i + 4 < n) __builtin_prefetch(entryOf(batch[i + 4]).state->coroutine.address());
+        if (i + 12 < n) ahead(batch[i + 12], 0);
+        if (i + 8 < n) ahead(batch[i + 8], 1);
+        if (i + 4 < n) ahead(batch[i + 4], 2);
         each(batch[i]);
     }
     batch.clear();
+}
+
+/// A routine's state eight entries on, its coroutine frame four on.
+void AheadOf(const std::shared_ptr<RoutineState>& state, int stage) {
+    if (stage == 1)
+        __builtin_prefetch(state.get());
+    else if (stage == 2)
+        __builtin_prefetch(state->coroutine.address());
+}
+
+/// Every cache line of `*p`, which need not start on one.
+template <class T>
+void PrefetchWhole(const T* p) {
+    const char* first = reinterpret_cast<const char*>(p);
+    for (const char* at = first; at < first + sizeof(T); at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(first + sizeof(T) - 1);
 }
 
 }  // namespace
@@ -140,15 +173,43 @@ void RoutineScheduler::RunRoutinePhase() {
     inRoutinePhase = true;
     std::int64_t frame = clock.FrameCount();
 
-    // Next-frame waits that began in an earlier frame.
+    // Next-frame waits that began in an earlier frame, and flights, each in its place.
     TakeBatch(
-        nextFrame, nextFrameBatch, [](auto& wait) -> Entry& { return wait.first; },
-        [&](auto& wait) {
-            auto& [entry, since] = wait;
-            if (since < frame)
-                Resume(entry);
-            else
-                nextFrame.emplace_back(std::move(entry), since);
+        nextFrame, nextFrameBatch,
+        [&](const FrameWait& wait, int stage) {
+            if (wait.flight == FlightTable::None) {
+                AheadOf(wait.entry.state, stage);
+                return;
+            }
+            // A flight reads its entry, then its transform, then the transform's object and
+            // what the transform's watcher keeps of it.
+            if (stage == 0) {
+                __builtin_prefetch(&flights[wait.flight]);
+                return;
+            }
+            if (!flights.Current(wait.flight, wait.generation)) return;
+            const Transform& t = *flights[wait.flight].transform;
+            if (stage == 1) {
+                PrefetchWhole(&t);
+                return;
+            }
+            PrefetchWhole(&t.Owner());
+            if (const TransformWatcher* watcher = world.GetTransformWatcher()) watcher->Prefetch(t);
+        },
+        [&](FrameWait& wait) {
+            if (wait.flight != FlightTable::None) {
+                if (!flights.Current(wait.flight, wait.generation)) return;  // its routine ended
+                FlightRecord& flight = flights[wait.flight];
+                if (wait.since < frame && flight.Step(clock)) {
+                    flight.done = true;
+                    if (wait.entry.state) Resume(wait.entry);
+                    return;
+                }
+            } else if (wait.since < frame) {
+                Resume(wait.entry);
+                return;
+            }
+            nextFrame.push_back(std::move(wait));
         });
 
     // Timed waits that are due, earliest first.
@@ -162,7 +223,7 @@ void RoutineScheduler::RunRoutinePhase() {
 
     // Conditions: each waiting one is asked once.
     TakeBatch(
-        conditions, conditionsBatch, [](Condition& c) -> Entry& { return c.entry; },
+        conditions, conditionsBatch, [](const Condition& c, int stage) { AheadOf(c.entry.state, stage); },
         [&](Condition& c) {
             if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) return;
             if (c.since < frame && c.condition())
@@ -179,7 +240,8 @@ void RoutineScheduler::RunRoutinePhase() {
 void RoutineScheduler::RunPhysicsStepPhase() {
     KILN_ASSERT(world.InFrame(), "the physics-step routine phase was run outside World::RunFrame");
     TakeBatch(
-        physicsWaits, physicsWaitsBatch, [](Entry& e) -> Entry& { return e; }, [&](Entry& e) { Resume(e); });
+        physicsWaits, physicsWaitsBatch, [](const Entry& e, int stage) { AheadOf(e.state, stage); },
+        [&](Entry& e) { Resume(e); });
 }
 
 }  // namespace kiln

@@ -184,6 +184,7 @@ struct PhysicsWorld::Impl : detail::PairFilter, TransformWatcher {
     void KeepWaiting();
     /// A watched transform may have moved or changed layer: its colliders go on the list.
     void TransformChanged(Transform& t) override;
+    void Prefetch(const Transform& t) const override;
     /// The collider in `slot` watches its transform (first in its transform's list).
     void Watch(ColliderRecord& r, std::uint32_t slot);
     void Unwatch(ColliderRecord& r, std::uint32_t slot);

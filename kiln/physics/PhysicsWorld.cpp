@@ -90,6 +90,10 @@ void PhysicsWorld::Impl::TransformChanged(Transform& t) {
     }
 }
 
+void PhysicsWorld::Impl::Prefetch(const Transform& t) const {
+    if (t.WatchTag() < colliders.size()) __builtin_prefetch(&colliders[t.WatchTag()]);
+}
+
 void PhysicsWorld::Impl::Watch(ColliderRecord& r, std::uint32_t slot) {
     std::uint32_t head = r.transform->WatchTag();
     bool listed = head < colliders.size() && colliders[head].transform == r.transform;

@@ -116,7 +116,7 @@ class StampMachine : public MachineConverter {
     KILN_OBJECT(StampMachine, MachineConverter)
 public:
     static kiln::Vec3 StampSize(kiln::Vec3 size) {
-        return {size.x, size.y * MachineConverterFlat::HeightFactor, size.z * 0.5f};
+        return MachineConverterFlat::PlateSize(MachineConverterChop::HalfSize(size));
     }
     std::optional<BrickKind> ProductOf(const BrickKind& in) const override {
         return Resized(in, StampSize(in.size));

@@ -2,6 +2,7 @@
 /// The queues that hold waiting routines until they are due; one per World.
 /// See Routine.h for the rules it keeps.
 
+#include "kiln/core/Flight.h"
 #include "kiln/core/Routine.h"
 
 #include <functional>
@@ -39,6 +40,13 @@ public:
     void WaitPhysicsStep(RoutineState& s);
     void WaitCondition(RoutineState& s, std::function<bool()> condition);
     void WaitRoutine(RoutineState& waiter, RoutineState& awaited);
+    /// The flight at `flight` in `Flights()` is stepped in the next-frame list from the next
+    /// frame on; a straight flight resumes `s` in the phase it ends in, a timed one ends its
+    /// condition wait (Flight.h).
+    void WaitFlight(RoutineState& s, std::uint32_t flight);
+
+    /// The flights waiting in this scheduler.
+    FlightTable& Flights() { return flights; }
 
     /// Routines started and not yet ended, for tests and the frame-time overlay.
     std::size_t RunningCount() const { return running; }
@@ -54,6 +62,13 @@ private:
         Entry entry;
         bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
+    /// A next-frame wait: a routine's, or a flight's (stepped in its place in the list).
+    struct FrameWait {
+        Entry entry;  ///< none for a timed flight, whose routine waits as a condition
+        std::int64_t since;  ///< the frame the wait began in
+        std::uint32_t flight = FlightTable::None;
+        std::uint32_t generation = 0;  ///< the flight's, when the wait began
+    };
     struct Condition {
         Entry entry;
         std::function<bool()> condition;
@@ -68,8 +83,9 @@ private:
     const Clock& clock;
     std::size_t running = 0;
     bool inRoutinePhase = false;
-    std::vector<std::pair<Entry, std::int64_t>> nextFrame;  ///< with the frame the wait began in
-    std::vector<std::pair<Entry, std::int64_t>> nextFrameBatch;  ///< the waits being resumed
+    std::vector<FrameWait> nextFrame;
+    std::vector<FrameWait> nextFrameBatch;  ///< the waits being resumed
+    FlightTable flights;
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
     std::vector<Timer> timersStartedInPhase;
     std::uint64_t timerOrder = 0;

@@ -63,6 +63,8 @@ class TransformWatcher {
 public:
     virtual ~TransformWatcher() = default;
     virtual void TransformChanged(Transform& t) = 0;
+    /// Asks for the memory `TransformChanged(t)` will read, a little before it is called.
+    virtual void Prefetch(const Transform& /*t*/) const {}
 };
 
 /// A per-World module object made on first use (`World::Service<T>()`): the physics world,

@@ -4,6 +4,9 @@
 /// builds the frame's draw list from the cameras, renderers, lights, outlines and debug lines,
 /// lets the overlay builders add theirs (the UI system adds the canvases), and hands the list
 /// to the back-end. Without a back-end the step does nothing, so headless runs pay nothing.
+/// A camera's pass is gathered a concern at a time (kiln/render/pass: the light, meshes,
+/// particles, sprites and texts in the world, shadows, outlines), each kind of renderer asked
+/// for through the World's class index.
 ///
 /// Batching: mesh instances are grouped by mesh (kind, and size for bricks and capsules) and by
 /// the material's look apart from its colour (`Material::BatchKey`), colours going per
