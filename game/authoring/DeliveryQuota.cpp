@@ -1,5 +1,7 @@
 #include "game/authoring/DeliveryQuota.h"
 
+#include "game/look/PileHeightCap.h"
+
 #include "kiln/core/Format.h"
 
 #include <algorithm>
@@ -73,18 +75,8 @@ std::string DeliveryQuota::Progress() const {
 }
 
 void DeliveryQuota::CapShownHeight() {
-    MachineInventory* target = watched.Get();
-    if (!target || maxShownHeight <= 0) return;
-    const float base = target->GetTransform().Position().y;
-    for (Brick* b : target->Items()) {
-        kiln::MeshRenderer* r = b->meshRenderer.Get();
-        if (!r) continue;
-        const kiln::Bounds box = b->GetInventoryBounds();
-        const kiln::Transform& t = b->GetTransform();
-        const float top = t.Position().y + (box.center.y + box.extents.y) * t.LossyScale().y - base;
-        const bool shown = top <= maxShownHeight + 1e-3f;
-        if (r->Enabled() != shown) r->SetEnabled(shown);
-    }
+    if (const MachineInventory* target = watched.Get(); target && maxShownHeight > 0)
+        ShowPileUpTo(*target, maxShownHeight);
 }
 
 void DeliveryQuota::ShowProgress() {

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr float LabelSideways = 0.45f;  ///< units from the character's middle to the count's edge
+
 /// A carried brick is drawn or not; it casts no shadow of its own while carried (the
 /// character's shadow covers its back).
 void SetCarried(Brick& brick, bool carried, bool shown) {
@@ -118,9 +120,18 @@ void CarriedStackView::LateUpdate() {
     if (sway > 0) Sway();
     kiln::TextRenderer* label = countLabel.Get();
     if (!label || label->text.empty()) return;
-    // Above the shown column, turned to face the camera.
+    // Level with the top of the shown column and off to the camera's right of the character,
+    // turned to face the camera: the count never covers the character, whichever way it
+    // faces.
     kiln::Transform& t = label->GetTransform();
-    t.SetPosition(GetTransform().Position() + kiln::Vec3(0, shownTop + 0.25f, 0));
-    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld()))
-        t.SetRotation(cam->GetTransform().Rotation());
+    const kiln::Transform* character = label->GetTransform().Parent();
+    const kiln::Vec3 column = GetTransform().Position();
+    kiln::Vec3 at = character ? character->Position() : column;
+    at.y = column.y + shownTop;
+    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld())) {
+        const kiln::Quat facing = cam->GetTransform().Rotation();
+        t.SetPositionAndRotation(at + facing * kiln::Vec3(LabelSideways, 0, 0), facing);
+    } else {
+        t.SetPosition(at);
+    }
 }

@@ -13,11 +13,12 @@
 /// the stack holds. It sits on the stack's object, whose own scale makes the carried bricks
 /// small (a picked-up brick keeps its world size when it is parented there, so the view gives
 /// it a local scale of 1 on every stack change). Bricks that would rise more than
-/// `maxShownHeight` above the stack's base are hidden, and `countLabel` above the shown
-/// column then says how many the character carries in all ("21"), so the character stays in
-/// sight from every side however much it carries and the player still knows what is on its
-/// back. Carried bricks cast no shadows of their own (the character's
-/// covers them). A brick that leaves the stack is shown again, with its shadow.
+/// `maxShownHeight` above the stack's base are hidden, and `countLabel`, level with the top of
+/// the shown column and off to the camera's right of the character (so it never covers it),
+/// then says how many the character carries in all ("21"), so the character stays in sight
+/// from every side however much it carries and the player still knows what is on its back. Carried bricks
+/// cast no shadows of their own (the character's covers them). A brick that leaves the stack is shown again,
+/// with its shadow.
 ///
 /// On a stack with a carry limit (an upgrade gives one) the label says how full it is ("8/10")
 /// whenever it carries a brick. With `sway` above 0 the column leans

@@ -23,6 +23,8 @@ FloatingText& FloatingText::Spawn(kiln::World& world, const std::string& text, k
     r.text = text;
     r.color = color;
     r.fontSize = size;
+    // A dark rim: the pop-up shows over pale ground and bright bricks alike.
+    r.outline = {0.11f, 0.11f, 0.14f, 0.8f};
     return o.AddComponent<FloatingText>();
 }
 

@@ -4,6 +4,7 @@
 #include "game/look/Figure.h"
 #include "game/look/FloatingText.h"
 #include "game/look/GameSettings.h"
+#include "game/look/PileHeightCap.h"
 #include "game/look/SoundCue.h"
 #include "game/look/StackFeedback.h"
 #include "game/look/VibrationCue.h"
@@ -16,6 +17,7 @@ void RegisterLookClasses(kiln::ClassRegistry& registry) {
     registry.RegisterHandler("GameSettings", "ToggleColourMarks", &GameSettings::ToggleColourMarks);
     registry.Register<Figure>();
     registry.Register<CarriedStackView>();
+    registry.Register<PileHeightCap>();
     registry.Register<StackFeedback>();
     registry.Register<FloatingText>();
     registry.Register<SoundCue>();

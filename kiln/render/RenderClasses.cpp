@@ -25,6 +25,8 @@ void TextRenderer::Reflect(FieldVisitor& v) {
     v.Field("fontSize", fontSize);
     v.Field("color", color);
     v.Field("anchor", anchor);
+    v.Field("outline", outline);
+    v.Field("outlineWidth", outlineWidth);
 }
 
 void SpriteRenderer::Reflect(FieldVisitor& v) {

@@ -43,8 +43,23 @@ void GatherWorldQuads(const PassInput& in, CameraPass& pass) {
         q.text = t->text;
         q.fontSize = t->fontSize;
         q.anchor = t->anchor;
-        quads.push_back({in.SortingLayer(t->sortingLayerName), t->sortingOrder, ViewDepth(pass.view, q.world),
-                         t->InstanceId(), std::move(q)});
+        const int layer = in.SortingLayer(t->sortingLayerName);
+        const float depth = ViewDepth(pass.view, q.world);
+        // The rim: the text in the outline's colour, shifted to eight sides in its own plane,
+        // drawn just before it (equal keys keep the order they were gathered in).
+        if (t->outline.a > 0 && t->outlineWidth > 0) {
+            const float reach = t->outlineWidth * t->fontSize;
+            WorldQuadItem rim = q;
+            rim.color = {t->outline.r, t->outline.g, t->outline.b, t->outline.a * t->color.a};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const float scale = dx != 0 && dy != 0 ? 0.7071f : 1.0f;
+                    rim.world[3] = q.world * Vec4(dx * reach * scale, dy * reach * scale, 0, 1);
+                    quads.push_back({layer, t->sortingOrder, depth, t->InstanceId(), rim});
+                }
+        }
+        quads.push_back({layer, t->sortingOrder, depth, t->InstanceId(), std::move(q)});
     }
     // By sorting layer and order, then farthest first.
     std::stable_sort(quads.begin(), quads.end(), [](const SortedQuad& x, const SortedQuad& y) {

@@ -14,6 +14,8 @@
 #include "kiln/physics/Collider.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,18 +78,20 @@ TEST_F(ShippedLevels, AfterAnyPickUpsFromAnySideEveryProducerMakesBricksAgain) {
                 // Far enough out that the character's trigger reaches no brick of this stack
                 // (nor of a neighbour's), then into the stack and out again.
                 const Vec3 away = centre + side * 2.4f;
-                const std::vector<Brick*> full = out->Items();
+                // By instance id: a brick handed on to a bin is destroyed, and a new one may be
+                // made where it lay in memory.
+                std::set<std::uint64_t> full;
+                for (const Brick* b : out->Items()) full.insert(b->InstanceId());
                 player->Character()->Warp(Vec3(away.x, PlayerAt().y, away.z));
                 WalkTo(centre, 0.3f, 90);
                 Frames(10);
                 WalkTo(away, 0.3f, 90);
                 int taken = 0;
-                for (Brick* b : carried->Items())
-                    taken += std::find(full.begin(), full.end(), b) != full.end();
+                for (Brick* b : carried->Items()) taken += full.contains(b->InstanceId());
                 EXPECT_GT(taken, 0) << "walking into a full stack takes bricks";
                 auto madeSince = [&] {
                     for (Brick* b : out->Items())
-                        if (std::find(full.begin(), full.end(), b) == full.end()) return true;
+                        if (!full.contains(b->InstanceId())) return true;
                     return false;
                 };
                 ASSERT_TRUE(RunUntil(madeSince, static_cast<int>((producer->duration + 2) * 60)))

@@ -171,6 +171,34 @@ TEST_F(BatchingTest, OutlinesCoverLiveMeshesOfTheSet) {
     EXPECT_EQ(Pass().outlines[0].batches[0].instances.size(), 1u);
 }
 
+TEST_F(BatchingTest, AnOutlinedTextIsDrawnOverEightRimCopiesThatFadeWithIt) {
+    SceneObject& sign = world.CreateObject("Sign");
+    sign.GetTransform().SetPosition({1, 2, 3});
+    TextRenderer& text = sign.AddComponent<TextRenderer>();
+    text.text = "+1";
+    text.fontSize = 0.5f;
+    text.color = {1, 1, 0.5f, 0.5f};
+    text.outline = {0, 0, 0.2f, 0.8f};
+    text.outlineWidth = 0.1f;
+    world.CreateObject("Plain").AddComponent<TextRenderer>().text = "3x";
+
+    CameraPass pass = Pass();
+    std::vector<const WorldQuadItem*> mine;
+    for (const WorldQuadItem& q : pass.quads)
+        if (q.text == "+1") mine.push_back(&q);
+    ASSERT_EQ(mine.size(), 9u);
+    ASSERT_EQ(pass.quads.size(), 10u) << "a text without an outline has no rim";
+    const Vec3 middle = sign.GetTransform().Position();
+    for (std::size_t i = 0; i < 8; ++i) {
+        const WorldQuadItem& rim = *mine[i];
+        EXPECT_EQ(rim.color, (Color{0, 0, 0.2f, 0.4f})) << "the rim fades with the text";
+        const float off = glm::length(Vec3(rim.world[3]) - middle);
+        EXPECT_NEAR(off, 0.05f, 1e-4f) << "a tenth of the line height off the text";
+    }
+    EXPECT_EQ(mine[8]->color, text.color) << "the text itself is drawn last, over its rim";
+    EXPECT_EQ(Vec3(mine[8]->world[3]), middle);
+}
+
 TEST_F(BatchingTest, DebugLinesLiveTheirDuration) {
     DebugLines& lines = world.Service<DebugLines>();
     lines.DrawLine({0, 0, 0}, {1, 0, 0}, {1, 1, 1, 1}, 0.06f);

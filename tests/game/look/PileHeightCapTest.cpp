@@ -1,0 +1,58 @@
+// A producer's full output on the real content is drawn no higher than its cap, says how many
+// bricks it holds, and gives every brick back to the view of whoever takes it.
+
+#include "game/look/CarriedStackView.h"
+#include "game/look/PileHeightCap.h"
+#include "game/machines/MachineInventory.h"
+#include "game/machines/Producer.h"
+#include "kiln/core/SceneObject.h"
+#include "tests/support/YardRun.h"
+
+namespace {
+
+class PileHeightCapRun : public gametest::YardRun {};
+
+TEST_F(PileHeightCapRun, AFullOutputIsDrawnUpToItsCapAndCountedAndTakenWhole) {
+    StartYard("House Yard");
+    Producer* producer = nullptr;
+    for (Producer* p : CurrentLevel()->Owner().GetComponentsInChildren<Producer>())
+        if (p->Owner().Name() == "Corner Producer") producer = p;
+    ASSERT_NE(producer, nullptr);
+    MachineInventory& output = *producer->outputInventory;
+    PileHeightCap* cap = output.Owner().GetComponent<PileHeightCap>();
+    ASSERT_NE(cap, nullptr);
+    ASSERT_NE(cap->countLabel.Get(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return output.StackCount() == output.Max(); }, 1200));
+    Frames(1);
+
+    const float base = output.GetTransform().Position().y;
+    int hidden = 0;
+    for (Brick* b : output.Items()) {
+        const kiln::Bounds box = b->GetInventoryBounds();
+        const float top = b->GetTransform().Position().y + box.center.y + box.extents.y - base;
+        EXPECT_EQ(b->meshRenderer->Enabled(), top <= cap->maxShownHeight + 1e-3f)
+            << "a brick whose top is at " << top;
+        hidden += !b->meshRenderer->Enabled();
+    }
+    EXPECT_GT(hidden, 0) << "a full output piles higher than the cap";
+    EXPECT_LT(hidden, output.Max());
+    EXPECT_EQ(cap->HiddenCount(), hidden);
+    EXPECT_EQ(cap->countLabel->text, std::to_string(output.Max()));
+
+    // Walking into the pile takes the hidden bricks too; the carried column then shows or
+    // hides each as its own view says, and the output's label goes.
+    const int before = carried->StackCount();
+    ASSERT_TRUE(WalkToward(
+        output.GetTransform().Position(), [&] { return output.StackCount() == 0; }, 600));
+    Frames(1);
+    EXPECT_EQ(carried->StackCount(), before + output.Max());
+    int carriedHidden = 0;
+    for (Brick* b : carried->Items()) carriedHidden += !b->meshRenderer->Enabled();
+    const CarriedStackView* view = carried->Owner().GetComponent<CarriedStackView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(carriedHidden, view->HiddenCount()) << "no brick stays hidden by the output it left";
+    EXPECT_EQ(cap->HiddenCount(), 0);
+    EXPECT_EQ(cap->countLabel->text, "");
+}
+
+}  // namespace
