@@ -118,20 +118,24 @@ void MachineConverter::LogMissingWorkPoint(const char* field) {
                      ClassName(), Name(), field);
 }
 
+bool MachineConverter::LaunchArc(Brick& brick, kiln::Vec3 target, kiln::Vec3& velocity, float& gravity) {
+    const kiln::Vec3 start = brick.GetTransform().Position();
+    const float apex = std::max(target.y, start.y) + FlightApexLift;
+    if (Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, FlightSpeed, target, apex,
+                                                                      velocity, gravity))
+        return true;
+    brick.GetTransform().SetPosition(target);
+    return false;
+}
+
 kiln::Routine MachineConverter::ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
                                           kiln::Ref<kiln::Transform> heightFrom) {
     Brick* flying = brick.Get();
     if (!flying) co_return;
     const bool followHeight = static_cast<bool>(heightFrom);
-    kiln::Vec3 start = flying->GetTransform().Position();
-    float apex = std::max(target.y, start.y) + FlightApexLift;
     kiln::Vec3 velocity;
     float gravity = 0;
-    if (!Kelvo::Base::BallisticTrajectory::solve_ballistic_arc_lateral(start, FlightSpeed, target, apex,
-                                                                       velocity, gravity)) {
-        flying->GetTransform().SetPosition(target);
-        co_return;
-    }
+    if (!LaunchArc(*flying, target, velocity, gravity)) co_return;
     for (;;) {
         kiln::Transform& t = flying->GetTransform();
         kiln::Transform* heightSource = heightFrom.Get();

@@ -76,6 +76,9 @@ protected:
     /// destructors made inside a `co_await` expression.
     static kiln::Routine ArcFlight(kiln::Ref<Brick> brick, kiln::Vec3 target,
                                    kiln::Ref<kiln::Transform> heightFrom);
+    /// The throw of that arc flight from where `brick` is to `target`; false, with the brick
+    /// put on the target, when there is no arc.
+    static bool LaunchArc(Brick& brick, kiln::Vec3 target, kiln::Vec3& velocity, float& gravity);
 
     /// The output stack, or none after logging once that the field names none (the work's
     /// output is then lost).

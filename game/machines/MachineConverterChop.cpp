@@ -6,6 +6,7 @@
 #include "game/bricks/BrickTrace.h"
 #include "kiln/content/Fields.h"
 #include "kiln/content/Instantiate.h"
+#include "kiln/core/Flight.h"
 #include "kiln/core/SceneObject.h"
 
 void MachineConverterChop::Reflect(kiln::FieldVisitor& v) {
@@ -76,6 +77,11 @@ kiln::Routine MachineConverterChop::MoveBrickOut(kiln::Ref<Brick> brick, kiln::R
     MachineInventory* stack = output.Get();
     if (!half || !stack) co_return;
     const kiln::Vec3 target = stack->GetWantedPosition(*half).position;
-    const kiln::Ref<kiln::Transform> noWorkPoint;
-    co_await ArcFlight(brick, target, noWorkPoint);
+    // This runs on the half (the stack's arrival runs it there): the flight is stepped with
+    // the other flights each frame, and ends with the half.
+    kiln::Vec3 velocity;
+    float gravity = 0;
+    if (!LaunchArc(*half, target, velocity, gravity)) co_return;
+    kiln::ArcFlight flight(half->GetTransform(), velocity, gravity, target.y);
+    co_await flight;
 }

@@ -14,6 +14,13 @@ namespace kiln {
 
 bool FlightRecord::Step(const Clock& clock) {
     Transform& t = *transform;
+    if (kind == Kind::Arc) {
+        if (velocity.y <= 0 && t.Position().y <= to.y) return true;
+        const float step = clock.DeltaTime();
+        velocity.y -= gravity * step;
+        t.SetPosition(t.Position() + velocity * step);
+        return false;
+    }
     if (kind == Kind::Straight) {
         const float step = clock.DeltaTime();
         const Vec3 position = t.Position();
@@ -112,6 +119,17 @@ TimedFlight::TimedFlight(Transform& transform, Vec3 to, Vec3 toEuler, Vec3 toSca
           r.toRotation = Euler(toEuler);
           r.toScale = toScale;
           r.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
+          return r;
+      }()) {}
+
+ArcFlight::ArcFlight(Transform& transform, Vec3 velocity, float gravity, float toHeight)
+    : Flight([&] {
+          FlightRecord r;
+          r.kind = FlightRecord::Kind::Arc;
+          r.transform = &transform;
+          r.velocity = velocity;
+          r.gravity = gravity;
+          r.to = Vec3(0, toHeight, 0);
           return r;
       }()) {}
 

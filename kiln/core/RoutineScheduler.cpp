@@ -92,16 +92,12 @@ void RoutineScheduler::WaitNextFrame(RoutineState& s) {
 void RoutineScheduler::WaitFlight(RoutineState& s, std::uint32_t flight) {
     const FlightRecord& f = flights[flight];
     const std::uint32_t generation = f.generation;
-    if (f.kind == FlightRecord::Kind::Straight) {
+    if (f.kind != FlightRecord::Kind::Timed) {
         nextFrame.push_back(FrameWait{EntryFor(s), clock.FrameCount(), flight, generation});
         return;
     }
     nextFrame.push_back(FrameWait{Entry{}, clock.FrameCount(), flight, generation});
-    // Small enough for the function to hold without an allocation.
-    FlightTable* table = &flights;
-    WaitCondition(s, [table, flight, generation] {
-        return !table->Current(flight, generation) || (*table)[flight].done;
-    });
+    conditions.push_back(Condition{EntryFor(s), {}, clock.FrameCount(), flight, generation});
 }
 
 void RoutineScheduler::WaitSeconds(RoutineState& s, double seconds) {
@@ -223,8 +219,22 @@ void RoutineScheduler::RunRoutinePhase() {
 
     // Conditions: each waiting one is asked once.
     TakeBatch(
-        conditions, conditionsBatch, [](const Condition& c, int stage) { AheadOf(c.entry.state, stage); },
+        conditions, conditionsBatch,
+        [&](const Condition& c, int stage) {
+            if (c.flight == FlightTable::None)
+                AheadOf(c.entry.state, stage);
+            else if (stage == 1)
+                __builtin_prefetch(&flights[c.flight]);
+        },
         [&](Condition& c) {
+            if (c.flight != FlightTable::None) {
+                if (!flights.Current(c.flight, c.generation)) return;  // its routine was stopped
+                if (c.since < frame && flights[c.flight].done)
+                    Resume(c.entry);
+                else
+                    conditions.push_back(std::move(c));
+                return;
+            }
             if (c.entry.state->done || c.entry.state->waitSerial != c.entry.serial) return;
             if (c.since < frame && c.condition())
                 Resume(c.entry);

@@ -61,6 +61,23 @@ public:
         co_await flight;
         Note("landed");
     }
+    /// The loop an arc flight stands for.
+    Routine ArcLoop(Vec3 velocity, float gravity, float toHeight) {
+        Transform& t = GetTransform();
+        for (;;) {
+            if (velocity.y <= 0 && t.Position().y <= toHeight) break;
+            const float step = GetWorld().GetClock().DeltaTime();
+            velocity.y -= gravity * step;
+            t.SetPosition(t.Position() + velocity * step);
+            co_await NextFrame();
+        }
+        Note("landed");
+    }
+    Routine Arc(Vec3 velocity, float gravity, float toHeight) {
+        ArcFlight flight(GetTransform(), velocity, gravity, toHeight);
+        co_await flight;
+        Note("landed");
+    }
     Routine EveryFrame() {
         for (;;) {
             Note("tick");
@@ -136,6 +153,28 @@ TEST_F(FlightTest, StepsAndLandsAsTheRoutineLoopDoes) {
     EXPECT_GT(landedLoop, 10);
     EXPECT_EQ(landedFlight, landedLoop);
     EXPECT_EQ(world.Routines().Flights().Count(), 0u);
+}
+
+TEST_F(FlightTest, ArcsAndLandsAsTheRoutineLoopDoes) {
+    Transform& machine = world.CreateObject("Machine").GetTransform();
+    machine.SetPositionAndRotation({-4, 0, 7}, Euler(0, 90, 0));
+    Flyer& loop = Make("Loop", {0, 1, 2}, &machine);
+    Flyer& flight = Make("Flight", {0, 1, 2}, &machine);
+    world.RunFrame(Step);
+    loop.StartRoutine(loop.ArcLoop({3, 4, -1}, 9.5f, 0.2f));
+    flight.StartRoutine(flight.Arc({3, 4, -1}, 9.5f, 0.2f));
+    int landedLoop = -1, landedFlight = -1;
+    for (int frame = 1; frame <= 180 && (landedLoop < 0 || landedFlight < 0); ++frame) {
+        log.clear();
+        Frame();
+        ExpectSamePose(loop.GetTransform(), flight.GetTransform(), frame);
+        for (const std::string& l : log) {
+            if (l == "Loop:landed") landedLoop = frame;
+            if (l == "Flight:landed") landedFlight = frame;
+        }
+    }
+    EXPECT_GT(landedLoop, 30);
+    EXPECT_EQ(landedFlight, landedLoop);
 }
 
 TEST_F(FlightTest, MovesTurnsAndScalesAsTheLinearTweenSequenceDoes) {

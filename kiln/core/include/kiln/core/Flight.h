@@ -19,6 +19,10 @@
 ///   at 0, the last at the end values, as a linear tween sequence plays). The routine waits as a
 ///   condition does: it resumes in the condition pass of the routine phase in which the flight
 ///   ended, from the next frame on. A zero duration ends in the first step.
+/// - `ArcFlight`: thrown at `velocity`, bent down by `gravity`: each frame, once it is falling
+///   and no higher than `toHeight` the flight ends (the pose is not touched), else the upward
+///   speed loses gravity × frame time and the position moves by velocity × frame time. The
+///   routine resumes in the routine phase in which the flight ends.
 /// - The transform must be on the object the awaiting routine runs on (the flight keeps a plain
 ///   pointer: the routine, and with it the flight, ends when the object goes). A flight that is
 ///   not so logs an error and ends at once.
@@ -39,7 +43,7 @@ class Transform;
 /// One flight's state, as the table keeps it. What every step of a straight flight reads
 /// comes first (one cache line); a timed flight's start values after it.
 struct FlightRecord {
-    enum class Kind : std::uint8_t { Straight, Timed };
+    enum class Kind : std::uint8_t { Straight, Timed, Arc };
     Transform* transform = nullptr;
     std::uint32_t generation = 0;  ///< grows each time the table entry is let go
     Kind kind = Kind::Straight;
@@ -50,6 +54,8 @@ struct FlightRecord {
     float speed = 0;  ///< straight: units per second
     float turnSpeed = 0;  ///< straight: degrees per second
     float duration = 0;  ///< timed: seconds, never negative
+    float gravity = 0;  ///< arc: units per second², taken off the upward speed each frame
+    Vec3 velocity{0, 0, 0};  ///< arc: units per second
     // Timed flights: the end scale, and the start values the first step takes.
     Vec3 toScale{1, 1, 1};
     Vec3 fromPosition{0, 0, 0};
@@ -113,6 +119,11 @@ public:
 class TimedFlight : public Flight {
 public:
     TimedFlight(Transform& transform, Vec3 to, Vec3 toEuler, Vec3 toScale, float duration);
+};
+
+class ArcFlight : public Flight {
+public:
+    ArcFlight(Transform& transform, Vec3 velocity, float gravity, float toHeight);
 };
 
 }  // namespace kiln

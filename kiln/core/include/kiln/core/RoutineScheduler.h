@@ -41,7 +41,7 @@ public:
     void WaitCondition(RoutineState& s, std::function<bool()> condition);
     void WaitRoutine(RoutineState& waiter, RoutineState& awaited);
     /// The flight at `flight` in `Flights()` is stepped in the next-frame list from the next
-    /// frame on; a straight flight resumes `s` in the phase it ends in, a timed one ends its
+    /// frame on; a straight or arc flight resumes `s` in the phase it ends in, a timed one ends its
     /// condition wait (Flight.h).
     void WaitFlight(RoutineState& s, std::uint32_t flight);
 
@@ -71,8 +71,12 @@ private:
     };
     struct Condition {
         Entry entry;
-        std::function<bool()> condition;
+        std::function<bool()> condition;  ///< none for a timed flight's routine
         std::int64_t since;  ///< the frame the wait began in: asked from the next frame on
+        /// A timed flight's routine waits for the flight's end: asked of the flight's table entry,
+        /// which goes when the routine is stopped.
+        std::uint32_t flight = FlightTable::None;
+        std::uint32_t generation = 0;
     };
 
     Entry EntryFor(RoutineState& s);
