@@ -43,6 +43,7 @@ struct BrowserRun {
     std::optional<RenderScale> scale;  ///< none: fixed by the page's address
     double lastMs = 0;
     bool drawnOnce = false;
+    bool pausedShown = false;  ///< the "Paused" picture is up
     struct {
         double intervalMs = 0, workMs = 0;
         int frames = 0;
@@ -94,7 +95,22 @@ void Frame(void* arg) {
     World& world = *run.world;
     double now = emscripten_get_now();
     if (run.window->TakeResumed()) run.lastMs = now;
-    if (run.window->Paused()) return;
+    RenderSystem& render = world.Service<RenderSystem>();
+    if (run.window->Paused()) {
+        // No frame runs; the picture left up says so, drawn once over the last frame dimmed (a
+        // hidden page gets no animation frames: it is drawn when the page is shown again while
+        // still out of focus).
+        if (!run.pausedShown && run.backend) {
+            render.SetPausedBanner(true);
+            render.DrawNow();
+            run.pausedShown = true;
+        }
+        return;
+    }
+    if (run.pausedShown) {
+        render.SetPausedBanner(false);
+        run.pausedShown = false;
+    }
     FollowContext(run);
     if (world.QuitRequested()) {
         // A page can't close itself: the game's quit ends its frames and sends the quit notice.
@@ -116,7 +132,7 @@ void Frame(void* arg) {
         run.drawnOnce = true;
         MarkFirstFrame();
     }
-    world.Service<RenderSystem>().SetFrameMilliseconds(work);
+    render.SetFrameMilliseconds(work);
     // The interval between frames holds what the GPU took too: the scale follows it.
     if (run.scale && run.scale->AddFrame(step)) run.window->SetRenderScale(run.scale->Scale());
     run.stats.workMs += work;

@@ -46,8 +46,10 @@ struct BrowserWindow::Impl {
     World* world = nullptr;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::vector<BrowserEvent> queued;
-    bool paused = false;
-    bool resumed = false;  ///< visible again since the loop last asked
+    bool paused = false;  ///< hidden or out of focus
+    bool hidden = false;  ///< the page is not shown (another tab, the phone locked)
+    bool blurred = false;  ///< the page is shown but has lost the focus (another window on top)
+    bool resumed = false;  ///< shown and focused again since the loop last asked
     bool contextLost = false, contextRestored = false;  ///< since the loop last asked
     float renderScale = 0;  ///< 0: the device's pixel ratio
     double cssW = 1, cssH = 1;
@@ -156,7 +158,18 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
-    Of(userData).SetPaused(e->hidden != 0);
+    BrowserWindow::Impl& g = Of(userData);
+    g.hidden = e->hidden != 0;
+    g.SetPaused(g.hidden || g.blurred);
+    return EM_FALSE;
+}
+
+// Losing the focus pauses as on the desktop; only a change counts, since a page may start
+// without the focus (opened in the background, or headless) and is played all the same.
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* userData) {
+    BrowserWindow::Impl& g = Of(userData);
+    g.blurred = type == EMSCRIPTEN_EVENT_BLUR;
+    g.SetPaused(g.hidden || g.blurred);
     return EM_FALSE;
 }
 
@@ -272,12 +285,16 @@ std::unique_ptr<BrowserWindow> BrowserWindow::Open(World& world, std::string& er
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
     emscripten_set_webglcontextlost_callback(Canvas, self, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(Canvas, self, EM_FALSE, OnContextRestored);
 
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
+        g.hidden = true;
         g.SetPaused(true);
+    }
     g.RefreshSizes();
     return w;
 }

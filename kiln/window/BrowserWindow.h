@@ -3,9 +3,10 @@
 /// the web build. The browser calls its handlers between frames; they queue what happened, and
 /// its poll (run by `Input` in the frame's input step) feeds it on: touches, mouse and keys into
 /// `Input`; the canvas's size in device pixels into `Screen` (asked every poll, so a rotated phone
-/// or a resized window draws at full resolution). The page turning hidden is the pause notice,
-/// sent at once between frames (`World::NotifyPause(true)`, held keys and touches let go);
-/// turning visible again ends it. F3 shows the frame statistics, as on the desktop.
+/// or a resized window draws at full resolution). The page turning hidden, or losing the focus
+/// while shown (as a desktop window does), is the pause notice, sent at once between frames
+/// (`World::NotifyPause(true)`, held keys and touches let go); shown and focused again ends it.
+/// F3 shows the frame statistics, as on the desktop.
 ///
 /// The drawing buffer is the canvas's CSS size times the render scale (drawing-buffer pixels per
 /// CSS pixel; the device's pixel ratio until the loop sets another). A lost WebGL context (a GPU
@@ -32,9 +33,10 @@ public:
     BrowserWindow& operator=(const BrowserWindow&) = delete;
 
     void Poll(Input& input) override;
-    /// The page is hidden (another tab, the phone locked or the browser in the background).
+    /// The page is hidden (another tab, the phone locked or the browser in the background) or
+    /// has lost the focus.
     bool Paused() const;
-    /// The page became visible again since the last call: the time it was hidden is no frame.
+    /// The pause ended since the last call: the time it lasted is no frame.
     bool TakeResumed();
     int DrawableWidth() const;
     int DrawableHeight() const;

@@ -3,8 +3,8 @@
 behaviour, on a 390 x 844 portrait phone at pixel ratio 3 with touch (and a 9:16 one):
 
 - phone: a first visit draws level 1 at a render scale inside its limits; a touch drag walks the
-  character and starts the page's audio; hiding the page saves and a reload reads the save back
-  from IndexedDB.
+  character and starts the page's audio; losing the focus shows the game paused, dimmed, until
+  it is back; hiding the page saves and a reload reads the save back from IndexedDB.
 - context: a lost WebGL context is restored and the level is drawn again.
 - throttled: the frame times with the CPU slowed four times (printed, not judged).
 - levels: every level of the list at 9:16 (started with "?level=N") is built and drawn with no
@@ -125,7 +125,27 @@ def phone(browser, server):
     check(audio_state(page) == "running", "the touch started the page's audio")
     check(not page.errors, f"no page errors {page.errors[:1]}")
 
+    # Losing the focus pauses as on the desktop: the last picture dims under "Paused" and stays
+    # so, the game standing still, until the focus is back.
+    lit_grass = lambda r, g, b: g > 150 and r < 190 and b < 140  # noqa: E731
+    page.evaluate("window.dispatchEvent(new Event('blur'))")
+    page.pump(0.5)
+    paused = page.screenshot(shot_path("phone-paused.png"))
+    page.pump(1.0)
+    still_paused = page.screenshot(shot_path("phone-still-paused.png"))
+    check(share_of(paused, lit_grass) < 0.05 < share_of(moving, lit_grass) * 0.5,
+          f"out of focus the picture is dimmed (lit grass {share_of(paused, lit_grass):.0%}, "
+          f"{share_of(moving, lit_grass):.0%} before)")
+    check(share_of(paused, lambda r, g, b: r > 200 and g > 200 and b > 200) > 0.002,
+          "the dimmed picture says Paused")
+    check(changed_share(paused, still_paused) < 0.01, "while out of focus nothing moves")
+    page.evaluate("window.dispatchEvent(new Event('focus'))")
+    page.pump(1.0)
+    back = page.screenshot(shot_path("phone-focused.png"))
+    check(share_of(back, lit_grass) > 0.4, f"with the focus back the game goes on ({share_of(back, lit_grass):.0%})")
+
     # Hiding the page is the pause notice: the game saves, and the save reaches IndexedDB.
+    page.console.clear()  # the focus loss saved too
     page.evaluate("""Object.defineProperty(document, 'hidden', {get: () => true, configurable: true});
                      Object.defineProperty(document, 'visibilityState', {get: () => 'hidden', configurable: true});
                      document.dispatchEvent(new Event('visibilitychange'));""")
