@@ -76,8 +76,15 @@ void YardFraming::Frame(Shot& shot) {
     }
     if (area.yard.empty || shot.offset.y <= 0) return;
 
-    // Narrow screens keep the width the shot was made for.
+    // Narrow screens keep the width the shot was made for. The depth of ground the shot sees is
+    // judged as on the screen it was made for: a taller picture sees more of the yard's depth at
+    // the same distance, and coming closer for that would narrow it again, cutting off what
+    // stands at the sides (a little ground past the north and south walls shows instead).
     const float aspect = GetWorld().Service<kiln::Screen>().Aspect();
+    const float authoredTanHalf = std::tan(glm::radians(shot.fieldOfView * 0.5f));
+    const float authoredAspect = std::max(aspect, referenceAspect);
+    const float authoredDepth = GroundOffset(shot, authoredTanHalf, authoredAspect, 0.5f, 1).z -
+                                GroundOffset(shot, authoredTanHalf, authoredAspect, 0.5f, 0).z;
     if (aspect < referenceAspect) {
         float tanHalf = std::tan(glm::radians(shot.fieldOfView * 0.5f)) * referenceAspect / aspect;
         shot.fieldOfView = std::min(maxFieldOfView, glm::degrees(2 * std::atan(tanHalf)));
@@ -92,21 +99,20 @@ void YardFraming::Frame(Shot& shot) {
     const float top = GroundOffset(shot, tanHalf, aspect, 0.5f, 1).z;
     const float safeLow = GroundOffset(shot, tanHalf, aspect, 0.5f, safeBottom).z;
     const float safeHigh = GroundOffset(shot, tanHalf, aspect, 0.5f, safeTop).z;
-    if (!(halfWidth > 0) || !(top > bottom)) return;
+    if (!(halfWidth > 0) || !(top > bottom) || !(authoredDepth > 0)) return;
 
     const Vec2 yardSize = area.yard.Size();
     float zoom = 1;
     if (!area.play.empty) zoom = (area.play.Size().x * 0.5f + playMargin) / halfWidth;
     zoom = std::clamp(zoom, 1.0f, maxZoomOut);
-    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y * depthShare / (top - bottom)});
+    zoom = std::min({zoom, yardSize.x / (2 * halfWidth), yardSize.y * depthShare / authoredDepth});
     zoom = std::max(zoom, minZoom);
 
     const Vec3 player = shot.target;
-    // A play area that fits across the picture is kept in it whole: the camera looks at its
-    // middle (as far as the player stays in sight), not at the player.
-    float wantedX = player.x;
-    if (!area.play.empty && area.play.Size().x * 0.5f + playMargin <= zoom * halfWidth)
-        wantedX = area.play.Center().x;
+    // The camera looks across at the play area's middle, not at the player, as far as the
+    // player stays in sight: a play area that fits across the picture is kept in it whole, and
+    // a wider one shows as much of it on either side of the player as the picture holds.
+    const float wantedX = area.play.empty ? player.x : area.play.Center().x;
     float x = ClampOrCentre(wantedX, area.yard.min.x + zoom * halfWidth, area.yard.max.x - zoom * halfWidth);
     float z = ClampOrCentre(player.z, area.yard.min.y - zoom * bottom, area.yard.max.y - zoom * top);
     // The player stays in sight: it may stand at most this far from the point looked at.

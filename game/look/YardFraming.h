@@ -9,10 +9,13 @@
 /// - A screen narrower than `referenceAspect` (a tall phone) widens the angle of view, up to
 ///   `maxFieldOfView`, so it sees as much of the yard's width as the shot was made for.
 /// - The camera backs off (up to `maxZoomOut` times its offset) until the level's play area,
-///   grown by `playMargin`, fits across the picture at the player's depth; a play area that
-///   fits is kept in the picture whole (the camera looks at its middle, across).
+///   grown by `playMargin`, fits across the picture at the player's depth; it looks across at
+///   the play area's middle as far as the player stays in sight, so a play area that fits is
+///   kept in the picture whole and a wider one shows as much of itself as the picture holds.
 /// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
-///   or deeper than `depthShare` of it (so that there is room to follow the player), and the
+///   or deeper than `depthShare` of it (so that there is room to follow the player), the depth
+///   judged as `referenceAspect` sees it: a taller screen keeps the width and sees a little
+///   more of the yard's depth (past the north and south walls in the middle), and the
 ///   point it looks at is held back from the walls so that the ground seen at the player's
 ///   depth and the top and bottom of the picture stay inside the yard.
 /// - The player is always kept within the middle of the picture (`safeWidth` of the half

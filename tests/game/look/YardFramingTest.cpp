@@ -1,7 +1,8 @@
 // The follow camera on every shipped level, however the level starts (a level chosen directly,
 // as a resumed game or `--level N` does), on phones of 9:16, 19.5:9 and 20:9 and in landscape:
 // it follows the player and keeps it in the middle of the picture wherever it stands, never
-// shows the sky, and away from the walls shows nothing beyond them at the picture's edges.
+// shows the sky, and away from the walls shows nothing beyond them at the picture's edges (a
+// tall phone, as wide as 9:16, a little past the north wall).
 
 #include "game/look/YardFraming.h"
 #include "game/player/Player.h"
@@ -76,7 +77,8 @@ TEST_F(YardFramingRun, EveryLevelFollowsThePlayerAndKeepsThePictureInsideTheYard
     Start();
     const int levels = static_cast<int>(Generator().levels.size());
     End(false);
-    for (int number = 1; number <= levels; ++number)
+    for (int number = 1; number <= levels; ++number) {
+        float wide916 = 0;  // the width a 9:16 phone sees across at the player's depth (the first shape)
         for (const ScreenShape& shape : Shapes) {
             SCOPED_TRACE("level " + std::to_string(number) + " on " + shape.name);
             StartLevel(number, shape);
@@ -111,20 +113,34 @@ TEST_F(YardFramingRun, EveryLevelFollowsThePlayerAndKeepsThePictureInsideTheYard
                 if (spot >= 1) continue;  // nearer a wall, keeping the player in sight comes first
                 // In the middle of the yard the middle of the picture's top and bottom edges and its
                 // sides level with the player show the yard (its walls included); a landscape
-                // picture is wider than any yard, so there only its top and bottom count.
+                // picture is wider than any yard, so there only its top and bottom count. A tall
+                // phone's picture is as wide as the 9:16 one, so it sees deeper: its top may show
+                // some ground past the north wall, less than a fifth of the yard's depth.
+                const bool tall = shape.width * 16 < shape.height * 9;
                 const GroundRect walls = yard.Grown(0.05f);
+                const float pastNorth = tall ? 0.2f * yard.Size().y : 0.0f;
                 for (Vec2 uv : {Vec2(0.5f, 1), Vec2(0.5f, 0), Vec2(0, seen.y), Vec2(1, seen.y)}) {
                     if (shape.width > shape.height && uv.y == seen.y) continue;
                     Vec2 ground;
                     ASSERT_TRUE(GroundAt(uv.x, uv.y, ground));
                     EXPECT_TRUE(ground.x >= walls.min.x && ground.x <= walls.max.x &&
-                                ground.y >= walls.min.y && ground.y <= walls.max.y)
+                                ground.y >= walls.min.y &&
+                                ground.y <= walls.max.y + (uv.y == 1 ? pastNorth : 0))
                         << "the picture at " << uv.x << ", " << uv.y << " shows " << ground.x << ", "
                         << ground.y;
+                }
+                // What stands at the sides stays in view on a tall phone: it sees at least as wide
+                // as a 9:16 phone does.
+                Vec2 left, right;
+                ASSERT_TRUE(GroundAt(0, seen.y, left) && GroundAt(1, seen.y, right));
+                if (shape.width == 540) wide916 = right.x - left.x;
+                if (tall) {
+                    EXPECT_GE(right.x - left.x, 0.98f * wide916) << "seen across at the player's depth";
                 }
             }
             End(false);
         }
+    }
 }
 
 }  // namespace
