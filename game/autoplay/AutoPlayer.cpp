@@ -391,8 +391,16 @@ void AutoPlayer::Plan(const LevelSight& sight) {
 
 bool AutoPlayer::PathTo(const LevelSight& sight, const WalkGrid::Area& area) {
     const bool throughGates = task == Task::Paint && paintThrough;
+    // Walking into an output's bricks picks them up: keep off every stack but the one fetched
+    // from where there is a way round, so as not to fill up with bricks nobody wants.
+    const MachineInventory* fetched =
+        task == Task::Fetch ? dynamic_cast<MachineInventory*>(target.Get()) : nullptr;
     std::optional<std::vector<kiln::Vec2>> found =
-        sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
+        sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates, true, fetched)
+            .FindPath(sight.PlayerAt(), area);
+    if (!found)
+        found =
+            sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates).FindPath(sight.PlayerAt(), area);
     // Boxed in by a queue of customers (standing between them and their desk): walk through.
     if (!found)
         found = sight.BuildGrid(LevelSight::CellSize, Clearance, throughGates, false)

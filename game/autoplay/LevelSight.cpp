@@ -29,11 +29,12 @@ bool IsGround(const kiln::Collider& c) {
     return std::abs(b.Max().y) <= 0.2f && b.Size().x >= 2 && b.Size().z >= 2;
 }
 
-/// Bricks that rest on (or fly into) an output stack are taken on touch, never walked around.
-bool OnOutputStack(const kiln::SceneObject& object) {
-    if (object.Layer() != Kelvo::Base::Layers::Brick) return false;
+/// The output stack a brick rests on (or flies into): its bricks are taken on touch. None for
+/// any other object.
+const MachineInventory* OutputStackOf(const kiln::SceneObject& object) {
+    if (object.Layer() != Kelvo::Base::Layers::Brick) return nullptr;
     const MachineInventory* stack = object.GetComponentInParent<MachineInventory>();
-    return stack && stack->IsOutput();
+    return stack && stack->IsOutput() ? stack : nullptr;
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ WalkGrid::Area LevelSight::GiveArea(const Inventory<Brick>& receiver, float marg
     return {middle - half, middle + half};
 }
 
-WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates,
-                               bool aroundCustomers) const {
+WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGates, bool aroundCustomers,
+                               std::optional<const MachineInventory*> takeFrom) const {
     std::vector<kiln::Collider*> solids;
     std::optional<kiln::Bounds> ground;
     for (kiln::Collider* c : level.GetComponentsInChildren<kiln::Collider>()) {
@@ -117,7 +118,9 @@ WalkGrid LevelSight::BuildGrid(float cellSize, float clearance, bool throughGate
         const kiln::Bounds b = c->GetBounds();
         // Only what stands between the ankles and the head is in the way.
         if (b.Max().y < 0.15f || b.Min().y > 1.8f) continue;
-        if (takesBricks && OnOutputStack(c->Owner()) && !(pickUp && pickUp->Intersects(b))) continue;
+        const MachineInventory* output = OutputStackOf(c->Owner());
+        if (output && takesBricks && (!takeFrom || *takeFrom == output) && !(pickUp && pickUp->Intersects(b)))
+            continue;
         grid.Block(b, radius + clearance);
     }
     // Customers walk and queue where the player walks: keep around them too (the path is

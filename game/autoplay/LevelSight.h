@@ -55,11 +55,14 @@ public:
     /// touches them already: a machine's product that landed there while the character stood
     /// by never came to touch it, and is taken only once the character has stepped off and
     /// walks into it anew. Those stand in the way like any solid.
-    /// Colour gates are in the way too (walking through one repaints what the player
-    /// carries) unless `throughGates`. Without `aroundCustomers` the customers are left out:
-    /// they move and give way, so a walker boxed in by a queue may walk through them.
+    /// With `takeFrom`, only the bricks of that output stack are walked into (none when it is
+    /// nullptr): every other output's bricks stand in the way, as a walker who wants none of
+    /// them keeps off them. Colour gates are in the way too (walking through one repaints what
+    /// the player carries) unless `throughGates`. Without `aroundCustomers` the customers are
+    /// left out: they move and give way, so a walker boxed in by a queue may walk through them.
     WalkGrid BuildGrid(float cellSize, float clearance, bool throughGates = false,
-                       bool aroundCustomers = true) const;
+                       bool aroundCustomers = true,
+                       std::optional<const MachineInventory*> takeFrom = std::nullopt) const;
 
     /// The level's machines and colour gates, and what they make of which bricks.
     const MachineChain& Chain() const { return chain; }

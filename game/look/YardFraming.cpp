@@ -109,10 +109,16 @@ void YardFraming::Frame(Shot& shot) {
     zoom = std::max(zoom, minZoom);
 
     const Vec3 player = shot.target;
-    // The camera looks across at the play area's middle, not at the player, as far as the
-    // player stays in sight: a play area that fits across the picture is kept in it whole, and
-    // a wider one shows as much of it on either side of the player as the picture holds.
-    const float wantedX = area.play.empty ? player.x : area.play.Center().x;
+    // A play area that fits across the picture is kept in it whole: the camera looks at its
+    // middle (as far as the player stays in sight), not at the player. A wider one is followed
+    // with the player, but the picture stops at its edge rather than show the empty yard beyond.
+    float wantedX = player.x;
+    if (!area.play.empty) {
+        const float reach = area.play.Size().x * 0.5f + playMargin - zoom * halfWidth;
+        wantedX = reach <= 0
+                      ? area.play.Center().x
+                      : std::clamp(player.x, area.play.Center().x - reach, area.play.Center().x + reach);
+    }
     float x = ClampOrCentre(wantedX, area.yard.min.x + zoom * halfWidth, area.yard.max.x - zoom * halfWidth);
     float z = ClampOrCentre(player.z, area.yard.min.y - zoom * bottom, area.yard.max.y - zoom * top);
     // The player stays in sight: it may stand at most this far from the point looked at.

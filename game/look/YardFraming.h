@@ -9,9 +9,9 @@
 /// - A screen narrower than `referenceAspect` (a tall phone) widens the angle of view, up to
 ///   `maxFieldOfView`, so it sees as much of the yard's width as the shot was made for.
 /// - The camera backs off (up to `maxZoomOut` times its offset) until the level's play area,
-///   grown by `playMargin`, fits across the picture at the player's depth; it looks across at
-///   the play area's middle as far as the player stays in sight, so a play area that fits is
-///   kept in the picture whole and a wider one shows as much of itself as the picture holds.
+///   grown by `playMargin`, fits across the picture at the player's depth; a play area that
+///   fits is kept in the picture whole (the camera looks at its middle, across), a wider one
+///   is followed with the player up to its edges (no empty yard beyond them in the picture).
 /// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
 ///   or deeper than `depthShare` of it (so that there is room to follow the player), the depth
 ///   judged as `referenceAspect` sees it: a taller screen keeps the width and sees a little

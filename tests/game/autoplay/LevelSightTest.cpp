@@ -2,6 +2,7 @@
 // walked into, since touching it picks it up; but a machine's product that flew in while the
 // character stood by was touched before it belonged to the stack, so it is not taken until
 // the character steps off and walks into it anew, and until then it stands in the way.
+// A walker that wants none of an output's bricks keeps off them.
 
 #include "game/autoplay/LevelSight.h"
 #include "game/machines/MachineInventory.h"
@@ -69,6 +70,32 @@ TEST_F(LevelSightRun, AProductThatLandedInsideThePickUpTriggerIsInTheWayUntilThe
     ASSERT_TRUE(WalkToward(
         place, [&] { return output->StackCount() == 0; }, 300));
     EXPECT_EQ(carried->Items().back(), &plate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelSightRun, AWalkerKeepsOffTheBricksOfEveryOutputButTheOneItFetchesFrom) {
+    StartYard("House Yard");
+    MachineInventory* corner = OutputOf("Corner Producer");
+    MachineInventory* roof = OutputOf("Roof Producer");
+    ASSERT_TRUE(corner && roof);
+    ASSERT_TRUE(RunUntil([&] { return corner->StackCount() > 0 && roof->StackCount() > 0; }, 600));
+    const kiln::Vec3 cornerBrick = corner->Items().front()->GetTransform().Position();
+    const kiln::Vec3 roofBrick = roof->Items().front()->GetTransform().Position();
+    const LevelSight sight(CurrentLevel()->Owner());
+    const auto freeAt = [&](const WalkGrid& grid, kiln::Vec3 p) { return grid.IsFree(Ground(p)); };
+
+    const WalkGrid any = sight.BuildGrid(LevelSight::CellSize, 0.15f);
+    EXPECT_TRUE(freeAt(any, cornerBrick) && freeAt(any, roofBrick))
+        << "walking into output bricks takes them";
+    const WalkGrid fetching = sight.BuildGrid(LevelSight::CellSize, 0.15f, false, true, corner);
+    EXPECT_TRUE(freeAt(fetching, cornerBrick)) << "the stack fetched from is walked into";
+    EXPECT_FALSE(freeAt(fetching, roofBrick)) << "another output's bricks are kept off";
+    const WalkGrid giving = sight.BuildGrid(LevelSight::CellSize, 0.15f, false, true, nullptr);
+    EXPECT_FALSE(freeAt(giving, cornerBrick) || freeAt(giving, roofBrick))
+        << "on the way to give, all are kept off";
 }
 
 }  // namespace
