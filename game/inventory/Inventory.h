@@ -75,6 +75,11 @@ public:
     std::vector<T*> Items() const { return Live(stackItems); }
     /// A new list of the arriving items, in the order their arrivals began.
     std::vector<T*> ArrivingItems() const { return Live(incomingItems); }
+    /// Where the item of the last `RemoveItem` had settled (`NotSettled` when it had not): the
+    /// settled items from there up are the ones whose places may have moved (read it in a
+    /// `stackChanged` listener or in `OnItemRemoved`).
+    static constexpr std::size_t NotSettled = static_cast<std::size_t>(-1);
+    std::size_t RemovedAt() const { return removedAt; }
 
     /// Adds `item` at once: it becomes a child of this inventory (keeping its world pose), the
     /// top of the stack, is snapped to its wanted pose, and the hooks run. Neither `Accepts`
@@ -203,11 +208,6 @@ protected:
                           std::size_t columns = 1) const {
         return book.LayoutHeightSum(start, end, column, columns);
     }
-
-    /// Where the item of the last `RemoveItem` had settled (`NotSettled` when it had not): the
-    /// settled items from there up are the ones whose places may have moved.
-    static constexpr std::size_t NotSettled = static_cast<std::size_t>(-1);
-    std::size_t RemovedAt() const { return removedAt; }
 
     /// Puts every settled item from `from` up back on its wanted pose, so the items above a
     /// taken one drop into the gap instead of hanging where they were (a stack whose items

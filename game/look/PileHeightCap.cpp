@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/look/StackFeedback.h"
 #include "kiln/content/Fields.h"
 #include "kiln/core/Format.h"
 #include "kiln/core/Log.h"
@@ -12,10 +13,12 @@
 #include "kiln/render/Camera.h"
 #include "kiln/render/MeshRenderer.h"
 
-int ShowPileUpTo(const Inventory<Brick>& stack, float maxHeight) {
+int ShowPileUpTo(const Inventory<Brick>& stack, float maxHeight, std::size_t from) {
     const float base = stack.GetTransform().Position().y;
     int hiddenCount = 0;
-    for (Brick* b : stack.Items()) {
+    const std::vector<Brick*> items = stack.Items();
+    for (std::size_t i = from; i < items.size(); ++i) {
+        Brick* b = items[i];
         kiln::MeshRenderer* r = b->meshRenderer.Get();
         if (!r) continue;
         const kiln::Bounds box = b->GetInventoryBounds();
@@ -54,10 +57,33 @@ void PileHeightCap::Awake() {
 void PileHeightCap::StackChanged() {
     const Inventory<Brick>* s = stack.Get();
     if (!s) return;
+    // A brick lands on the top; a brick taken from the middle moves those above it down.
+    const std::size_t count = static_cast<std::size_t>(s->StackCount());
+    const std::size_t changedFrom = count > knownCount                               ? count - 1
+                                    : s->RemovedAt() != Inventory<Brick>::NotSettled ? s->RemovedAt()
+                                                                                     : count;
+    const std::size_t knownCountBefore = knownCount;
+    knownCount = count;
+    lookFrom = std::min(lookFrom, changedFrom);
+    // A brick that has just landed may be popping on the stack's feedback: its size then is
+    // not its size at rest, so it is looked at again once the pop is over.
+    if (count > 0 && changedFrom == count - 1)
+        if (const StackFeedback* feedback = Owner().GetComponent<StackFeedback>()) {
+            lookAgainAt = GetWorld().GetClock().Time() + feedback->popDuration;
+            lookAgainFrom = std::min(lookAgainFrom, changedFrom);
+        }
+    if (hidden.empty() || count > knownCountBefore) return;
+    // Hidden bricks that have left show again. Both lists keep the stack's order, so those
+    // still there are found in one walk up the stack.
     const std::vector<Brick*> items = s->Items();
+    std::size_t next = 0;
     std::erase_if(hidden, [&](const kiln::Ref<Brick>& was) {
         Brick* b = was.Get();
-        if (b && std::find(items.begin(), items.end(), b) != items.end()) return false;
+        const auto at = std::find(items.begin() + static_cast<std::ptrdiff_t>(next), items.end(), b);
+        if (b && at != items.end()) {
+            next = static_cast<std::size_t>(at - items.begin()) + 1;
+            return false;
+        }
         if (kiln::MeshRenderer* r = b ? b->meshRenderer.Get() : nullptr) r->SetEnabled(true);
         return true;
     });
@@ -66,19 +92,33 @@ void PileHeightCap::StackChanged() {
 void PileHeightCap::LateUpdate() {
     const Inventory<Brick>* s = stack.Get();
     if (!s) return;
-    ShowPileUpTo(*s, maxShownHeight);
-    const std::vector<Brick*> items = s->Items();
-    hidden.clear();
-    for (Brick* b : items)
-        if (const kiln::MeshRenderer* r = b->meshRenderer.Get(); r && !r->Enabled()) hidden.emplace_back(b);
     kiln::TextRenderer* label = countLabel.Get();
-    if (!label) return;
-    std::string text = hidden.empty() ? std::string() : std::to_string(items.size());
-    if (label->text != text) label->text = std::move(text);
-    if (label->text.empty()) return;
-    // Above the shown pile, turned to face the camera.
+    if (lookAgainAt && GetWorld().GetClock().Time() >= *lookAgainAt) {
+        lookFrom = std::min(lookFrom, lookAgainFrom);
+        lookAgainAt.reset();
+        lookAgainFrom = NothingToLook;
+    }
+    if (lookFrom != NothingToLook) {
+        ShowPileUpTo(*s, maxShownHeight, lookFrom);
+        lookFrom = NothingToLook;
+        const std::vector<Brick*> items = s->Items();
+        hidden.clear();
+        for (Brick* b : items)
+            if (const kiln::MeshRenderer* r = b->meshRenderer.Get(); r && !r->Enabled())
+                hidden.emplace_back(b);
+        if (label) {
+            std::string text = hidden.empty() ? std::string() : std::to_string(items.size());
+            if (label->text != text) label->text = std::move(text);
+        }
+    }
+    if (!label || label->text.empty()) return;
+    // Above the shown pile, turned to face the camera (set only when it turned: a still label
+    // leaves the frame's draw list as it was).
     kiln::Transform& t = label->GetTransform();
-    t.SetPosition(s->GetTransform().Position() + kiln::Vec3(0, maxShownHeight + 0.35f, 0));
-    if (const kiln::Camera* cam = kiln::Camera::Main(GetWorld()))
-        t.SetRotation(cam->GetTransform().Rotation());
+    const kiln::Vec3 above = s->GetTransform().Position() + kiln::Vec3(0, maxShownHeight + 0.35f, 0);
+    if (t.Position() != above) t.SetPosition(above);
+    if (!camera) camera = kiln::Ref<kiln::Camera>(kiln::Camera::Main(GetWorld()));
+    if (const kiln::Camera* cam = camera.Get())
+        if (const kiln::Quat facing = cam->GetTransform().Rotation(); t.Rotation() != facing)
+            t.SetRotation(facing);
 }

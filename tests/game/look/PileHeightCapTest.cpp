@@ -55,4 +55,34 @@ TEST_F(PileHeightCapRun, AFullOutputIsDrawnUpToItsCapAndCountedAndTakenWhole) {
     EXPECT_EQ(cap->countLabel->text, "");
 }
 
+TEST_F(PileHeightCapRun, ABrickTakenFromTheBottomBringsTheOneAboveTheCapIntoView) {
+    StartYard("House Yard");
+    Producer* producer = nullptr;
+    for (Producer* p : CurrentLevel()->Owner().GetComponentsInChildren<Producer>())
+        if (p->Owner().Name() == "Corner Producer") producer = p;
+    ASSERT_NE(producer, nullptr);
+    MachineInventory& output = *producer->outputInventory;
+    PileHeightCap* cap = output.Owner().GetComponent<PileHeightCap>();
+    ASSERT_NE(cap, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return output.StackCount() == output.Max(); }, 1200));
+    Frames(1);
+    const int hiddenWhenFull = cap->HiddenCount();
+    ASSERT_GT(hiddenWhenFull, 0);
+
+    // The bricks above drop into the gap; the lowest hidden one now stands within the cap.
+    Brick* bottom = output.Items().front();
+    output.RemoveItem(bottom);
+    kiln::Destroy(&bottom->Owner());
+    Frames(1);
+    const float base = output.GetTransform().Position().y;
+    for (Brick* b : output.Items()) {
+        const kiln::Bounds box = b->GetInventoryBounds();
+        const float top = b->GetTransform().Position().y + box.center.y + box.extents.y - base;
+        EXPECT_EQ(b->meshRenderer->Enabled(), top <= cap->maxShownHeight + 1e-3f)
+            << "a brick whose top is at " << top;
+    }
+    EXPECT_EQ(cap->HiddenCount(), hiddenWhenFull - 1);
+    EXPECT_EQ(cap->countLabel->text, std::to_string(output.Max() - 1));
+}
+
 }  // namespace
