@@ -9,7 +9,8 @@
 #include "kiln/render/TextRenderer.h"
 
 /// Shows the settled bricks of `stack` whose tops lie at most `maxHeight` above the stack's
-/// base and hides the others; returns how many it hid. Bricks still flying in are left alone.
+/// base, and those resting on the base itself however tall, and hides the others; returns how
+/// many it hid. Bricks still flying in are left alone.
 int ShowPileUpTo(const Inventory<Brick>& stack, float maxHeight);
 
 /// `PileHeightCap`: a tall pile on a pad (a producer's output, a machine's finished bricks)
