@@ -8,7 +8,8 @@
 ///   scheduler's next-frame list, in the place the routine's own next-frame wait would have
 ///   taken, where each routine phase steps it from a packed table (`FlightTable`). So flights
 ///   and routines step in the same order as before, and a yard of thousands of bricks in the
-///   air reads each brick's table entry and transform, nothing else.
+///   air reads each brick's table entry and transform and what a change of pose touches (its
+///   object, its physics record), nothing of its routine.
 /// - `StraightFlight`: each frame, if the transform is within `speed` × frame time of `to` the
 ///   flight ends (the pose is not touched), else it moves that far towards it and turns at most
 ///   `turnSpeed` × frame time towards `toRotation`, in one change of its pose. The routine
