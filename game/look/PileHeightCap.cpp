@@ -23,8 +23,10 @@ int ShowPileUpTo(const Inventory<Brick>& stack, float maxHeight, std::size_t fro
         if (!r) continue;
         const kiln::Bounds box = b->GetInventoryBounds();
         const kiln::Transform& t = b->GetTransform();
+        const float bottom = t.Position().y + (box.center.y - box.extents.y) * t.LossyScale().y - base;
         const float top = t.Position().y + (box.center.y + box.extents.y) * t.LossyScale().y - base;
-        const bool shown = top <= maxHeight + 1e-3f;
+        // A brick resting on the pad itself always shows, however tall it is.
+        const bool shown = top <= maxHeight + 1e-3f || bottom <= 0.1f;
         if (r->Enabled() != shown) r->SetEnabled(shown);
         if (!shown) ++hiddenCount;
     }

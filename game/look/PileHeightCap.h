@@ -10,8 +10,9 @@
 #include "kiln/render/Camera.h"
 #include "kiln/render/TextRenderer.h"
 
-/// Shows the settled bricks of `stack` (from the `from`th up) whose tops lie at most `maxHeight` above the
-/// stack's base and hides the others; returns how many it hid. Bricks still flying in are left alone.
+/// Shows the settled bricks of `stack` (from the `from`th up) whose tops lie at most `maxHeight`
+/// above the stack's base, and those resting on the base itself however tall, and hides the
+/// others; returns how many it hid. Bricks still flying in are left alone.
 int ShowPileUpTo(const Inventory<Brick>& stack, float maxHeight, std::size_t from = 0);
 
 /// `PileHeightCap`: a tall pile on a pad (a producer's output, a machine's finished bricks)

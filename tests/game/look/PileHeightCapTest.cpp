@@ -5,6 +5,7 @@
 #include "game/look/PileHeightCap.h"
 #include "game/machines/MachineInventory.h"
 #include "game/machines/Producer.h"
+#include "kiln/content/Instantiate.h"
 #include "kiln/core/SceneObject.h"
 #include "tests/support/YardRun.h"
 
@@ -83,6 +84,26 @@ TEST_F(PileHeightCapRun, ABrickTakenFromTheBottomBringsTheOneAboveTheCapIntoView
     }
     EXPECT_EQ(cap->HiddenCount(), hiddenWhenFull - 1);
     EXPECT_EQ(cap->countLabel->text, std::to_string(output.Max() - 1));
+}
+
+TEST_F(PileHeightCapRun, ABrickTallerThanTheCapStillShowsOnThePad) {
+    StartYard("Tower Yard");
+    MachineInventory* output = nullptr;
+    for (MachineInventory* m : CurrentLevel()->Owner().GetComponentsInChildren<MachineInventory>())
+        if (m->IsOutput() && m->Owner().Parent()->Name() == "Special Machine") output = m;
+    ASSERT_NE(output, nullptr);
+    PileHeightCap* cap = output->Owner().GetComponent<PileHeightCap>();
+    ASSERT_NE(cap, nullptr);
+    Brick* fab = store->Template<Brick>("bricks/special-2x6x2.json#brick");
+    ASSERT_NE(fab, nullptr);
+    Brick& special = kiln::Instantiate(*fab, &CurrentLevel()->GetTransform());
+    ASSERT_GT(2 * special.GetInventoryBounds().extents.y, cap->maxShownHeight)
+        << "the brick is taller than the cap";
+    output->AddItem(special);
+    Frames(1);
+    EXPECT_TRUE(special.meshRenderer->Enabled()) << "the one brick on the pad is drawn";
+    EXPECT_EQ(cap->HiddenCount(), 0);
+    EXPECT_EQ(cap->countLabel->text, "");
 }
 
 }  // namespace
