@@ -80,7 +80,8 @@ protected:
         auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
         ASSERT_NE(cameras, nullptr);
         Frames(2);
-        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i) Frames(1);
+        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i)
+            Frames(1);
         ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
     }
 
@@ -194,15 +195,16 @@ TEST_F(HudClearance, NoHudElementLiesOverABoardOrASignOnAnyLevel) {
             // Where the player stands to use what is at the play area's corners, and the
             // yard's far corners.
             const GroundRect play = area.play.Grown(1.5f);
-            const std::array<std::pair<const char*, Vec2>, 9> places = {{{"start", start},
-                                                                        {"yard's south-west", inside.min},
-                                                                        {"yard's south-east", {inside.max.x, inside.min.y}},
-                                                                        {"yard's north-west", {inside.min.x, inside.max.y}},
-                                                                        {"yard's north-east", inside.max},
-                                                                        {"play's south-west", play.min},
-                                                                        {"play's south-east", {play.max.x, play.min.y}},
-                                                                        {"play's north-west", {play.min.x, play.max.y}},
-                                                                        {"play's north-east", play.max}}};
+            const std::array<std::pair<const char*, Vec2>, 9> places = {
+                {{"start", start},
+                 {"yard's south-west", inside.min},
+                 {"yard's south-east", {inside.max.x, inside.min.y}},
+                 {"yard's north-west", {inside.min.x, inside.max.y}},
+                 {"yard's north-east", inside.max},
+                 {"play's south-west", play.min},
+                 {"play's south-east", {play.max.x, play.min.y}},
+                 {"play's north-west", {play.min.x, play.max.y}},
+                 {"play's north-east", play.max}}};
             for (const auto& [name, at] : places) {
                 // Empty-handed, so that the places visited do not play the level to its end.
                 player->GetInventory()->Clear();
@@ -212,8 +214,9 @@ TEST_F(HudClearance, NoHudElementLiesOverABoardOrASignOnAnyLevel) {
                 // Everything in the first picture; away from the start, what stands near enough
                 // to be used from there (what lies further off is passing out of the picture).
                 const float reach = std::string_view(name) == "start" ? 1e9f : 11.0f;
-                EXPECT_EQ(Covered(reach), "") << "level " << number << " at " << shape.name << ", the player at the "
-                                              << name << " (" << at.x << ", " << at.y << ")";
+                EXPECT_EQ(Covered(reach), "")
+                    << "level " << number << " at " << shape.name << ", the player at the " << name << " ("
+                    << at.x << ", " << at.y << ")";
                 if (keep && *keep) {
                     const std::filesystem::path shot = saveDir / "shot.png";
                     kiln::WindowOptions options;
@@ -226,7 +229,9 @@ TEST_F(HudClearance, NoHudElementLiesOverABoardOrASignOnAnyLevel) {
                     setenv("SDL_VIDEODRIVER", "offscreen", 0);
                     EXPECT_EQ(kiln::RunWindowed(*world, options), static_cast<int>(kiln::WindowExit::Ok));
                     std::filesystem::copy_file(
-                        shot, std::filesystem::path(keep) / fmt::format("level{:02}-{}-{}.png", number, shape.name, FileName(name)),
+                        shot,
+                        std::filesystem::path(keep) /
+                            fmt::format("level{:02}-{}-{}.png", number, shape.name, FileName(name)),
                         std::filesystem::copy_options::overwrite_existing);
                 }
             }
