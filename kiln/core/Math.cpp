@@ -61,7 +61,7 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 float AngleBetween(Quat a, Quat b) {
-    float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    float d = std::min(std::abs(glm::dot(Normalize(a), Normalize(b))), 1.0f);
     return Degrees(2.0f * std::acos(d));
 }
 

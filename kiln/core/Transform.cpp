@@ -37,8 +37,8 @@ std::uint64_t Transform::PoseVersion() const {
 void Transform::Recompute() const {
     if (!dirty) return;
     if (Transform* p = Parent()) {
-        worldPosition = Vec3(p->LocalToWorld() * Vec4(localPosition, 1.0f));
-        worldRotation = glm::normalize(p->Rotation() * localRotation);
+        worldPosition = TransformedPoint(p->ParentLocalToWorld(), localPosition);
+        worldRotation = Normalize(p->Rotation() * localRotation);
         worldScale = p->LossyScale() * localScale;
         poseVersion = std::max(poseVersion, p->poseVersion);  // the parent's is fresh now
     } else {
@@ -55,7 +55,7 @@ void Transform::SetLocalPosition(Vec3 p) {
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-    localRotation = glm::normalize(q);
+    localRotation = Normalize(q);
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
@@ -72,27 +72,38 @@ bool Transform::KeepsMatrices() const {
 
 Mat4 Transform::LocalToWorld() const {
     Recompute();
-    const bool keep = KeepsMatrices();
-    if (keep && !matrices->worldDirty) return matrices->world;
-    const Mat4 local = TRS(localPosition, localRotation, localScale);
-    const Transform* p = Parent();
-    const Mat4 world = p ? p->LocalToWorld() * local : local;
-    if (keep) {
-        matrices->world = world;
-        matrices->worldDirty = false;
-    }
-    return world;
+    return KeepsMatrices() ? KeptLocalToWorld() : WorldFromLocal();
 }
 Mat4 Transform::WorldToLocal() const {
     Recompute();
-    const bool keep = KeepsMatrices();
-    if (keep && !matrices->inverseDirty) return matrices->inverse;
-    const Mat4 inverse = glm::inverse(LocalToWorld());
-    if (keep) {
-        matrices->inverse = inverse;
+    return KeepsMatrices() ? KeptWorldToLocal() : glm::inverse(WorldFromLocal());
+}
+
+Mat4 Transform::WorldFromLocal() const {
+    const Mat4 local = TRS(localPosition, localRotation, localScale);
+    const Transform* p = Parent();
+    return p ? p->ParentLocalToWorld() * local : local;
+}
+const Mat4& Transform::KeptLocalToWorld() const {
+    if (matrices->worldDirty) {
+        matrices->world = WorldFromLocal();
+        matrices->worldDirty = false;
+    }
+    return matrices->world;
+}
+const Mat4& Transform::KeptWorldToLocal() const {
+    if (matrices->inverseDirty) {
+        matrices->inverse = glm::inverse(KeptLocalToWorld());
         matrices->inverseDirty = false;
     }
-    return inverse;
+    return matrices->inverse;
+}
+// A parent places its children from its matrix, so it keeps it (it has a child, or is the
+// parent of one on its way in or out) and hands it out where it lies.
+const Mat4& Transform::ParentLocalToWorld() const {
+    Recompute();
+    if (!matrices) matrices = std::make_unique<Matrices>();
+    return KeptLocalToWorld();
 }
 
 Vec3 Transform::Position() const {
@@ -115,26 +126,29 @@ void Transform::SetPosition(Vec3 p) {
 
 void Transform::SetRotation(Quat q) {
     Transform* parent = Parent();
-    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+    SetLocalRotation(parent ? Inverse(parent->Rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     Transform* parent = Parent();
     if (parent) {
         localPosition = parent->InverseTransformPoint(p);
-        localRotation = glm::normalize(glm::inverse(parent->Rotation()) * q);
+        localRotation = Normalize(Inverse(parent->Rotation()) * q);
     } else {
         localPosition = p;
-        localRotation = glm::normalize(q);
+        localRotation = Normalize(q);
     }
     MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+    Recompute();
+    return KeepsMatrices() ? TransformedPoint(KeptLocalToWorld(), p) : TransformedPoint(WorldFromLocal(), p);
 }
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    return Vec3(WorldToLocal() * Vec4(p, 1.0f));
+    Recompute();
+    return KeepsMatrices() ? TransformedPoint(KeptWorldToLocal(), p)
+                           : TransformedPoint(glm::inverse(WorldFromLocal()), p);
 }
 Vec3 Transform::TransformVector(Vec3 v) const {
     return Vec3(LocalToWorld() * Vec4(v, 0.0f));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "tests/support/ExpectNear.h"
 
 namespace kiln {
@@ -50,6 +54,31 @@ TEST(Math, StepHelpersLandExactly) {
     EXPECT_EQ(RotateTowards(QuatIdentity, to, 180.5f), to);
     ExpectNear(FromToRotation(Axis::Forward, -Axis::Forward) * Axis::Forward, -Axis::Forward);
     ExpectNear(FromToRotation(Axis::Right, Axis::Up) * Axis::Right, Axis::Up);
+}
+
+// Poses are worked out with these in place of glm's own, and recordings replay to the same state
+// hash only if they give the same bits: signed zeros, rotations a little off unit length.
+TEST(Math, PoseHelpersGiveGlmsBits) {
+    auto bits = [](auto v) {
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < v.length(); ++i) out.push_back(std::bit_cast<std::uint32_t>(v[i]));
+        return out;
+    };
+    const Quat quats[] = {QuatIdentity,           Quat(1, -0.0f, 0, -0.0f),      AngleAxis(90, Axis::Up),
+                          Euler(12.5f, 200, -33), Quat(0.9f, 0.1f, -0.3f, 0.2f), Quat(2, 0, 0, 0),
+                          Quat(0, 0, 0, 0)};
+    for (const Quat& q : quats) {
+        EXPECT_EQ(bits(Normalize(q)), bits(glm::normalize(q)));
+        if (glm::dot(q, q) > 0) {
+            EXPECT_EQ(bits(Inverse(q)), bits(glm::inverse(q)));
+        }
+    }
+    const Mat4 matrices[] = {Mat4(1.0f), TRS({3, 0, -0.0f}, QuatIdentity, {1, 1, 1}),
+                             TRS({-2.5f, 1, 7}, Euler(10, 75, 3), {1, 2, 0.5f}),
+                             glm::inverse(TRS({4, -1, 2}, Euler(0, 33, 0), {1, 1, 1}))};
+    const Vec3 points[] = {{0, 0, 0}, {-0.0f, 0.2f, -0.0f}, {1.5f, -3, 1e-8f}, {-600, 0.4f, 12}};
+    for (const Mat4& m : matrices)
+        for (Vec3 p : points) EXPECT_EQ(bits(TransformedPoint(m, p)), bits(Vec3(m * Vec4(p, 1.0f))));
 }
 
 }  // namespace

@@ -66,6 +66,23 @@ Quat FromToRotation(Vec3 from, Vec3 to);
 /// The rotation matrix of `q` combined with translation and scale (scale applied first).
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 
+/// `Vec3(m * Vec4(point, 1))` to the bit: the same products summed in the same order, read
+/// from `m` where it lies instead of from a copy, and no fourth row.
+inline Vec3 TransformedPoint(const Mat4& m, Vec3 point) {
+    return Vec3((m[0] * point.x + m[1] * point.y) + (m[2] * point.z + m[3] * 1.0f));
+}
+
+/// `glm::normalize(q)` to the bit. A rotation already of length 1 to the last bit (identity,
+/// and most products of two such) would be divided by 1: it is returned as it is.
+inline Quat Normalize(Quat q) {
+    return glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
+}
+
+/// `glm::inverse(q)` to the bit: the conjugate, divided by the squared length unless that is 1.
+inline Quat Inverse(Quat q) {
+    return glm::dot(q, q) == 1.0f ? glm::conjugate(q) : glm::inverse(q);
+}
+
 inline float Radians(float degrees) {
     return glm::radians(degrees);
 }

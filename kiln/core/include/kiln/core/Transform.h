@@ -109,6 +109,14 @@ private:
     };
     /// Whether this transform keeps its matrices (it has children to place).
     bool KeepsMatrices() const;
+    /// The world matrix worked out from the parent's (not kept).
+    Mat4 WorldFromLocal() const;
+    /// The kept matrices brought up to date, where they lie (only once `matrices` exists and
+    /// the pose has been worked out).
+    const Mat4& KeptLocalToWorld() const;
+    const Mat4& KeptWorldToLocal() const;
+    /// `LocalToWorld` of a transform asked by its child, which always keeps it.
+    const Mat4& ParentLocalToWorld() const;
 
     Vec3 localPosition{0, 0, 0};
     Quat localRotation = QuatIdentity;
