@@ -64,7 +64,8 @@ protected:
         const float reach = static_cast<float>(5 * Dt);
         const float maxTurn = static_cast<float>(1080 * Dt);
         std::size_t kept = 0;
-        for (Move& m : moving) {
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            const Move& m = moving[i];
             const Vec3 position = m.brick->Position();
             const Vec3 d = m.target - position;
             const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -75,7 +76,10 @@ protected:
             m.brick->SetPositionAndRotation(
                 position + d / distance * reach,
                 kiln::RotateTowards(m.brick->Rotation(), kiln::QuatIdentity, maxTurn));
-            moving[kept++] = m;
+            // Copied down only behind a landing: a move copied onto itself is a store read
+            // back at once, which costs more than the move's own arithmetic.
+            if (kept != i) moving[kept] = m;
+            ++kept;
         }
         moving.resize(kept);
     }

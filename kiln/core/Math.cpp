@@ -66,6 +66,9 @@ float AngleBetween(Quat a, Quat b) {
 }
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
+    // Already there (most calls: a turn ends long before the move it goes with): the angle
+    // would come out exactly 0, so the answer is `to` without working it out.
+    if (from == to && glm::dot(from, from) == 1.0f) return to;
     float angle = AngleBetween(from, to);
     if (angle <= maxDegrees || angle < 1e-6f) return to;
     // slerp takes the shortest arc already.

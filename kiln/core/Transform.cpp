@@ -129,7 +129,7 @@ void Transform::SetRotation(Quat q) {
     SetLocalRotation(parent ? Inverse(parent->Rotation()) * q : q);
 }
 
-void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     Transform* parent = Parent();
     if (parent) {
         localPosition = parent->InverseTransformPoint(p);

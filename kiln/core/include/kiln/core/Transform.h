@@ -37,7 +37,7 @@ public:
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
-    void SetPositionAndRotation(Vec3 position, Quat rotation);
+    void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
     Vec3 EulerAnglesWorld() const { return EulerAngles(Rotation()); }
 
     Vec3 Forward() const { return Rotation() * Axis::Forward; }
