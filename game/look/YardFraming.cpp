@@ -44,6 +44,8 @@ void YardFraming::Reflect(kiln::FieldVisitor& v) {
     v.Field("safeWidth", safeWidth);
     v.Field("safeBottom", safeBottom);
     v.Field("safeTop", safeTop);
+    v.Field("hudTop", hudTop);
+    v.Field("hudBottom", hudBottom);
 }
 
 std::string YardFraming::FieldProblem() const {
@@ -63,6 +65,10 @@ std::string YardFraming::FieldProblem() const {
             "fields 'safeWidth' {}, 'safeBottom' {}, 'safeTop' {}: they must keep 0 < safeWidth <= 1 and "
             "0 <= safeBottom < safeTop <= 1",
             safeWidth, safeBottom, safeTop);
+    if (!(hudTop >= 0 && hudBottom >= 0 && hudTop + hudBottom < 1))
+        return fmt::format(
+            "fields 'hudTop' {} and 'hudBottom' {}: they must be 0 or more and leave some picture", hudTop,
+            hudBottom);
     return {};
 }
 
@@ -119,8 +125,20 @@ void YardFraming::Frame(Shot& shot) {
                       ? area.play.Center().x
                       : std::clamp(player.x, area.play.Center().x - reach, area.play.Center().x + reach);
     }
+    // Along the view the same holds for the ground between the HUD's bands (the goal strip at
+    // the top, the buttons at the bottom), so that what stands at the play area's ends is not
+    // under them: a play area that fits is kept whole in that band, a deeper one is followed
+    // up to its ends.
+    float wantedZ = player.z;
+    if (!area.play.empty) {
+        const float low = zoom * GroundOffset(shot, tanHalf, aspect, 0.5f, hudBottom).z;
+        const float high = zoom * GroundOffset(shot, tanHalf, aspect, 0.5f, 1 - hudTop).z;
+        const float south = area.play.min.y - playMargin, north = area.play.max.y + playMargin;
+        wantedZ = north - south <= high - low ? std::clamp(player.z, north - high, south - low)
+                                              : std::clamp(player.z, south - low, north - high);
+    }
     float x = ClampOrCentre(wantedX, area.yard.min.x + zoom * halfWidth, area.yard.max.x - zoom * halfWidth);
-    float z = ClampOrCentre(player.z, area.yard.min.y - zoom * bottom, area.yard.max.y - zoom * top);
+    float z = ClampOrCentre(wantedZ, area.yard.min.y - zoom * bottom, area.yard.max.y - zoom * top);
     // The player stays in sight: it may stand at most this far from the point looked at.
     const float side = zoom * halfWidth * safeWidth;
     x = std::clamp(x, player.x - side, player.x + side);

@@ -12,6 +12,8 @@
 ///   grown by `playMargin`, fits across the picture at the player's depth; a play area that
 ///   fits is kept in the picture whole (the camera looks at its middle, across), a wider one
 ///   is followed with the player up to its edges (no empty yard beyond them in the picture).
+/// - Along the view the play area is framed likewise, in the ground seen between the HUD's
+///   bands (`hudTop`, `hudBottom`): kept whole where it fits, else followed up to its ends.
 /// - It comes closer again (down to `minZoom`) where the picture would be wider than the yard
 ///   or deeper than `depthShare` of it (so that there is room to follow the player), the depth
 ///   judged as `referenceAspect` sees it: a taller screen keeps the width and sees a little
@@ -34,6 +36,8 @@ public:
     float safeWidth = 0.6f;  ///< of the half width at the player's depth, each side of the middle
     float safeBottom = 0.18f;  ///< of the picture's height, from its bottom
     float safeTop = 0.62f;
+    float hudTop = 0.07f;  ///< of the picture's height the HUD covers at the top (the goal strip)
+    float hudBottom = 0.05f;  ///< and at the bottom (the buttons)
 
     void Reflect(kiln::FieldVisitor& v) override;
     std::string FieldProblem() const override;

@@ -64,7 +64,7 @@ class JoystickView : public looktest::LookRun {};
 
 TEST_F(JoystickView, NoJoystickIsDrawnWithoutAFinger) {
     // Light grey to white pixels where the joystick shows under a finger at `touch`.
-    const kiln::Vec2 touch{270, 340};
+    const kiln::Vec2 touch{110, 340};  // plain ground, left of the drop-off's count
     auto joystickPixels = [&](const kiln::ImagePixels& img) {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
