@@ -24,7 +24,9 @@ void Transform::Invalidate() {
     dirty = true;
     if (watchTag != NoWatchTag)
         if (TransformWatcher* w = Owner().GetWorld().GetTransformWatcher()) w->TransformChanged(*this);
-    for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
+    // Most transforms that change are leaves (every brick): they have no list of children.
+    if (const auto& children = Owner().children)
+        for (auto& child : *children) child->GetTransform().Invalidate();
 }
 
 std::uint64_t Transform::PoseVersion() const {
