@@ -24,7 +24,9 @@ void Transform::Invalidate() {
     dirty = true;
     if (watchTag != NoWatchTag)
         if (TransformWatcher* w = Owner().GetWorld().GetTransformWatcher()) w->TransformChanged(*this);
-    for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
+    // Most transforms that change are leaves (every brick): they have no list of children.
+    if (const auto& children = Owner().children)
+        for (auto& child : *children) child->GetTransform().Invalidate();
 }
 
 std::uint64_t Transform::PoseVersion() const {
@@ -37,9 +39,10 @@ std::uint64_t Transform::PoseVersion() const {
 void Transform::Recompute() const {
     if (!dirty) return;
     if (Transform* p = Parent()) {
+        // Asking for the parent's matrix works its whole pose out first.
         worldPosition = TransformedPoint(p->ParentLocalToWorld(), localPosition);
-        worldRotation = Normalize(p->Rotation() * localRotation);
-        worldScale = p->LossyScale() * localScale;
+        worldRotation = Normalize(p->worldRotation * localRotation);
+        worldScale = p->worldScale * localScale;
         poseVersion = std::max(poseVersion, p->poseVersion);  // the parent's is fresh now
     } else {
         worldPosition = localPosition;
@@ -132,8 +135,8 @@ void Transform::SetRotation(Quat q) {
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     Transform* parent = Parent();
     if (parent) {
-        localPosition = parent->InverseTransformPoint(p);
-        localRotation = Normalize(Inverse(parent->Rotation()) * q);
+        localPosition = parent->InverseTransformPoint(p);  // works the parent's pose out
+        localRotation = Normalize(Inverse(parent->worldRotation) * q);
     } else {
         localPosition = p;
         localRotation = Normalize(q);

@@ -1,7 +1,7 @@
 # The busy yard (docs/PERFORMANCE.md, "The busy yard") written for Godot 3, to measure the same
 # workload on another engine beside ours: bricks are Spatial nodes under their stack nodes, the
 # poses are the nodes' transforms. Run headless:
-#   godot3-server --no-window -s bench/busy-yard/godot/busy_yard.gd
+#   godot3-server --no-window --path bench/busy-yard/godot -s busy_yard.gd
 # It prints the same JSON lines as `build/dev/bench/busy-yard` (counts after frames 600 and 3600,
 # then the frame times of frames 601..3600 in ms).
 extends SceneTree
