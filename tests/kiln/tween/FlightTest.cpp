@@ -17,7 +17,7 @@
 namespace kiln {
 namespace {
 
-constexpr float Step = 1.0f / 60;
+constexpr float FlightStep = 1.0f / 60;
 constexpr float Speed = 5.0f, TurnSpeed = 1080.0f;
 
 /// Writes "name:what" lines into a shared log as its routines go.
@@ -108,7 +108,7 @@ protected:
         f.log = &log;
         return f;
     }
-    void Frame() { world.RunFrame(Step); }
+    void Frame() { world.RunFrame(FlightStep); }
     static void ExpectSamePose(const Transform& a, const Transform& b, int frame) {
         const Vec3 p = a.Position(), q = b.Position(), s = a.LocalScale(), u = b.LocalScale();
         const Quat r = a.Rotation(), w = b.Rotation();
@@ -160,7 +160,7 @@ TEST_F(FlightTest, ArcsAndLandsAsTheRoutineLoopDoes) {
     machine.SetPositionAndRotation({-4, 0, 7}, Euler(0, 90, 0));
     Flyer& loop = Make("Loop", {0, 1, 2}, &machine);
     Flyer& flight = Make("Flight", {0, 1, 2}, &machine);
-    world.RunFrame(Step);
+    world.RunFrame(FlightStep);
     loop.StartRoutine(loop.ArcLoop({3, 4, -1}, 9.5f, 0.2f));
     flight.StartRoutine(flight.Arc({3, 4, -1}, 9.5f, 0.2f));
     int landedLoop = -1, landedFlight = -1;
@@ -236,7 +236,7 @@ TEST_F(FlightTest, StopsWithItsRoutine) {
     Frame();
     Frame();
     EXPECT_EQ(flyer.GetTransform().Position(), stoppedAt);
-    EXPECT_NEAR(next.GetTransform().Position().x, 3 * Speed * Step, 1e-5f);
+    EXPECT_NEAR(next.GetTransform().Position().x, 3 * Speed * FlightStep, 1e-5f);
 }
 
 TEST_F(FlightTest, OfAnotherObjectIsRefusedAndTheRoutineGoesOn) {
