@@ -8,11 +8,9 @@
 #include "game/guide/GuideOverlay.h"
 #include "game/look/YardFraming.h"
 #include "game/orders/CustomerRequest.h"
-#include "game/spine/RunStart.h"
 #include "game/ui/JoystickOverlay.h"
 #include "kiln/core/Format.h"
 #include "kiln/core/Transform.h"
-#include "kiln/platform/Screen.h"
 #include "kiln/render/Camera.h"
 #include "kiln/render/MeshRenderer.h"
 #include "kiln/render/TextRenderer.h"
@@ -48,10 +46,7 @@ struct ScreenBox {
     float Area() const { return Empty() ? 0 : (hi.x - lo.x) * (hi.y - lo.y); }
 };
 
-struct ScreenShape {
-    const char* name;
-    int width, height;
-};
+using looktest::ScreenShape;
 
 constexpr ScreenShape Shapes[] = {{"9x16", 540, 960}, {"19.5x9", 390, 844}};
 
@@ -61,30 +56,8 @@ std::string FileName(std::string name) {
     return name;
 }
 
-bool Under(const kiln::SceneObject* object, const kiln::SceneObject* root) {
-    for (; object; object = object->Parent())
-        if (object == root) return true;
-    return false;
-}
-
 class HudClearance : public looktest::LookRun {
 protected:
-    void StartLevel(int number, const ScreenShape& shape) {
-        Start(1, [&](kiln::World& w) {
-            RunStart::Of(w).Choose(number);
-            w.Service<kiln::Screen>().SetSize(shape.width, shape.height);
-        });
-        ASSERT_TRUE(RunUntilLevelBuilt());
-        player = world->FindFirst<Player>();
-        ASSERT_NE(player, nullptr);
-        auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
-        ASSERT_NE(cameras, nullptr);
-        Frames(2);
-        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || Blending()); ++i)
-            Frames(1);
-        ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
-    }
-
     /// The screen box of a world box (local `center` ± `size` / 2 of `t`); empty when any corner
     /// is behind the camera.
     ScreenBox Project(const kiln::Camera& cam, const kiln::Transform& t, Vec3 center, Vec3 size) const {
@@ -143,7 +116,8 @@ protected:
         for (kiln::Graphic* g : world->FindAll<kiln::Graphic>()) {
             if (!g->Owner().ActiveInHierarchy() || g->color.a < 0.05f || !g->GetCanvas()) continue;
             bool skip = false;
-            for (const kiln::SceneObject* o : leftOut) skip = skip || Under(&g->Owner(), o);
+            for (const kiln::SceneObject* o : leftOut)
+                skip = skip || g->GetTransform().IsChildOf(o->GetTransform());
             auto* layout = g->Owner().GetComponent<kiln::RectLayout>();
             if (skip || !layout) continue;
             ScreenBox b;
@@ -187,7 +161,7 @@ TEST_F(HudClearance, NoHudElementLiesOverABoardOrASignOnAnyLevel) {
     const char* keep = std::getenv("BRICKWORKS_KEEP_SHOTS");
     for (int number = 1; number <= levels; ++number) {
         for (const ScreenShape& shape : Shapes) {
-            StartLevel(number, shape);
+            StartLevelInFollowView(number, shape.width, shape.height);
             if (HasFatalFailure()) return;
             const YardArea area = world->FindFirst<YardFraming>()->Area();
             const Vec2 start(player->GetTransform().Position().x, player->GetTransform().Position().z);

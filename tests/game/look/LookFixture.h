@@ -6,14 +6,22 @@
 
 #include "game/bricks/Brick.h"
 #include "game/player/Player.h"
+#include "game/spine/RunStart.h"
 #include "kelvo/base/camera/CameraSystem.h"
 #include "kiln/content/Instantiate.h"
+#include "kiln/platform/Screen.h"
 #include "kiln/render/CameraBrain.h"
 #include "kiln/render/ImageFile.h"
 #include "kiln/window/WindowLoop.h"
 #include "tests/support/GameRun.h"
 
 namespace looktest {
+
+/// A phone's screen, in points.
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
 
 class LookRun : public gametest::GameRun {
 protected:
@@ -25,11 +33,28 @@ protected:
         ASSERT_NE(player->GetInventory(), nullptr);
     }
 
-    /// `StartYard`, then steps on until the view is the one a player walks in: a level opens on
-    /// the overview camera and then blends to the one that follows the player.
+    /// `StartYard`, then steps on until the view is the one a player walks in.
     void StartYardInFollowView() {
         StartYard();
         if (HasFatalFailure()) return;
+        WaitForFollowView();
+    }
+
+    /// Level `number` on a screen of `width` × `height` points, in the follow view.
+    void StartLevelInFollowView(int number, int width, int height) {
+        Start(1, [&](kiln::World& w) {
+            RunStart::Of(w).Choose(number);
+            w.Service<kiln::Screen>().SetSize(width, height);
+        });
+        ASSERT_TRUE(RunUntilLevelBuilt());
+        player = world->FindFirst<Player>();
+        ASSERT_NE(player, nullptr);
+        WaitForFollowView();
+    }
+
+    /// Steps on until the view is the one a player walks in: a level opens on the overview
+    /// camera and then blends to the one that follows the player.
+    void WaitForFollowView() {
         auto* cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
         ASSERT_NE(cameras, nullptr);
         Frames(2);  // the level's first frame starts its intro on the overview

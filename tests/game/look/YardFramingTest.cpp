@@ -4,15 +4,11 @@
 // shows the sky, and away from the walls shows nothing beyond them at the picture's edges (a
 // tall phone, as wide as 9:16, a little past the north wall).
 
+#include "LookFixture.h"
 #include "game/look/YardFraming.h"
 #include "game/player/Player.h"
-#include "game/spine/RunStart.h"
-#include "kelvo/base/camera/CameraSystem.h"
 #include "kiln/core/Transform.h"
-#include "kiln/platform/Screen.h"
 #include "kiln/render/Camera.h"
-#include "kiln/render/CameraBrain.h"
-#include "tests/support/GameRun.h"
 
 #include <string>
 
@@ -21,34 +17,18 @@ namespace {
 using kiln::Vec2;
 using kiln::Vec3;
 
-struct ScreenShape {
-    const char* name;
-    int width, height;
-};
+using looktest::ScreenShape;
 
 constexpr ScreenShape Shapes[] = {
     {"9:16", 540, 960}, {"19.5:9", 390, 844}, {"20:9", 360, 800}, {"landscape", 960, 540}};
 
-class YardFramingRun : public gametest::GameRun {
+class YardFramingRun : public looktest::LookRun {
 protected:
     void StartLevel(int number, const ScreenShape& shape) {
-        Start(1, [&](kiln::World& w) {
-            RunStart::Of(w).Choose(number);
-            w.Service<kiln::Screen>().SetSize(shape.width, shape.height);
-        });
-        ASSERT_TRUE(RunUntilLevelBuilt());
-        cameras = world->FindFirst<Kelvo::Base::CameraSystem>();
-        ASSERT_NE(cameras, nullptr);
-        // The intro's overview, where a level has one, then the blend to the follow camera.
-        Frames(2);
-        const kiln::CameraBrain* brain = kiln::CameraBrain::FirstActive(*world);
-        ASSERT_NE(brain, nullptr);
-        for (int i = 0; i < 600 && (cameras->GetCurrentCameraName() != "Follow" || brain->IsBlending()); ++i)
-            Frames(1);
-        ASSERT_EQ(cameras->GetCurrentCameraName(), "Follow");
-        player = world->FindFirst<Player>();
+        StartLevelInFollowView(number, shape.width, shape.height);
+        if (HasFatalFailure()) return;
         framing = world->FindFirst<YardFraming>();
-        ASSERT_TRUE(player && framing);
+        ASSERT_NE(framing, nullptr);
     }
 
     /// Where the ray through viewport point (u, v) meets the ground; false when it doesn't.
@@ -68,8 +48,6 @@ protected:
         Frames(90);
     }
 
-    Kelvo::Base::CameraSystem* cameras = nullptr;
-    Player* player = nullptr;
     YardFraming* framing = nullptr;
 };
 
