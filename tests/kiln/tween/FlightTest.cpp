@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiln {
@@ -109,6 +110,21 @@ protected:
         return f;
     }
     void Frame() { world.RunFrame(FlightStep); }
+    /// Runs frames until both have landed (at most `frames`), expecting the same pose each
+    /// frame; the frames in which the loop and the flight landed (-1: not yet).
+    std::pair<int, int> FlyBeside(const Flyer& loop, const Flyer& flight, int frames) {
+        int landedLoop = -1, landedFlight = -1;
+        for (int frame = 1; frame <= frames && (landedLoop < 0 || landedFlight < 0); ++frame) {
+            log.clear();
+            Frame();
+            ExpectSamePose(loop.GetTransform(), flight.GetTransform(), frame);
+            for (const std::string& l : log) {
+                if (l == loop.Name() + ":landed") landedLoop = frame;
+                if (l == flight.Name() + ":landed") landedFlight = frame;
+            }
+        }
+        return {landedLoop, landedFlight};
+    }
     static void ExpectSamePose(const Transform& a, const Transform& b, int frame) {
         const Vec3 p = a.Position(), q = b.Position(), s = a.LocalScale(), u = b.LocalScale();
         const Quat r = a.Rotation(), w = b.Rotation();
@@ -140,16 +156,7 @@ TEST_F(FlightTest, StepsAndLandsAsTheRoutineLoopDoes) {
     const Vec3 to = stack.TransformPoint({0.6f, 0.2f, 0});
     loop.StartRoutine(loop.Loop(to, stack.Rotation()));
     flight.StartRoutine(flight.Straight(to, stack.Rotation()));
-    int landedLoop = -1, landedFlight = -1;
-    for (int frame = 1; frame <= 120 && (landedLoop < 0 || landedFlight < 0); ++frame) {
-        log.clear();
-        Frame();
-        ExpectSamePose(loop.GetTransform(), flight.GetTransform(), frame);
-        for (const std::string& l : log) {
-            if (l == "Loop:landed") landedLoop = frame;
-            if (l == "Flight:landed") landedFlight = frame;
-        }
-    }
+    const auto [landedLoop, landedFlight] = FlyBeside(loop, flight, 120);
     EXPECT_GT(landedLoop, 10);
     EXPECT_EQ(landedFlight, landedLoop);
     EXPECT_EQ(world.Routines().Flights().Count(), 0u);
@@ -163,16 +170,7 @@ TEST_F(FlightTest, ArcsAndLandsAsTheRoutineLoopDoes) {
     world.RunFrame(FlightStep);
     loop.StartRoutine(loop.ArcLoop({3, 4, -1}, 9.5f, 0.2f));
     flight.StartRoutine(flight.Arc({3, 4, -1}, 9.5f, 0.2f));
-    int landedLoop = -1, landedFlight = -1;
-    for (int frame = 1; frame <= 180 && (landedLoop < 0 || landedFlight < 0); ++frame) {
-        log.clear();
-        Frame();
-        ExpectSamePose(loop.GetTransform(), flight.GetTransform(), frame);
-        for (const std::string& l : log) {
-            if (l == "Loop:landed") landedLoop = frame;
-            if (l == "Flight:landed") landedFlight = frame;
-        }
-    }
+    const auto [landedLoop, landedFlight] = FlyBeside(loop, flight, 180);
     EXPECT_GT(landedLoop, 30);
     EXPECT_EQ(landedFlight, landedLoop);
 }
